@@ -1,0 +1,118 @@
+// The engine in a folder on disk: names matched without regard to case, the report
+// created at the start of every run, errors on stderr and at the end of the report,
+// and the exit status.
+#include "engine/driver/engine_main.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <algorithm>
+#include <unistd.h>
+
+namespace kavor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EngineFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kavor-main-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void put(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string get(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+const char* kOption1Deck =
+    "DATOS\n"
+    "1 0 1 1 1 11 1\n"
+    "20.0\n"
+    "1\n"
+    "0 20\n"
+    "8.0 0.43 0.4 -0.4 10.0 9.0\n";
+
+TEST_F(EngineFolder, MissingInputIsReportedAndTheReportIsCreated) {
+  put("kavor.res", "an earlier report\n");
+  std::ostringstream err;
+  EXPECT_EQ(runInFolder(dir_, err), 1);
+  EXPECT_NE(err.str().find("kavor.dat: no such file"), std::string::npos) << err.str();
+  const std::string res = get("kavor.res");
+  EXPECT_EQ(res.find("an earlier report"), std::string::npos);
+  EXPECT_NE(res.find("kavor.dat: no such file"), std::string::npos);
+}
+
+TEST_F(EngineFolder, UpperCaseNamesAreTheSameFiles) {
+  put("KAVOR.DAT", kOption1Deck);
+  put("KAVOR.RES", "an earlier report\n");
+  std::ostringstream err;
+  EXPECT_EQ(runInFolder(dir_, err), 0) << err.str();
+  EXPECT_EQ(names(), (std::vector<std::string>{"KAVOR.DAT", "KAVOR.RES"}));
+  EXPECT_NE(get("KAVOR.RES").find("SECCION TIPO NUMERO:    1"), std::string::npos);
+}
+
+TEST_F(EngineFolder, TwoInputFilesDifferingInCaseAreRefused) {
+  put("kavor.dat", kOption1Deck);
+  put("KAVOR.DAT", kOption1Deck);
+  std::ostringstream err;
+  EXPECT_EQ(runInFolder(dir_, err), 1);
+  EXPECT_NE(err.str().find("KAVOR.DAT"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("match the name kavor.dat"), std::string::npos) << err.str();
+}
+
+TEST_F(EngineFolder, BadInputEndsTheReportWithTheMessage) {
+  put("kavor.dat", "DATOS\n1 0 1 1 1 11 1\nveinte\n");
+  std::ostringstream err;
+  EXPECT_EQ(runInFolder(dir_, err), 1);
+  const std::string expected =
+      "kavor.dat, line 3, record \"span lengths\", field LUZ(1): expected a real number, found "
+      "\"veinte\"";
+  EXPECT_NE(err.str().find(expected), std::string::npos) << err.str();
+  const std::string res = get("kavor.res");
+  EXPECT_EQ(res.substr(res.size() - expected.size() - 2), " " + expected + "\n");
+  EXPECT_NE(res.find("NUMERO DE VANOS              1"), std::string::npos)
+      << "what was written before the error stays";
+}
+
+TEST_F(EngineFolder, TheProgramRunsWithoutArgumentsInItsFolder) {
+  put("kavor.dat", kOption1Deck);
+  const std::string command = "cd '" + dir_.string() + "' && '" KAVOR2_PATH "' 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"kavor.dat", "kavor.res"}));
+
+  put("kavor.dat", "DATOS\n1 0 1 1 1 11 1\n");
+  const int bad = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(bad));
+  EXPECT_EQ(WEXITSTATUS(bad), 1);
+}
+
+}  // namespace
+}  // namespace kavor

@@ -1,0 +1,144 @@
+// The order of every step of a run. Each step reads and writes the store; what one
+// leaves there is what the next one reads.
+#include "engine/driver/run_sequence.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/continuity.h"
+#include "engine/analysis/discretisation.h"
+#include "engine/analysis/staged_analysis.h"
+#include "engine/input/input_records.h"
+#include "engine/prestress/deflections.h"
+#include "engine/prestress/losses.h"
+#include "engine/prestress/required_force.h"
+#include "engine/prestress/tendons.h"
+#include "engine/results/combinations.h"
+#include "engine/results/deflection_table.h"
+#include "engine/results/design_efforts.h"
+#include "engine/results/prestress_results.h"
+
+namespace kavor {
+namespace {
+
+void printStageHeader(Run& run) {
+  const Store& st = run.st;
+  if (st.IETAPA <= st.NETAPAS) {
+    run.res.write(R"(/ / / / "*****************************" / "ETAPA CONSTRUCTIVA NUMERO" I3 / "*****************************" / /)",
+                  {st.IETAPA});
+  } else {
+    run.res.write(R"(/ / / / "SITUACION FINAL DE LA ESTRUCTURA" / "********************************" / /)");
+  }
+}
+
+// Results that close every stage slot; which blocks a deck gets depends on its class
+// and the calculation option.
+void finalResults(Run& run) {
+  const Store& st = run.st;
+  if (st.CLASE == 0) {
+    printDeflectionTable(run);
+    printDesignEfforts(run);
+    return;
+  }
+  if (st.OPCION == 2) {
+    printRequiredForceTable(run);
+    return;
+  }
+  if (st.OPCION != 4) printRequiredForceTable(run);
+  adoptedPrestress(run);
+  stressResults(run);
+  printDeflectionTable(run);
+  printDesignEfforts(run);
+}
+
+void runStage(Run& run) {
+  Store& st = run.st;
+  const bool finalSituation = st.IETAPA == st.NETAPAS + 1;
+  printStageHeader(run);
+  if (st.NVANOS > 1) buildFlexibility(st, st.IETAPA);
+  if (st.CLASE != 0) {
+    readAndLayOutTendons(run);
+    computeFriction(run);
+  }
+  if (finalSituation) {
+    st.NFASES(st.IETAPA) = 1;
+    st.XIFASE(st.IETAPA, 1) = 0.0f;
+    st.XFFASE(st.IETAPA, 1) = st.XFINV(st.NVANOS);
+  }
+  for (st.IFASE = 1; st.IFASE <= st.NFASES(st.IETAPA); ++st.IFASE) {
+    analysePhase(run);
+  }
+  st.IFASE = st.NFASES(st.IETAPA);
+  combineActions(run, st.COEFCOMB(1), st.COEFCOMB(2), st.COEFCOMB(3));
+
+  if (st.CLASE != 0) {
+    if (st.NVANOS > 1) unitHyperstatic(run, HyperstaticMode::Initial);
+    requiredForce(run);
+    if (st.OPCION == 2) {
+      finalResults(run);
+      return;
+    }
+    if (st.OPCION == 4) readAdoptedForces(run);
+    serviceEfforts(run);
+    initialPrestressStresses(run);
+    timeDependentLosses(run);
+    if (st.NVANOS > 1) unitHyperstatic(run, HyperstaticMode::Deferred);
+    elongation(run);
+    finalPrestressStresses(run);
+    hyperstaticTotals(run);
+  }
+  deflections(run);
+  designEfforts(run);
+  finalResults(run);
+}
+
+}  // namespace
+
+void readAdoptedForces(Run& run) {
+  Store& st = run.st;
+  const std::string record = "adopted anchorage forces of stage slot " + std::to_string(st.IETAPA);
+  std::vector<float> forces(static_cast<std::size_t>(st.NGRUP), 0.0f);
+  std::vector<Field> fields;
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(st.IETAPA, k);
+    fields.push_back(realField("PANC(" + std::to_string(g) + ")", forces[k - 1]));
+  }
+  run.dat.readRecord(record, fields);
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(st.IETAPA, k);
+    st.PANC(g) = forces[k - 1];
+    // One tendon more than the whole quotient, so an exact multiple of the force of
+    // one tendon still gets an extra tendon.
+    const float perTendon = st.FTESADO * st.ATENDON * st.FPMAX;
+    const float quotient = st.PANC(g) / perTendon;
+    if (!std::isfinite(quotient) || std::fabs(quotient) > 2.0e9f) {
+      run.dat.fail(record, "PANC(" + std::to_string(g) + ") gives no finite number of tendons "
+                           "(check FTESADO, the tendon area and FPMAX)");
+    }
+    st.NTEND(g) = static_cast<int>(quotient) + 1;
+    st.ATEND(g) = static_cast<float>(st.NTEND(g)) * st.ATENDON;
+  }
+}
+
+void runSequence(Run& run) {
+  Store& st = run.st;
+  readDeckAndSections(run);
+  if (st.OPCION == 1) return;
+  readMaterialsAndActions(run);
+  discretiseDeck(run);
+  setUpSelfWeightAndCantilevers(run);
+  run.fallo = run.folder.create("FALLO.TXT");
+  for (st.IETAPA = 1; st.IETAPA <= st.NETAPAS + 1; ++st.IETAPA) {
+    runStage(run);
+  }
+  st.IETAPA = st.NETAPAS + 1;
+  if (run.perdidas) {
+    run.perdidas->close();
+    run.perdidas.reset();
+  }
+  run.fallo->close();
+  run.fallo.reset();
+}
+
+}  // namespace kavor

@@ -1,0 +1,50 @@
+#include "engine/driver/work_folder.h"
+
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+namespace kavor {
+namespace {
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (std::tolower(ca) != std::tolower(cb)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> DiskFolder::find(std::string_view name) const {
+  std::vector<std::filesystem::path> matches;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (sameNameIgnoringCase(entry, name)) matches.push_back(it->path());
+  }
+  if (ec) {
+    throw FolderError("cannot read the folder " + dir_.string() + ": " + ec.message());
+  }
+  if (matches.size() > 1) {
+    throw FolderError("two files in " + dir_.string() + " match the name " + std::string(name) +
+                      ": " + matches[0].filename().string() + " and " +
+                      matches[1].filename().string() + "; keep only one of them");
+  }
+  if (matches.empty()) return std::nullopt;
+  return matches.front();
+}
+
+std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
+  const std::filesystem::path path = find(name).value_or(dir_ / std::string(name));
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    throw FolderError("cannot create " + path.string());
+  }
+  return std::make_unique<TextWriter>(file);
+}
+
+}  // namespace kavor

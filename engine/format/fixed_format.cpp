@@ -1,0 +1,413 @@
+// Fixed-width fields and the format notation of the report layouts.
+//
+// A format string is parsed once into a flat list of items (repeat groups expanded)
+// and kept in a small cache, because the report writes the same few hundred layouts
+// thousands of times.
+#include "engine/format/fixed_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace kavor::fmt {
+namespace {
+
+std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
+
+std::string rightAligned(const std::string& text, int w) {
+  if (static_cast<int>(text.size()) >= w) return text;
+  return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+}
+
+// printf of a non-negative magnitude in the given conversion ('f' or 'e'): the digits
+// are rounded from the exact binary value, as the C library does it.
+std::string printMagnitude(double magnitude, int precision, char conversion) {
+  const char* spec = conversion == 'f' ? "%.*f" : "%.*e";
+  char small[128];
+  int n = std::snprintf(small, sizeof small, spec, precision, magnitude);
+  if (n < 0) return {};
+  if (n < static_cast<int>(sizeof small)) return std::string(small, static_cast<std::size_t>(n));
+  std::string big(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(big.data(), big.size(), spec, precision, magnitude);
+  big.resize(static_cast<std::size_t>(n));
+  return big;
+}
+
+// Infinities and NaN in a real field: the longest form that fits, else asterisks.
+std::string nonFinite(double value, int w) {
+  if (std::isnan(value)) return w >= 3 ? rightAligned("NaN", w) : stars(w);
+  const bool negative = value < 0;
+  const int sign = negative ? 1 : 0;
+  if (w >= 8 + sign) return rightAligned(negative ? "-Infinity" : "Infinity", w);
+  if (w >= 3 + sign) return rightAligned(negative ? "-Inf" : "Inf", w);
+  return stars(w);
+}
+
+}  // namespace
+
+std::string formatI(long long value, int w) {
+  std::string text = std::to_string(value);
+  if (w == 0) return text;  // I0: as many columns as the number needs
+  if (static_cast<int>(text.size()) > w) return stars(w);
+  return rightAligned(text, w);
+}
+
+std::string formatF(double value, int w, int d) {
+  if (w < 1 || d < 0) return stars(w);
+  if (!std::isfinite(value)) return nonFinite(value, w);
+  const bool negative = std::signbit(value);
+  std::string digits = printMagnitude(std::fabs(value), d, 'f');
+  if (d == 0) digits += '.';  // a real with no decimals still ends with its point
+  int length = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+  // The zero before the point of a magnitude below one is the first thing to go when
+  // the field is narrow, but a field must keep at least one digit.
+  if (length > w && d > 0 && digits.size() > 1 && digits[0] == '0' && digits[1] == '.') {
+    digits.erase(0, 1);
+    --length;
+  }
+  if (length > w) return stars(w);
+  return rightAligned(negative ? "-" + digits : digits, w);
+}
+
+std::string formatE(double value, int w, int d) {
+  if (w < 1 || d < 1) return stars(w);
+  if (!std::isfinite(value)) return nonFinite(value, w);
+  const bool negative = std::signbit(value);
+  std::string mantissa;
+  int exponent = 0;
+  if (value == 0) {
+    mantissa.assign(static_cast<std::size_t>(d), '0');
+  } else {
+    // printf gives d.ddd…e±xx with the rounding already carried into the exponent;
+    // the field wants 0.dddd…, one decade higher.
+    const std::string printed = printMagnitude(std::fabs(value), d - 1, 'e');
+    const std::size_t e = printed.find('e');
+    if (e == std::string::npos) return stars(w);
+    mantissa = printed.substr(0, 1);
+    if (d > 1) mantissa += printed.substr(2, e - 2);
+    exponent = std::atoi(printed.c_str() + e + 1) + 1;
+  }
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude > 999) return stars(w);
+  char exponentText[8];
+  if (magnitude <= 99)
+    std::snprintf(exponentText, sizeof exponentText, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
+  else  // three exponent digits take the place of the letter
+    std::snprintf(exponentText, sizeof exponentText, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
+  std::string body = "0." + mantissa + exponentText;
+  int length = static_cast<int>(body.size()) + (negative ? 1 : 0);
+  if (length > w) {
+    body.erase(0, 1);
+    --length;
+  }
+  if (length > w) return stars(w);
+  return rightAligned(negative ? "-" + body : body, w);
+}
+
+std::string formatA(std::string_view text, int w) {
+  if (w < 0) return std::string(text);
+  if (static_cast<int>(text.size()) >= w) return std::string(text.substr(0, static_cast<std::size_t>(w)));
+  return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + std::string(text);
+}
+
+// ---------------------------------------------------------------------------------
+// Format parsing
+
+namespace {
+
+struct Item {
+  enum class Kind { Literal, Blanks, Slash, I, F, E, A };
+  Kind kind;
+  int w = 0;  // field width, number of blanks; -1 for A without width
+  int d = 0;
+  std::string text;  // literal, already in Windows-1252
+  bool isData() const { return kind == Kind::I || kind == Kind::F || kind == Kind::E || kind == Kind::A; }
+};
+
+struct ParsedFormat {
+  std::vector<Item> items;
+  bool hasData = false;
+};
+
+// Limits that keep a mistyped format from costing memory or stack; no report layout
+// comes near them.
+constexpr int kMaxNumber = 100000;
+constexpr int kMaxDepth = 50;
+constexpr std::size_t kMaxItems = 1 << 20;
+
+class FormatParser {
+ public:
+  explicit FormatParser(std::string_view format) : f_(format) {}
+
+  ParsedFormat parse() {
+    ParsedFormat result;
+    parseList(result.items, 0);
+    for (const Item& item : result.items) result.hasData = result.hasData || item.isData();
+    return result;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const {
+    throw std::invalid_argument("format \"" + std::string(f_) + "\", column " + std::to_string(pos_ + 1) + ": " + what);
+  }
+
+  bool atEnd() const { return pos_ >= f_.size(); }
+  char peek() const { return atEnd() ? '\0' : f_[pos_]; }
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+  void skipSeparators() {
+    while (!atEnd() && (f_[pos_] == ' ' || f_[pos_] == ',' || f_[pos_] == '\t')) ++pos_;
+  }
+
+  int number() {
+    if (!isDigit(peek())) fail("a number was expected");
+    long long n = 0;
+    while (isDigit(peek())) {
+      n = n * 10 + (f_[pos_++] - '0');
+      if (n > kMaxNumber) fail("number too large");
+    }
+    return static_cast<int>(n);
+  }
+
+  static void append(std::vector<Item>& out, const std::vector<Item>& items, int times, const FormatParser& p) {
+    if (times > 0 && items.size() * static_cast<std::size_t>(times) > kMaxItems - out.size()) p.fail("format too long");
+    for (int k = 0; k < times; ++k) out.insert(out.end(), items.begin(), items.end());
+  }
+
+  // Items up to the end of the format (depth 0) or up to the closing parenthesis.
+  void parseList(std::vector<Item>& out, int depth) {
+    if (depth > kMaxDepth) fail("groups nested too deep");
+    for (;;) {
+      skipSeparators();
+      if (atEnd()) {
+        if (depth > 0) fail("a ')' is missing");
+        return;
+      }
+      const char c = peek();
+      if (c == ')') {
+        if (depth == 0) fail("')' without its '('");
+        ++pos_;
+        return;
+      }
+      if (c == '"' || c == '\'') {
+        append(out, {literal()}, 1, *this);
+        continue;
+      }
+      int repeat = 1;
+      if (isDigit(c)) {
+        repeat = number();
+        if (repeat == 0) fail("a repeat count of zero");
+      }
+      const char next = upper(peek());
+      if (next == 'X') {  // nX: the number is the count of blanks, not a repeat
+        ++pos_;
+        append(out, {Item{Item::Kind::Blanks, repeat, 0, {}}}, 1, *this);
+      } else if (next == '/') {
+        ++pos_;
+        append(out, {Item{Item::Kind::Slash, 0, 0, {}}}, repeat, *this);
+      } else if (next == '(') {
+        ++pos_;
+        std::vector<Item> group;
+        parseList(group, depth + 1);
+        append(out, group, repeat, *this);
+      } else if (next == 'I' || next == 'F' || next == 'E' || next == 'A') {
+        append(out, {dataItem()}, repeat, *this);
+      } else {
+        fail(std::string("unknown item '") + peek() + "'");
+      }
+    }
+  }
+
+  Item literal() {
+    const char quote = f_[pos_++];
+    std::string text;
+    for (;;) {
+      if (atEnd()) fail("a text is not closed");
+      const char c = f_[pos_++];
+      if (c == quote) {
+        if (peek() != quote) break;
+        ++pos_;  // a doubled quote stands for the quote itself
+      }
+      text += c;
+    }
+    return Item{Item::Kind::Literal, 0, 0, toWindows1252(text)};
+  }
+
+  Item dataItem() {
+    const char letter = upper(f_[pos_++]);
+    if (letter == 'A') {
+      const int w = isDigit(peek()) ? number() : -1;
+      if (w == 0) fail("A field of width zero");
+      return Item{Item::Kind::A, w, 0, {}};
+    }
+    const int w = number();
+    if (letter == 'I') return Item{Item::Kind::I, w, 0, {}};
+    if (w == 0) fail("real field of width zero");
+    if (peek() != '.') fail("'.' and the number of decimals expected");
+    ++pos_;
+    const int d = number();
+    if (letter == 'E' && d == 0) fail("E field without digits");
+    return Item{letter == 'F' ? Item::Kind::F : Item::Kind::E, w, d, {}};
+  }
+
+  std::string_view f_;
+  std::size_t pos_ = 0;
+};
+
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+const ParsedFormat& parsedFormat(std::string_view format) {
+  thread_local std::unordered_map<std::string, ParsedFormat, StringHash, std::equal_to<>> cache;
+  if (auto it = cache.find(format); it != cache.end()) return it->second;
+  ParsedFormat parsed = FormatParser(format).parse();
+  if (cache.size() >= 4096) cache.clear();  // formats built at run time must not pile up
+  return cache.emplace(std::string(format), std::move(parsed)).first->second;
+}
+
+[[noreturn]] void wrongKind(std::string_view format, const char* expected, std::size_t index) {
+  throw std::invalid_argument("format \"" + std::string(format) + "\": value " + std::to_string(index + 1) +
+                              " is not " + expected);
+}
+
+}  // namespace
+
+std::vector<std::string> render(std::string_view format, const std::vector<Value>& values) {
+  const ParsedFormat& parsed = parsedFormat(format);
+  std::vector<std::string> lines;
+  std::string current;
+  std::size_t next = 0;
+  for (;;) {
+    for (const Item& item : parsed.items) {
+      if (item.isData() && next == values.size()) {
+        // Output ends at the first field left without a value.
+        lines.push_back(std::move(current));
+        return lines;
+      }
+      switch (item.kind) {
+        case Item::Kind::Literal: current += item.text; break;
+        case Item::Kind::Blanks: current.append(static_cast<std::size_t>(item.w), ' '); break;
+        case Item::Kind::Slash:
+          lines.push_back(std::move(current));
+          current.clear();
+          break;
+        case Item::Kind::I: {
+          const Value& v = values[next];
+          if (v.kind() != Value::Kind::Integer) wrongKind(format, "an integer", next);
+          current += formatI(v.integer(), item.w);
+          ++next;
+          break;
+        }
+        case Item::Kind::F:
+        case Item::Kind::E: {
+          const Value& v = values[next];
+          if (v.kind() != Value::Kind::Real) wrongKind(format, "a real", next);
+          current += item.kind == Item::Kind::F ? formatF(v.real(), item.w, item.d) : formatE(v.real(), item.w, item.d);
+          ++next;
+          break;
+        }
+        case Item::Kind::A: {
+          const Value& v = values[next];
+          if (v.kind() != Value::Kind::Text) wrongKind(format, "a text", next);
+          current += formatA(v.text(), item.w);
+          ++next;
+          break;
+        }
+      }
+    }
+    lines.push_back(std::move(current));
+    current.clear();
+    if (next == values.size()) return lines;
+    // Values left at the end of the format: start it again on a new line.
+    if (!parsed.hasData)
+      throw std::invalid_argument("format \"" + std::string(format) + "\" has no field for the values given");
+  }
+}
+
+std::string shortestFloat(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string freeFormLine(const std::vector<Value>& values) {
+  std::string line;
+  for (const Value& v : values) {
+    line += ' ';
+    switch (v.kind()) {
+      case Value::Kind::Integer: line += std::to_string(v.integer()); break;
+      case Value::Kind::Real: line += shortestFloat(static_cast<float>(v.real())); break;
+      case Value::Kind::Text: line += v.text(); break;
+    }
+  }
+  if (line.empty()) line = " ";
+  return line;
+}
+
+// ---------------------------------------------------------------------------------
+// Code page
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F and the characters they stand for (0 where the code
+// page leaves the byte undefined).
+constexpr char32_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char toCodePage(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kHighControls[i] != 0 && kHighControls[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+}  // namespace
+
+std::string toWindows1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    int length = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, c = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, c = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, c = lead & 0x07, minimum = 0x10000;
+    }
+    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto cont = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+      if ((cont & 0xC0) != 0x80) valid = false;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    if (valid && (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) valid = false;
+    if (!valid) {  // a stray byte: replace it and resynchronise on the next one
+      out += '?';
+      ++i;
+      continue;
+    }
+    out += toCodePage(c);
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+}  // namespace kavor::fmt

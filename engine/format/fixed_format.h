@@ -1,0 +1,66 @@
+// Fixed-width text formats of the report and the side tables.
+//
+// A format is written in the notation of the report layouts: "text" items, In, Fw.d,
+// Ew.d, An, nX, "/" (end of line) and repeat groups k(...), separated by blanks or
+// commas. Values are consumed left to right by the data items; output stops at the
+// first data item left without a value, so "M POS " 11(F8.2) with three values prints
+// three fields. A value that does not fit its field prints as asterisks.
+//
+// Literal text in a format is UTF-8 in the source and leaves as Windows-1252 bytes;
+// text values (An) are passed through unchanged, as they come from the input file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavor::fmt {
+
+// One value handed to a format: an integer, a real or a text.
+class Value {
+ public:
+  enum class Kind { Integer, Real, Text };
+  Value(int v) : kind_(Kind::Integer), i_(v) {}
+  Value(long v) : kind_(Kind::Integer), i_(v) {}
+  Value(long long v) : kind_(Kind::Integer), i_(v) {}
+  Value(float v) : kind_(Kind::Real), r_(v) {}
+  Value(double v) : kind_(Kind::Real), r_(v) {}
+  Value(const char* v) : kind_(Kind::Text), t_(v) {}
+  Value(std::string v) : kind_(Kind::Text), t_(std::move(v)) {}
+  Value(std::string_view v) : kind_(Kind::Text), t_(v) {}
+
+  Kind kind() const { return kind_; }
+  long long integer() const { return i_; }
+  double real() const { return r_; }
+  const std::string& text() const { return t_; }
+
+ private:
+  Kind kind_;
+  long long i_ = 0;
+  double r_ = 0.0;
+  std::string t_;
+};
+
+// Single fields. formatF and formatE round the exact binary value as C's printf does.
+std::string formatI(long long value, int w);
+std::string formatF(double value, int w, int d);
+std::string formatE(double value, int w, int d);
+std::string formatA(std::string_view text, int w);
+
+// Renders a whole format into its lines (without line ends, Windows-1252 bytes).
+// Throws std::invalid_argument for a malformed format or a value of the wrong kind
+// for its item (a programming error, never an input error).
+std::vector<std::string> render(std::string_view format, const std::vector<Value>& values);
+
+// Shortest decimal text that reads back as the same float ("0.1", "16653.29", "1e-05").
+std::string shortestFloat(float value);
+
+// A free-form output line: a leading blank, then the values separated by blanks;
+// reals in their shortest form, integers as such, texts unchanged.
+std::string freeFormLine(const std::vector<Value>& values);
+
+// UTF-8 to Windows-1252 for the literal texts of the formats (characters outside the
+// code page become '?').
+std::string toWindows1252(std::string_view utf8);
+
+}  // namespace kavor::fmt

@@ -1,0 +1,270 @@
+#include "engine/format/free_reader.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace kavor {
+
+namespace {
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A token as it appears in a message: cut to a readable length, with bytes that are
+// not printable ASCII (NUL, control characters, the upper half of the code page)
+// shown as \xNN so that a binary file gives a readable message.
+std::string shownText(std::string_view token) {
+  constexpr std::size_t kMaxShown = 40;
+  const bool cut = token.size() > kMaxShown;
+  if (cut) token = token.substr(0, kMaxShown);
+  std::string out = "\"";
+  static const char kHex[] = "0123456789ABCDEF";
+  for (char ch : token) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  out += cut ? "...\"" : "\"";
+  return out;
+}
+
+// Integer numeral: optional sign and at least one digit, within the range of int.
+enum class IntResult { Ok, NotInteger, OutOfRange };
+IntResult parseInteger(std::string_view text, int& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return IntResult::NotInteger;
+  long long magnitude = 0;
+  bool tooLarge = false;
+  for (; i < text.size(); ++i) {
+    if (!isDigit(text[i])) return IntResult::NotInteger;
+    if (!tooLarge) {
+      magnitude = magnitude * 10 + (text[i] - '0');
+      if (magnitude > static_cast<long long>(INT_MAX) + 1) tooLarge = true;
+    }
+  }
+  const long long limit = negative ? static_cast<long long>(INT_MAX) + 1 : INT_MAX;
+  if (tooLarge || magnitude > limit) return IntResult::OutOfRange;
+  value = static_cast<int>(negative ? -magnitude : magnitude);
+  return IntResult::Ok;
+}
+
+// Real numeral: [sign] (digits [. [digits]] | . digits) [(E|e|D|d) [sign] digits].
+// The value is rounded to double and then to single precision; a value beyond the
+// single-precision range is refused, one below it becomes zero (or a subnormal).
+enum class RealResult { Ok, NotReal, OutOfRange };
+RealResult parseReal(std::string_view text, float& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t mantissaStart = i;
+  std::size_t intDigits = 0, fracDigits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++intDigits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++fracDigits;
+  }
+  if (intDigits + fracDigits == 0) return RealResult::NotReal;
+  const std::size_t mantissaEnd = i;
+  long long exponent = 0;
+  bool hasExponent = false;
+  if (i < text.size()) {
+    const char e = text[i];
+    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return RealResult::NotReal;
+    ++i;
+    bool expNegative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+    if (i == text.size()) return RealResult::NotReal;
+    for (; i < text.size(); ++i) {
+      if (!isDigit(text[i])) return RealResult::NotReal;
+      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (expNegative) exponent = -exponent;
+    hasExponent = true;
+  }
+
+  // from_chars takes neither a leading '+' nor the D exponent letter: hand it the
+  // mantissa and a rebuilt exponent (saturated, which does not change the result).
+  std::string numeral(text.substr(mantissaStart, mantissaEnd - mantissaStart));
+  if (hasExponent) numeral += "e" + std::to_string(exponent);
+  double magnitude = 0.0;
+  const auto [end, ec] = std::from_chars(numeral.data(), numeral.data() + numeral.size(),
+                                         magnitude, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond double range either way; the decimal order of the first significant
+    // digit tells an overflow from an underflow.
+    long long order = 0;
+    bool found = false;
+    std::size_t digitIndex = 0;
+    for (char c : std::string_view(numeral).substr(0, mantissaEnd - mantissaStart)) {
+      if (c == '.') continue;
+      if (c != '0') {
+        order = static_cast<long long>(intDigits) - 1 - static_cast<long long>(digitIndex);
+        found = true;
+        break;
+      }
+      ++digitIndex;
+    }
+    if (found && order + exponent > 0) return RealResult::OutOfRange;
+    magnitude = 0.0;
+  } else if (ec != std::errc() || end != numeral.data() + numeral.size()) {
+    return RealResult::NotReal;
+  }
+
+  // Values from FLT_MAX up to half an ulp above it round down to FLT_MAX; from there
+  // on they round to infinity.
+  const double overflowLimit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+  if (!(magnitude < overflowLimit)) return RealResult::OutOfRange;
+  const float single = magnitude > FLT_MAX ? FLT_MAX : static_cast<float>(magnitude);
+  value = negative ? -single : single;
+  return RealResult::Ok;
+}
+
+}  // namespace
+
+FreeFormatReader::FreeFormatReader(std::string fileName, std::string content)
+    : fileName_(std::move(fileName)), content_(std::move(content)) {}
+
+bool FreeFormatReader::nextLine(std::string_view& out) {
+  if (pos_ >= content_.size()) return false;
+  std::size_t end = content_.find('\n', pos_);
+  const std::size_t next = end == std::string::npos ? content_.size() : end + 1;
+  if (end == std::string::npos) end = content_.size();
+  out = std::string_view(content_).substr(pos_, end - pos_);
+  if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+  pos_ = next;
+  ++line_;
+  return true;
+}
+
+namespace {
+
+std::string where(const std::string& fileName, int line) {
+  return line > 0 ? fileName + ", line " + std::to_string(line) : fileName;
+}
+
+}  // namespace
+
+std::string FreeFormatReader::readTitle(std::string_view recordName, int width) {
+  std::string_view text;
+  if (!nextLine(text)) {
+    throw InputError(where(fileName_, line_) + ": end of file in record \"" +
+                     std::string(recordName) + "\": expected a text line");
+  }
+  const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+  std::string title(text.substr(0, w));
+  title.resize(w, ' ');
+  return title;
+}
+
+void FreeFormatReader::readRecord(std::string_view recordName,
+                                  const std::vector<Field>& fields) {
+  const auto recordText = [&] { return "record \"" + std::string(recordName) + "\""; };
+
+  // The empty record: one line, whatever it holds.
+  if (fields.empty()) {
+    // At the very end of the file the empty record needs no line: nothing is read
+    // from it (an option-4 file often ends with the empty record of the final
+    // situation and no line end after the last value).
+    std::string_view ignored;
+    nextLine(ignored);
+    return;
+  }
+
+  const auto expected = [](const Field& f) {
+    return f.kind == Field::Kind::Integer ? "an integer" : "a real number";
+  };
+  const auto badValue = [&](const Field& f, std::string_view what, std::string_view token) {
+    throw InputError(where(fileName_, line_) + ", " + recordText() + ", field " + f.name +
+                     ": expected " + std::string(what) + ", found " + shownText(token));
+  };
+  const auto store = [&](const Field& f, std::string_view token) {
+    if (f.kind == Field::Kind::Integer) {
+      int v = 0;
+      const IntResult r = parseInteger(token, v);
+      if (r == IntResult::NotInteger) badValue(f, "an integer", token);
+      if (r == IntResult::OutOfRange) {
+        badValue(f, "an integer between -2147483648 and 2147483647", token);
+      }
+      *static_cast<int*>(f.target) = v;
+    } else {
+      float v = 0.0f;
+      const RealResult r = parseReal(token, v);
+      if (r == RealResult::NotReal) badValue(f, "a real number", token);
+      if (r == RealResult::OutOfRange) {
+        badValue(f, "a real number within single-precision range", token);
+      }
+      *static_cast<float*>(f.target) = v;
+    }
+  };
+
+  std::string_view line;
+  bool haveLine = false;
+  std::size_t p = 0;
+  // A repeat count "r*c" (or "r*" for r null values) still to be handed out.
+  int repeatLeft = 0;
+  std::string_view repeatValue;
+  bool repeatNull = false;
+
+  for (std::size_t k = 0; k < fields.size();) {
+    const Field& field = fields[k];
+    if (repeatLeft > 0) {
+      if (!repeatNull) store(field, repeatValue);
+      --repeatLeft;
+      ++k;
+      continue;
+    }
+
+    // Next token, passing over lines that hold no value.
+    for (;;) {
+      if (!haveLine) {
+        if (!nextLine(line)) {
+          throw InputError(where(fileName_, line_) + ": end of file in " + recordText() +
+                           ", field " + field.name + ": expected " + expected(field));
+        }
+        haveLine = true;
+        p = 0;
+      }
+      while (p < line.size() && isSeparator(line[p])) ++p;
+      if (p < line.size()) break;
+      haveLine = false;
+    }
+    // A slash ends the record; the fields not read keep their values.
+    if (line[p] == '/') return;
+    const std::size_t start = p;
+    while (p < line.size() && !isSeparator(line[p]) && line[p] != '/') ++p;
+    const std::string_view token = line.substr(start, p - start);
+
+    const std::size_t star = token.find('*');
+    if (star == std::string_view::npos) {
+      store(field, token);
+      ++k;
+      continue;
+    }
+    int count = 0;
+    if (parseInteger(token.substr(0, star), count) != IntResult::Ok || count <= 0 ||
+        !isDigit(token[0])) {
+      badValue(field, "a positive repeat count before \"*\"", token);
+    }
+    repeatLeft = count;
+    repeatValue = token.substr(star + 1);
+    repeatNull = repeatValue.empty();
+  }
+}
+
+void FreeFormatReader::fail(std::string_view recordName, std::string_view what) const {
+  throw InputError(where(fileName_, line_) + ", record \"" + std::string(recordName) +
+                   "\": " + std::string(what));
+}
+
+}  // namespace kavor

@@ -1,0 +1,71 @@
+// Free-format reading of kavor.dat.
+//
+// The first line is a title read as text. Every other record is a list of values
+// separated by blanks, tabs, commas or line ends (several separators in a row count as
+// one); a record may run over several lines, lines without a value are passed over
+// while the record still needs values, and the rest of the record's last line is
+// ignored. A record with no fields consumes one line (the empty record). Two further
+// conventions of list-directed input are accepted: repeat counts ("3*0.0") and a slash,
+// which ends the record at once and leaves the fields not read as they were.
+//
+// Integer fields take integer numerals only; real fields take any decimal numeral
+// with or without an exponent (E, e, D or d). A real that is not finite in single
+// precision is refused. Every error is an InputError whose text names the file, the
+// line, the record, the field and what was expected and found.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavor {
+
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One field of a record: where the value goes and what it is called in messages.
+struct Field {
+  enum class Kind { Integer, Real };
+  Kind kind;
+  void* target;
+  std::string name;
+};
+inline Field intField(std::string name, int& target) {
+  return Field{Field::Kind::Integer, &target, std::move(name)};
+}
+inline Field realField(std::string name, float& target) {
+  return Field{Field::Kind::Real, &target, std::move(name)};
+}
+
+class FreeFormatReader {
+ public:
+  // `fileName` is used in messages only; `content` is the whole file (LF or CRLF).
+  FreeFormatReader(std::string fileName, std::string content);
+
+  // Reads the next line as a title: its first `width` bytes, padded with blanks.
+  // An end of file is an error naming `recordName`.
+  std::string readTitle(std::string_view recordName, int width = 80);
+
+  // Reads one record into `fields`, in order.
+  void readRecord(std::string_view recordName, const std::vector<Field>& fields);
+
+  // Number (from 1) of the last line consumed; 0 before the first read.
+  int lineNumber() const { return line_; }
+  const std::string& fileName() const { return fileName_; }
+
+  // A message about the record just read, in the same form as the reader's own errors
+  // (for the range checks made by the caller after a record is read).
+  [[noreturn]] void fail(std::string_view recordName, std::string_view what) const;
+
+ private:
+  bool nextLine(std::string_view& out);
+  std::string fileName_;
+  std::string content_;
+  std::size_t pos_ = 0;
+  int line_ = 0;
+};
+
+}  // namespace kavor

@@ -1,0 +1,91 @@
+// Line writers for the report and the side tables, on disk or in memory.
+#include "engine/format/text_writer.h"
+
+namespace kavor {
+namespace {
+
+// A report runs to a few megabytes at most; the disk writer sends its text in blocks
+// of this size even when nobody asks for a flush.
+constexpr std::size_t kBlockSize = 1 << 18;
+
+}  // namespace
+
+TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(file == nullptr) {}
+
+TextWriter::~TextWriter() { close(); }
+
+void TextWriter::write(std::string_view format, const std::vector<fmt::Value>& values) {
+  for (const std::string& text : fmt::render(format, values)) line(text);
+}
+
+void TextWriter::line(std::string_view bytes) {
+  append(bytes);
+  append("\n");
+}
+
+void TextWriter::freeForm(const std::vector<fmt::Value>& values) { line(fmt::freeFormLine(values)); }
+
+void TextWriter::append(std::string_view bytes) {
+  if (closed_) return;
+  buffer_.append(bytes);
+  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+}
+
+bool TextWriter::flush() {
+  if (!onDisk_) {
+    if (!closed_) publish(buffer_);
+    return true;
+  }
+  if (file_ != nullptr && !buffer_.empty()) {
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+  }
+  // Text that could not be written is dropped: the error is reported, not retried.
+  buffer_.clear();
+  return !failed_;
+}
+
+bool TextWriter::close() {
+  if (closed_) return !failed_;
+  const bool ok = flush();
+  closed_ = true;
+  if (file_ != nullptr) {
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+  }
+  return ok && !failed_;
+}
+
+// A writer of the memory folder: its text becomes the folder's file of that name.
+class MemoryWriter : public TextWriter {
+ public:
+  MemoryWriter(MemoryFolder& folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+  ~MemoryWriter() override { close(); }
+
+ protected:
+  void publish(const std::string& text) override { folder_.files_[name_] = text; }
+
+ private:
+  MemoryFolder& folder_;
+  std::string name_;
+};
+
+std::unique_ptr<TextWriter> MemoryFolder::create(std::string_view name) {
+  files_[std::string(name)].clear();  // created anew, as a file opened for writing
+  return std::make_unique<MemoryWriter>(*this, std::string(name));
+}
+
+std::string MemoryFolder::file(std::string_view name) const {
+  const auto it = files_.find(name);
+  return it == files_.end() ? std::string() : it->second;
+}
+
+bool MemoryFolder::has(std::string_view name) const { return files_.find(name) != files_.end(); }
+
+std::vector<std::string> MemoryFolder::names() const {
+  std::vector<std::string> result;
+  for (const auto& entry : files_) result.push_back(entry.first);
+  return result;
+}
+
+}  // namespace kavor

@@ -1,0 +1,11 @@
+// Design efforts for the ultimate limit state and their report block.
+#pragma once
+
+#include "engine/store/run.h"
+
+namespace kavor {
+
+void designEfforts(Run& run);       // accumulates MDPOSH.. and rebuilds the envelopes
+void printDesignEfforts(Run& run);  // last block of the stage's final results
+
+}  // namespace kavor

@@ -1,0 +1,20 @@
+// Values of a report row that runs along a span: every fifth control section
+// (1, 6, 11, ...), (NSECC+4)/5 of them, so that with 51 sections the row shows the
+// supports and the tenth points under the column headings 1 to 11.
+#pragma once
+
+#include <vector>
+
+#include "engine/format/fixed_format.h"
+#include "engine/store/store.h"
+
+namespace kavor {
+
+inline std::vector<fmt::Value> everyFifthSection(const RealT2<MAXVANOS, MAXSECC>& table, int span,
+                                                 int nsecc) {
+  std::vector<fmt::Value> values;
+  for (int s = 1; s <= nsecc; s += 5) values.emplace_back(table(span, s));
+  return values;
+}
+
+}  // namespace kavor

@@ -1,0 +1,22 @@
+// What every step of a run works on: the store, the report, the input still being
+// read, and the folder where the side tables are created.
+#pragma once
+
+#include <memory>
+
+#include "engine/format/free_reader.h"
+#include "engine/format/text_writer.h"
+#include "engine/store/store.h"
+
+namespace kavor {
+
+struct Run {
+  Store& st;
+  TextWriter& res;          // kavor.res
+  FreeFormatReader& dat;    // kavor.dat, read on as the stages need it
+  OutputFolder& folder;     // GEOM.TXT, MOMENTAC.TXT, ... are created here
+  std::unique_ptr<TextWriter> fallo;     // FALLO.TXT while the stage loop runs
+  std::unique_ptr<TextWriter> perdidas;  // PERDIDAS.TXT, left open into the next stage
+};
+
+}  // namespace kavor

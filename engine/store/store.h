@@ -1,0 +1,165 @@
+// The model store: every table that the steps of a run share. It is created
+// zero-filled at the start of a run and lives to its end; each step reads what the
+// previous steps left in it. Names are those of the report headings.
+//
+// Reals are single precision; a value is rounded to float whenever it is stored here.
+#pragma once
+
+#include <string>
+
+#include "engine/store/limits.h"
+#include "engine/store/table.h"
+
+namespace kavor {
+
+template <int N> using RealT1 = Table1<float, N>;
+template <int N1, int N2> using RealT2 = Table2<float, N1, N2>;
+template <int N1, int N2, int N3> using RealT3 = Table3<float, N1, N2, N3>;
+template <int N> using IntT1 = Table1<int, N>;
+template <int N1, int N2> using IntT2 = Table2<int, N1, N2>;
+
+// General data, spans and segments, section types, construction process, materials
+// and actions: what kavor.dat describes.
+struct InputTables {
+  // DatosGenerales
+  std::string TITULO;  // first 80 bytes of the first line
+  int OPCION = 0, CLASE = 0, TIPOPUENTE = 0, NVANOS = 0, NTIPOS = 0, NSCON = 0, NETAPAS = 0;
+
+  // Vano and its Tramo list
+  RealT1<MAXVANOS> LUZ, XORIG, XFINV;
+  IntT1<MAXVANOS> NTRAMOS, NSECC, ETVANO;
+  IntT2<MAXVANOS, MAXTRAMOS> ITIPO;
+  RealT2<MAXVANOS, MAXTRAMOS> XTRAMO;
+
+  // SeccionTipo
+  RealT1<MAXTIPOS> AREA, INERCIA, VSUP, VINF, ANCHO, VALOR6, RGIRO, REND, EI;
+
+  // EtapaConstructiva and its Fase list (slot NETAPAS+1 is the final situation)
+  IntT1<MAXSLOTS> NFASES;
+  RealT2<MAXSLOTS, MAXFASES> XIFASE, XFFASE;
+
+  // Materiales
+  float EMOD = 0, FCK = 0, FCT = 0, RETRAC = 0, FLUENC = 0, GAMMAC = 0;
+  float FYK = 0, GAMMAS = 0;
+  float FPY = 0, FPMAX = 0, GAMMAP = 0, RELAJ = 0, FTESADO = 0;
+  float AREATENDON = 0;  // area of one tendon as read, cm2 (echoed as such)
+  float ATENDON = 0;     // the same in m2
+  float MU = 0, KROZ = 0, GPFAV = 0, GPDESF = 0;
+
+  // Acciones
+  float CMUERTA = 0, GRADT = 0, SOBREC = 0, CREPARTO = 0;
+  RealT1<3> CARRO;
+  RealT1<3> COEFCOMB;
+};
+
+// Control sections of the discretised deck.
+struct SectionTables {
+  RealT2<MAXVANOS, MAXSECC> EISC, ASC, ISC, VSUPSC, VINFSC, RGSC;
+  IntT2<MAXVANOS, MAXSECC> ETSEC;
+};
+
+// Load tables and the results per load case (the increment of the current stage).
+struct LoadCaseTables {
+  IntT2<MAXVANOS, MAXCASOS> ICARGA, NCARGAS;
+  RealT2<MAXVANOS, MAXTRAMOSCARGA> XCA, XCB;
+  RealT3<MAXVANOS, MAXTRAMOSCARGA, MAXCASOS> QCARGA;
+  RealT2<MAXVANOS, MAXCASOS> TGRADK;
+  // Point loads of the vehicle positions: axles per span and case, local abscissae.
+  IntT2<MAXVANOS, MAXCASOS> NPUNT;
+  RealT1<3> XPUNT;
+
+  RealT3<MAXVANOS, MAXSECC, MAXCASOS> MOMK, CORK;
+  RealT2<MAXVANOS, MAXCASOS> REACI, REACD, MHIPI, MHIPD;
+  RealT3<MAXVANOS, MAXSECC, MAXCASOS> MTOT, VTOT;
+  RealT2<MAXAPOYOS, MAXCASOS> RTOT;
+
+  // Flexibility system of the interior-support moments, in band form, and its
+  // right-hand side (overwritten with the factors and the solution).
+  RealT2<MAXREDUND, 2> FLEX;
+  RealT1<MAXREDUND> DROT;
+
+  // Cursors
+  int IETAPA = 0, IFASE = 0, KCASO = 0;
+};
+
+// Cantilevers of the spans under construction and the end rotations of the spans.
+struct StagedTables {
+  RealT3<MAXVANOS, MAXSECC, MAXETAPASVOLADIZO> MCANT, VCANT;
+  RealT2<MAXETAPASVOLADIZO, MAXVANOS> MVOLI, VVOLI, MVOLD, VVOLD;
+  RealT1<MAXVANOS> ROTI, ROTD;
+};
+
+// Live-load envelopes of the final situation.
+struct LiveLoadTables {
+  RealT2<MAXVANOS, MAXSECC> MSCPOS, MSCNEG, VSCPOS, VSCNEG;
+  RealT1<MAXAPOYOS> RSCPOS, RSCNEG;
+  RealT2<MAXVANOS, MAXSECC> MCARROMAX, MCARROMIN, VCARROMAX, VCARROMIN;
+  RealT1<MAXAPOYOS> RCARROMAX, RCARROMIN;
+};
+
+// Combinations of actions, deflections and design efforts.
+struct CombinationTables {
+  int NHIP = 0;
+  IntT2<MAXHIP, 7> HIPCASO;  // load cases of each hypothesis, in order of addition
+  IntT1<MAXHIP> NCASOSHIP;   // number of load cases listed in HIPCASO(h, .)
+  RealT3<MAXVANOS, MAXSECC, MAXHIP> MCOMB, VCOMB;
+  RealT2<MAXAPOYOS, MAXHIP> RCOMB;
+  RealT3<MAXVANOS, MAXSECC, MAXHIP> MSMAX, MSMIN, VSMAX, VSMIN;
+
+  RealT2<MAXVANOS, MAXSECC> FLEH1, FLEH2, FLEP0, FLEPD;
+
+  RealT3<MAXVANOS, MAXSECC, MAXHIP> MDPOSH, MDNEGH, QDPOSH, QDNEGH;
+  RealT2<MAXVANOS, MAXSECC> MDPOS, MDNEG, QDPOS, QDNEG;
+};
+
+// Tendon groups (GrupoTendones, global numbers 1..20) and the stage lists.
+struct TendonTables {
+  int NGRUP = 0;
+  IntT2<MAXSLOTS, MAXGRUPOS> LGRUP;
+  IntT1<MAXGRUPOS> VANOINI, VANOFIN, ITESADO, ISECINI, ISECFIN;
+  // Layout per span and group: the eight values of the tendon record.
+  RealT2<MAXVANOS, MAXGRUPOS> XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
+  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> EXCEN, PENDT;
+  // Friction
+  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> ALFAC, XACUM, FPRET;
+  // Adopted force, tendons and tendon area
+  RealT1<MAXGRUPOS> PANC, ATEND;
+  IntT1<MAXGRUPOS> NTEND;
+  // Hyperstatic effects per unit anchorage force
+  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> MHU0, VHU0, MHUD, VHUD;
+  RealT2<MAXAPOYOS, MAXGRUPOS> RHU0;
+  // Required force per hypothesis
+  RealT1<MAXHIP> PANCH;
+  IntT1<MAXHIP> JPANCH, SPANCH;
+  float EP = 0;  // modulus of the prestressing steel
+};
+
+// Prestress results: losses, stresses, elongation, hyperstatic totals.
+struct PrestressResultTables {
+  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> PFIN, PTES;
+  RealT1<MAXGRUPOS> ALARG;
+  RealT3<MAXVANOS, MAXSECC, MAXSLOTS> SPSUP, SPINF, SPDSUP, SPDINF;
+  RealT3<MAXVANOS, MAXSECC, MAXHIP> STSMAX, STIMAX, STSMIN, STIMIN;
+  RealT3<MAXVANOS, MAXSECC, MAXHIP> STSMAXD, STIMAXD, STSMIND, STIMIND;
+  RealT2<MAXVANOS, MAXSECC> MHT0, VHT0, MHTD, VHTD;
+  RealT1<MAXAPOYOS> RHP;
+  int GRUPOPERDIDAS = 0;  // group last written to PERDIDAS.TXT (0: none yet)
+};
+
+struct Store : InputTables,
+               SectionTables,
+               LoadCaseTables,
+               StagedTables,
+               LiveLoadTables,
+               CombinationTables,
+               TendonTables,
+               PrestressResultTables {};
+
+// Abscissa of control section s of span i, local to the span, as stored (single
+// precision): (s-1)·LUZ(i)/(NSECC(i)-1).
+inline float sectionAbscissa(const Store& st, int i, int s) {
+  return static_cast<float>(static_cast<float>(s - 1) * st.LUZ(i) /
+                            static_cast<float>(st.NSECC(i) - 1));
+}
+
+}  // namespace kavor

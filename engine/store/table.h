@@ -1,0 +1,77 @@
+// Fixed-size tables of the model store, indexed from 1 in the order of the report
+// headings: MOMK(i,s,k) is span i, control section s, load case k. The extents are the
+// limits of the model; they are zero at start and never resized.
+//
+// Every index is checked: an index outside the extent stops the program with a
+// message rather than reading or writing beside the table. Input is checked against
+// the limits when it is read, so this only catches programming errors.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kavor {
+
+[[noreturn]] inline void tableIndexError(int index, int extent) {
+  std::fprintf(stderr, "kavor2: internal error: table index %d outside 1..%d\n", index, extent);
+  std::abort();
+}
+
+inline int tableIndex(int i, int extent) {
+  if (i < 1 || i > extent) tableIndexError(i, extent);
+  return i - 1;
+}
+
+template <typename T, int N1>
+class Table1 {
+ public:
+  T& operator()(int i) { return v_[tableIndex(i, N1)]; }
+  const T& operator()(int i) const { return v_[tableIndex(i, N1)]; }
+  void fill(T value) {
+    for (T& x : v_) x = value;
+  }
+  static constexpr int extent1 = N1;
+
+ private:
+  T v_[N1]{};
+};
+
+template <typename T, int N1, int N2>
+class Table2 {
+ public:
+  T& operator()(int i, int j) { return v_[tableIndex(i, N1)][tableIndex(j, N2)]; }
+  const T& operator()(int i, int j) const { return v_[tableIndex(i, N1)][tableIndex(j, N2)]; }
+  void fill(T value) {
+    for (auto& row : v_)
+      for (T& x : row) x = value;
+  }
+  static constexpr int extent1 = N1;
+  static constexpr int extent2 = N2;
+
+ private:
+  T v_[N1][N2]{};
+};
+
+template <typename T, int N1, int N2, int N3>
+class Table3 {
+ public:
+  T& operator()(int i, int j, int k) {
+    return v_[tableIndex(i, N1)][tableIndex(j, N2)][tableIndex(k, N3)];
+  }
+  const T& operator()(int i, int j, int k) const {
+    return v_[tableIndex(i, N1)][tableIndex(j, N2)][tableIndex(k, N3)];
+  }
+  void fill(T value) {
+    for (auto& plane : v_)
+      for (auto& row : plane)
+        for (T& x : row) x = value;
+  }
+  static constexpr int extent1 = N1;
+  static constexpr int extent2 = N2;
+  static constexpr int extent3 = N3;
+
+ private:
+  T v_[N1][N2][N3]{};
+};
+
+}  // namespace kavor

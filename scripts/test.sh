@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a normal build with all tests (engine, sequencer
+# library, console front end and windows), a second build of the engine and the
+# sequencer library under AddressSanitizer and UBSan, and a short fuzz run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+bash "$root/scripts/deps.sh"
+
+echo "== build and test"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$jobs"
+(cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+echo "== sanitizer build and test"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKAVOR_SANITIZE=ON -DKAVOR_SEQUENCER_UI=OFF >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+echo "== fuzz (short run)"
+if [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
+  cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKAVOR_FUZZ=ON -DKAVOR_SEQUENCER=OFF >/dev/null
+  cmake --build "$root/build-fuzz" --target fuzz_engine -j"$jobs"
+  bash "$root/fuzz/run.sh" "$root/build-fuzz" 30
+fi
+echo "== all tests passed"
