@@ -124,6 +124,10 @@ struct Item {
   int w = 0;  // field width, number of blanks; -1 for A without width
   int d = 0;
   std::string text;  // literal, already in Windows-1252
+  // For the items of a repeat at the outer level of the format (k(...) or kFw.d):
+  // the index just past the whole repeat, where output goes on when the values run
+  // out inside it. 0 elsewhere.
+  std::size_t skipTo = 0;
   bool isData() const { return kind == Kind::I || kind == Kind::F || kind == Kind::E || kind == Kind::A; }
 };
 
@@ -178,6 +182,10 @@ class FormatParser {
     for (int k = 0; k < times; ++k) out.insert(out.end(), items.begin(), items.end());
   }
 
+  static void markRepeat(std::vector<Item>& out, std::size_t start) {
+    for (std::size_t k = start; k < out.size(); ++k) out[k].skipTo = out.size();
+  }
+
   // Items up to the end of the format (depth 0) or up to the closing parenthesis.
   void parseList(std::vector<Item>& out, int depth) {
     if (depth > kMaxDepth) fail("groups nested too deep");
@@ -213,9 +221,13 @@ class FormatParser {
         ++pos_;
         std::vector<Item> group;
         parseList(group, depth + 1);
+        const std::size_t start = out.size();
         append(out, group, repeat, *this);
+        if (depth == 0) markRepeat(out, start);
       } else if (next == 'I' || next == 'F' || next == 'E' || next == 'A') {
+        const std::size_t start = out.size();
         append(out, {dataItem()}, repeat, *this);
+        if (depth == 0 && repeat > 1) markRepeat(out, start);
       } else {
         fail(std::string("unknown item '") + peek() + "'");
       }
@@ -284,9 +296,16 @@ std::vector<std::string> render(std::string_view format, const std::vector<Value
   std::string current;
   std::size_t next = 0;
   for (;;) {
-    for (const Item& item : parsed.items) {
+    for (std::size_t at = 0; at < parsed.items.size(); ++at) {
+      const Item& item = parsed.items[at];
       if (item.isData() && next == values.size()) {
-        // Output ends at the first field left without a value.
+        // A row of a repeat with fewer values than fields ends after its last value
+        // and the format goes on after the repeat (its line end still counts);
+        // elsewhere output ends at the first field left without a value.
+        if (item.skipTo > at) {
+          at = item.skipTo - 1;
+          continue;
+        }
         lines.push_back(std::move(current));
         return lines;
       }

@@ -132,10 +132,13 @@ TEST(Render, Table) {
       {R"(//"A"/)", {}, {"", "", "A", ""}},
       {R"(2/ "A")", {}, {"", "", "A"}},
       {"", {}, {""}},
-      // Output stops at the first field without a value: the literals before it are
-      // printed, nothing after it.
+      // A row of a repeat with fewer values ends after its last value and the format
+      // goes on after the repeat, so its line end still gives the empty line;
+      // elsewhere output stops at the first field without a value.
       {R"("M POS " 11(F8.2))", {1.0f, 2.5f, -3.25f}, {"M POS     1.00    2.50   -3.25"}},
-      {R"("M POS " 11(F8.2) /)", {}, {"M POS "}},
+      {R"("Q NEG " 11(F8.2) /)", {1.0f, 2.5f, -3.25f}, {"Q NEG     1.00    2.50   -3.25", ""}},
+      {R"("M POS " 11(F8.2) /)", {}, {"M POS ", ""}},
+      {R"("S" 3F4.1 "T")", {1.0f}, {"S 1.0T"}},
       {R"("A" I2 "B" I2 "C")", {1}, {"A 1B"}},
       {R"(I3 / "X")", {}, {""}},
       // Repeat groups, repeat counts on single items, blanks and commas as separators.

@@ -1,0 +1,132 @@
+// Force method over the interior supports: the redundants are the support moments,
+// the flexibility matrix holds the end rotations of the spans under unit end moments,
+// and the solved moments are laid over the simply supported results.
+#include "engine/analysis/continuity.h"
+
+#include <algorithm>
+
+namespace kavor {
+
+float simpson(const RealT1<MAXSECC>& f, float L, int N) {
+  N = std::min(N, MAXSECC);
+  if (N < 2) return 0.0f;
+  const float h = L / static_cast<float>(N - 1);
+  if (N == 2) return h / 2.0f * (f(1) + f(2));
+  // An even count leaves one interval over: Simpson up to the last but one section and
+  // the trapezoid on the last interval.
+  const int last = (N % 2 == 1) ? N : N - 1;
+  float weight4 = 0.0f, weight2 = 0.0f;  // ordinates 2, 4, ... and 3, 5, ...
+  for (int s = 2; s <= last - 1; s += 2) weight4 += f(s);
+  for (int s = 3; s <= last - 2; s += 2) weight2 += f(s);
+  float integral = h / 3.0f * (f(1) + f(last) + 4.0f * weight4 + 2.0f * weight2);
+  if (last < N) integral += h / 2.0f * (f(last) + f(N));
+  return integral;
+}
+
+void buildFlexibility(Store& st, int stage) {
+  const int nv = std::min(st.NVANOS, MAXVANOS);
+  const int n = nv - 1;
+  if (n < 1) return;
+
+  // Rotations of each simply supported span under unit end moments.
+  float D[MAXVANOS + 1] = {}, B[MAXVANOS + 1] = {}, C[MAXVANOS + 1] = {};
+  for (int i = 1; i <= nv; ++i) {
+    const int N = std::min(st.NSECC(i), MAXSECC);
+    const float L = st.LUZ(i);
+    RealT1<MAXSECC> fd, fb, fc;
+    for (int s = 1; s <= N; ++s) {
+      const float xi = sectionAbscissa(st, i, s) / L;
+      const float EI = st.EISC(i, s);
+      // A section without stiffness adds nothing rather than an infinite term.
+      if (EI == 0.0f) continue;
+      fd(s) = (1.0f - xi) * (1.0f - xi) / EI;
+      fb(s) = xi * xi / EI;
+      fc(s) = xi * (1.0f - xi) / EI;
+    }
+    D[i] = simpson(fd, L, N);
+    B[i] = simpson(fb, L, N);
+    C[i] = simpson(fc, L, N);
+  }
+
+  // Redundant m sits over support m+1, between spans m and m+1; its coupling with the
+  // next redundant is carried by span m+1.
+  for (int m = 1; m <= n; ++m) {
+    st.FLEX(m, 1) = D[m + 1] + B[m];
+    st.FLEX(m, 2) = C[m + 1];
+  }
+
+  // While a span is still being cast it cannot carry a moment across its supports:
+  // its end supports are uncoupled from their neighbours.
+  if (stage != st.NETAPAS + 1) {
+    for (int i = 1; i <= nv; ++i) {
+      if (st.ETVANO(i) <= stage) continue;
+      // Couplings F(i-1,i), F(i,i+1), F(i+1,i+2) sit at band rows i-2, i-1, i.
+      for (int m = i - 2; m <= i; ++m) {
+        if (m >= 1 && m <= n) st.FLEX(m, 2) = 0.0f;
+      }
+    }
+  }
+}
+
+void bandSolve(Store& st, TextWriter& res, int n, int mode) {
+  n = std::min(n, MAXREDUND);
+  if (n < 1) return;
+  if (mode != 2) {
+    for (int m = 1; m <= n; ++m) {
+      const float c = st.FLEX(m, 2) / st.FLEX(m, 1);
+      if (m + 1 <= n) st.FLEX(m + 1, 1) -= c * st.FLEX(m, 2);
+      st.FLEX(m, 2) = c;
+    }
+    for (int m = 1; m <= n; ++m) {
+      if (st.FLEX(m, 1) <= 0.0f) {
+        res.write(R"(/ / 5X "***NON POSITIVE STIFFNESS MATRIX**" / 5X "DEGREE OF FREEDOM (DOF)=" I5 / 5X "DIAGONAL MATRIX TERM   =" E15.6)",
+                  {m, st.FLEX(m, 1)});
+        break;
+      }
+    }
+  }
+  for (int m = 1; m <= n; ++m) {
+    if (m + 1 <= n) st.DROT(m + 1) -= st.FLEX(m, 2) * st.DROT(m);
+    st.DROT(m) = st.DROT(m) / st.FLEX(m, 1);
+  }
+  for (int m = n - 1; m >= 1; --m) st.DROT(m) -= st.FLEX(m, 2) * st.DROT(m + 1);
+}
+
+void superpose(Store& st, int k, const SectionTable& M0, const SectionTable& V0) {
+  const int nv = std::min(st.NVANOS, MAXVANOS);
+  if (nv < 1) return;
+  float VH[MAXVANOS + 1] = {};
+  for (int i = 1; i <= nv; ++i) {
+    const float L = st.LUZ(i);
+    const float MI = st.MHIPI(i, k), MD = st.MHIPD(i, k);
+    VH[i] = (MI - MD) / L;
+    const int N = std::min(st.NSECC(i), MAXSECC);
+    for (int s = 1; s <= N; ++s) {
+      const float x = sectionAbscissa(st, i, s);
+      // The solved redundants carry the sign opposite to the bending moment they cause.
+      const float MH = -MI * (1.0f - x / L) - MD * x / L;
+      st.MTOT(i, s, k) = M0(i, s) + MH;
+      st.VTOT(i, s, k) = V0(i, s) + VH[i];
+    }
+  }
+  st.RTOT(1, k) = VH[1] + st.REACI(1, k);
+  for (int j = 2; j <= nv; ++j) {
+    st.RTOT(j, k) = -VH[j - 1] + st.REACD(j - 1, k) + VH[j] + st.REACI(j, k);
+  }
+  st.RTOT(nv + 1, k) = -VH[nv] + st.REACD(nv, k);
+}
+
+void superposeOwnCase(Store& st, int k) {
+  SectionTable M0, V0;
+  const int nv = std::min(st.NVANOS, MAXVANOS);
+  for (int i = 1; i <= nv; ++i) {
+    const int N = std::min(st.NSECC(i), MAXSECC);
+    for (int s = 1; s <= N; ++s) {
+      M0(i, s) = st.MOMK(i, s, k);
+      V0(i, s) = st.CORK(i, s, k);
+    }
+  }
+  superpose(st, k, M0, V0);
+}
+
+}  // namespace kavor

@@ -1,0 +1,55 @@
+// Continuous-beam solution of one live-load case and the span rows of the envelope blocks.
+#include "engine/liveload/live_case.h"
+
+#include "engine/results/span_rows.h"
+
+namespace kavor {
+
+void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const SectionTable& V0,
+                           int solveMode) {
+  Store& st = run.st;
+  const int nvanos = st.NVANOS;
+  st.MHIPI(1, k) = 0.0f;
+  st.MHIPD(nvanos, k) = 0.0f;
+  if (nvanos > 1) {
+    // End rotations of the simply supported spans under the case (curvature -M/EI).
+    for (int j = 1; j <= nvanos; ++j) {
+      const float L = st.LUZ(j);
+      const int N = st.NSECC(j);
+      RealT1<MAXSECC> f1, f2;
+      for (int s = 1; s <= N; ++s) {
+        const float x = sectionAbscissa(st, j, s);
+        const float M = M0(j, s);
+        const float EI = st.EISC(j, s);
+        f1(s) = -(1.0f - x / L) * M / EI;
+        f2(s) = x * M / (EI * L);
+      }
+      st.ROTI(j) = simpson(f1, L, N);
+      st.ROTD(j) = simpson(f2, L, N);
+    }
+    const int n = nvanos - 1;
+    for (int m = 1; m <= n; ++m) st.DROT(m) = st.ROTD(m) - st.ROTI(m + 1);
+    bandSolve(st, run.res, n, solveMode);
+    for (int m = 1; m <= n; ++m) {
+      st.MHIPD(m, k) = st.DROT(m);
+      st.MHIPI(m + 1, k) = st.DROT(m);
+    }
+  }
+  superpose(st, k, M0, V0);
+}
+
+void printEnvelopeRows(Run& run, const SectionTable& mpos, const SectionTable& mneg,
+                       const SectionTable& vpos, const SectionTable& vneg) {
+  const Store& st = run.st;
+  for (int j = 1; j <= st.NVANOS; ++j) {
+    const int N = st.NSECC(j);
+    run.res.write(R"(/ "VANO" I2 5X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "======" /)",
+                  {j});
+    run.res.write(R"("M POS " 11(F8.2))", everyFifthSection(mpos, j, N));
+    run.res.write(R"("M NEG " 11(F8.2))", everyFifthSection(mneg, j, N));
+    run.res.write(R"("Q POS " 11(F8.2))", everyFifthSection(vpos, j, N));
+    run.res.write(R"("Q NEG " 11(F8.2) /)", everyFifthSection(vneg, j, N));
+  }
+}
+
+}  // namespace kavor

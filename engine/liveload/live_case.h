@@ -1,0 +1,23 @@
+// What the two live-load envelopes share: the solution of one scratch load case on the
+// continuous beam of the final situation, from the simply supported results of its
+// spans, and the span rows of the envelope blocks of the report.
+#pragma once
+
+#include "engine/analysis/continuity.h"
+#include "engine/store/run.h"
+
+namespace kavor {
+
+// Adds the continuity moments to the simply supported moments M0 and shears V0 of case
+// k (REACI/REACD(.,k) already set): end rotations of every span, the rotation mismatch
+// over the interior supports solved with FLEX in `solveMode` (1 factorises FLEX, 2
+// reuses its factors), MHIPI/MHIPD(.,k), and MTOT/VTOT/RTOT(.,k).
+void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const SectionTable& V0,
+                           int solveMode);
+
+// For every span: the heading with the column numbers and the rows M POS, M NEG,
+// Q POS, Q NEG at every fifth control section.
+void printEnvelopeRows(Run& run, const SectionTable& mpos, const SectionTable& mneg,
+                       const SectionTable& vpos, const SectionTable& vneg);
+
+}  // namespace kavor

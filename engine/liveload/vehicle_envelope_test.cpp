@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/driver/run_fixture.h"
+#include "engine/liveload/envelopes.h"
+#include "engine/liveload/test_deck.h"
+
+namespace kavor {
+namespace {
+
+constexpr float kEI = 1.0e6f;
+
+// Relative tolerance of single-precision results against closed forms.
+void expectNear(float actual, double expected, double scale) {
+  EXPECT_NEAR(actual, expected, 2e-5 * scale);
+}
+
+// One axle of P on a simply supported span of 21 m: the vehicle advances in steps of
+// (21 + 3)/80 = 0.3 m, so some position puts the axle over every section (every 2.1 m).
+// The largest moment at x is then P·x·(L−x)/L, P·L/4 at midspan, times CREPARTO; the
+// reactions carry the whole axle.
+TEST(VehicleEnvelope, SingleAxleOnSimpleSpanGivesTheMovingLoadEnvelope) {
+  RunFixture f;
+  Store& st = f.st();
+  testdeck::finalSituation(st, {21.0f}, 11, kEI);
+  const float P = 10.0f, L = 21.0f, creparto = 0.8f;
+  st.CARRO(1) = P;
+  st.CREPARTO = creparto;
+  vehicleEnvelope(f.run);
+
+  expectNear(st.MCARROMAX(1, 6), P * L / 4.0 * creparto, 42.0);
+  for (int s = 1; s <= 11; ++s) {
+    const double x = (s - 1) * 2.1;
+    expectNear(st.MCARROMAX(1, s), creparto * P * x * (L - x) / L, 42.0);
+    EXPECT_EQ(st.MCARROMIN(1, s), 0.0f) << "a simple span never hogs, section " << s;
+  }
+  // The axle comes nearest to each support one step (0.3 m) away from it: an axle
+  // standing exactly on the end of a span gives that span neither moment nor reaction.
+  // CREPARTO does not touch the reactions.
+  expectNear(st.RCARROMAX(1), P * (1.0 - 0.3 / 21.0), 10.0);
+  expectNear(st.RCARROMAX(2), P * (1.0 - 0.3 / 21.0), 10.0);
+  EXPECT_EQ(st.RCARROMIN(1), 0.0f);
+  EXPECT_EQ(st.RCARROMIN(2), 0.0f);
+  expectNear(st.VCARROMAX(1, 1), creparto * P * (1.0 - 0.3 / 21.0), 10.0);
+  expectNear(st.VCARROMIN(1, 11), -creparto * P * (1.0 - 0.3 / 21.0), 10.0);
+  EXPECT_EQ(st.VCARROMIN(1, 1), 0.0f);
+}
+
+// At every position the support reactions carry exactly the axles standing on the deck:
+// axles before its start (first positions) or beyond its end (last positions) are
+// ignored, and an axle over the interior support (position 35 puts the first axle at
+// 10.5 m) is counted once although it belongs to both spans. An axle exactly on the
+// end support of the deck (the last axle at position 80) is at the end of the last
+// span, where the simply supported span gives it neither moment nor reaction.
+TEST(VehicleEnvelope, ReactionsOfEveryPositionCarryTheAxlesOnTheDeck) {
+  RunFixture f;
+  Store& st = f.st();
+  testdeck::finalSituation(st, {10.5f, 10.5f}, 11, kEI);
+  st.CARRO(1) = 10.0f;
+  st.CARRO(2) = 7.0f;
+  st.CARRO(3) = 4.0f;
+  st.CREPARTO = 0.5f;
+  ASSERT_EQ(35.0f * (24.0f / 80.0f), 10.5f);  // the axle lands exactly on the support
+  vehicleEnvelope(f.run);
+
+  const float step = 24.0f / 80.0f;
+  const float offsets[3] = {0.0f, 1.5f, 3.0f};
+  for (int p = 1; p <= 80; ++p) {
+    double onDeck = 0.0;
+    for (int a = 0; a < 3; ++a) {
+      const float x = static_cast<float>(p) * step - offsets[a];
+      if (x >= 0.0f && x < 21.0f) onDeck += st.CARRO(a + 1);
+    }
+    const double total = st.RTOT(1, p) + st.RTOT(2, p) + st.RTOT(3, p);
+    EXPECT_NEAR(total, onDeck, 1e-4) << "position " << p;
+  }
+  // Position 80: the first two axles are beyond the deck and the third stands on the
+  // end support, so the deck is not bent at all.
+  ASSERT_EQ(80.0f * (24.0f / 80.0f) - 3.0f, 21.0f);
+  EXPECT_NEAR(st.RTOT(3, 80), 0.0, 1e-4);
+  for (int s = 1; s <= 11; ++s) EXPECT_NEAR(st.MTOT(2, s, 80), 0.0, 1e-4);
+  // Later load cases start without point loads.
+  for (int p = 1; p <= 80; ++p) EXPECT_EQ(st.NPUNT(1, p) + st.NPUNT(2, p), 0);
+}
+
+// Two equal continuous spans under one axle at a from the end support of the loaded span:
+// the support moment is −P·a·(L²−a²)/(4L²) (three-moment equation), and the end
+// reactions follow from statics. Position 14 loads span 1 (factorising solve), position
+// 56 the mirror point of span 2 (solve with the stored factors). The axle stands on a
+// boundary of the Simpson panels, where the integration is exact.
+TEST(VehicleEnvelope, AxleOnTwoContinuousSpansMatchesTheThreeMomentEquation) {
+  RunFixture f;
+  Store& st = f.st();
+  const float L = 10.5f, P = 10.0f, creparto = 0.5f;
+  testdeck::finalSituation(st, {L, L}, 11, kEI);
+  st.CARRO(1) = P;
+  st.CREPARTO = creparto;
+  vehicleEnvelope(f.run);
+
+  const double a = 4.2;
+  const double MB = -P * a * (L * L - a * a) / (4.0 * L * L);
+  // Span 1 loaded at 4.2 m from support 1 (position 14).
+  expectNear(st.MTOT(1, 11, 14), creparto * MB, 10.0);
+  expectNear(st.MTOT(2, 1, 14), creparto * MB, 10.0);
+  expectNear(st.MTOT(1, 5, 14), creparto * (P * a * (L - a) / L + MB * a / L), 10.0);
+  expectNear(st.RTOT(1, 14), P * (L - a) / L + MB / L, 10.0);
+  expectNear(st.RTOT(3, 14), MB / L, 10.0);
+  expectNear(st.RTOT(2, 14), P - 2.0 * MB / L - P * (L - a) / L, 10.0);
+  // Span 2 loaded at 4.2 m from support 3 (global 16.8 m, position 56).
+  expectNear(st.MTOT(1, 11, 56), creparto * MB, 10.0);
+  expectNear(st.RTOT(3, 56), P * (L - a) / L + MB / L, 10.0);
+  expectNear(st.RTOT(1, 56), MB / L, 10.0);
+  // Only the hogging over the support and the uplift at the far end go to the minima.
+  EXPECT_LE(st.MCARROMIN(1, 11), creparto * MB + 1e-4);
+  EXPECT_LE(st.RCARROMIN(1), MB / L + 1e-4);
+  EXPECT_EQ(st.MCARROMAX(1, 11), 0.0f);
+}
+
+TEST(VehicleEnvelope, ReportBlockShowsEveryFifthSection) {
+  RunFixture f;
+  Store& st = f.st();
+  testdeck::finalSituation(st, {21.0f}, 11, kEI);
+  st.CARRO(1) = 10.0f;
+  st.CREPARTO = 1.0f;
+  vehicleEnvelope(f.run);
+  // Sections 1, 6, 11 of a span of 11 sections; 52.50 = P·L/4.
+  const std::string expected =
+      "\n\n\n\nENVOLVENTE DE ESFUERZOS DEL CARRO\n"
+      "=================================\n"
+      "\n"
+      "VANO 1     1       2       3       4       5       6       7       8       9      10      11\n"
+      "======\n"
+      "\n"
+      "M POS     0.00   52.50    0.00\n"
+      "M NEG     0.00    0.00    0.00\n"
+      "Q POS     9.86    5.00    0.00\n"
+      "Q NEG     0.00   -4.86   -9.86\n"
+      "\n";
+  EXPECT_EQ(f.res.text(), expected);
+}
+
+}  // namespace
+}  // namespace kavor

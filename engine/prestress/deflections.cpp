@@ -1,0 +1,101 @@
+// Deflections of the completed spans, each span taken as a beam on its two supports
+// loaded by the curvature M/EI of the continuous deck: the deflection is measured from
+// the line joining the supports, upward positive, so a sagging moment gives negative
+// values.
+#include "engine/prestress/deflections.h"
+
+namespace kavor {
+namespace {
+
+bool completedBy(const Store& st, int j, int stage) { return st.ETVANO(j) <= stage; }
+
+// Isostatic prestress P·e is left out where the tendons of the group do not reach:
+// before its first section in its first span and after its last section in its last
+// span. The hyperstatic part acts there all the same.
+bool coveredByGroup(const Store& st, int g, int j, int s) {
+  if (j == st.VANOINI(g) && s < st.ISECINI(g)) return false;
+  if (j == st.VANOFIN(g) && s > st.ISECFIN(g)) return false;
+  return true;
+}
+
+void permanentLoadDeflections(Store& st) {
+  for (int j = 1; j <= st.NVANOS; ++j) {
+    if (!completedBy(st, j, st.IETAPA)) continue;
+    const int N = st.NSECC(j);
+    const float h = st.LUZ(j) / static_cast<float>(N - 1);
+    const float h2 = h * h;
+    RealT1<MAXSECC> r1, r2, y1, y2;
+    for (int s = 1; s <= N; ++s) {
+      r1(s) = -h2 * st.MCOMB(j, s, 1) / st.EISC(j, s);
+      r2(s) = -h2 * st.MCOMB(j, s, 2) / st.EISC(j, s);
+    }
+    solveSpanDeflection(r1, N, y1);
+    solveSpanDeflection(r2, N, y2);
+    for (int s = 1; s <= N; ++s) {
+      st.FLEH1(j, s) = y1(s);
+      st.FLEH2(j, s) = y2(s);
+    }
+  }
+}
+
+// The groups listed in this stage slot add their deflections to those of the groups
+// of earlier slots, with the initial and with the final force.
+void prestressDeflections(Store& st) {
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(st.IETAPA, k);
+    for (int j = 1; j <= st.NVANOS; ++j) {
+      if (!completedBy(st, j, st.IETAPA)) continue;
+      const int N = st.NSECC(j);
+      const float h = st.LUZ(j) / static_cast<float>(N - 1);
+      const float h2 = h * h;
+      RealT1<MAXSECC> q0, qD, y0, yD;
+      for (int s = 1; s <= N; ++s) {
+        const bool covered = coveredByGroup(st, g, j, s);
+        const float P0 = st.PANC(g) * st.FPRET(j, s, g);
+        const float PD = st.PFIN(j, s, g);
+        const float isostatic0 = covered ? P0 * st.EXCEN(j, s, g) : 0.0f;
+        const float isostaticD = covered ? PD * st.EXCEN(j, s, g) : 0.0f;
+        const float curvature0 = -(st.PANC(g) * st.MHU0(j, s, g) + isostatic0) / st.EISC(j, s);
+        const float curvatureD = -(st.PANC(g) * st.MHUD(j, s, g) + isostaticD) / st.EISC(j, s);
+        q0(s) = curvature0 * h2;
+        qD(s) = curvatureD * h2;
+      }
+      solveSpanDeflection(q0, N, y0);
+      solveSpanDeflection(qD, N, yD);
+      for (int s = 1; s <= N; ++s) {
+        st.FLEP0(j, s) = st.FLEP0(j, s) + y0(s);
+        st.FLEPD(j, s) = st.FLEPD(j, s) + yD(s);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void deflections(Run& run) {
+  Store& st = run.st;
+  permanentLoadDeflections(st);
+  prestressDeflections(st);
+}
+
+// Second differences over the interior sections, a tridiagonal system with -2 on the
+// diagonal and 1 beside it, solved for z = -y by forward elimination and back
+// substitution. Three sections leave one unknown and the same steps solve it; with
+// fewer there is no interior section and the span stays straight.
+void solveSpanDeflection(const RealT1<MAXSECC>& r, int N, RealT1<MAXSECC>& y) {
+  for (int s = 1; s <= N; ++s) y(s) = 0.0f;
+  if (N < 3) return;
+  const int unknowns = N - 2;
+  RealT1<MAXSECC> d, w, z;
+  d(1) = -2.0f;
+  w(1) = -r(2) / 2.0f;
+  for (int k = 2; k <= unknowns; ++k) {
+    d(k) = -2.0f - 1.0f / d(k - 1);
+    w(k) = (r(k + 1) - w(k - 1)) / d(k);
+  }
+  z(unknowns) = w(unknowns);
+  for (int k = unknowns - 1; k >= 1; --k) z(k) = w(k) - z(k + 1) / d(k);
+  for (int k = 1; k <= unknowns; ++k) y(k + 1) = -z(k);
+}
+
+}  // namespace kavor

@@ -1,0 +1,110 @@
+// Friction between tendon and duct: the share of the anchorage force left at every
+// control section (FPRET), from the accumulated angular deviation ALFAC and the
+// accumulated length XACUM, and the "FUERZA DE PRETENSADO" block of the report.
+#include <cmath>
+#include <vector>
+
+#include "engine/prestress/tendons.h"
+
+namespace kavor {
+namespace {
+
+// ALFAC and XACUM from the tendon's start. A change of slope across a support adds no
+// deviation: each span continues from the last section of the previous one.
+void accumulate(Store& st, int g) {
+  const int j1 = st.VANOINI(g), j2 = st.VANOFIN(g);
+  st.ALFAC(j1, 1, g) = 0.0f;
+  st.XACUM(j1, 1, g) = 0.0f;
+  for (int s = 2; s <= st.NSECC(j1); ++s) {
+    if (s <= st.ISECINI(g)) {
+      st.ALFAC(j1, s, g) = 0.0f;
+      st.XACUM(j1, s, g) = 0.0f;
+    } else {
+      st.ALFAC(j1, s, g) = st.ALFAC(j1, s - 1, g) + std::fabs(st.PENDT(j1, s, g) - st.PENDT(j1, s - 1, g));
+      st.XACUM(j1, s, g) = sectionAbscissa(st, j1, s) - st.XINIC(j1, g);
+    }
+  }
+  for (int j = j1 + 1; j <= j2; ++j) {
+    st.ALFAC(j, 1, g) = st.ALFAC(j - 1, st.NSECC(j - 1), g);
+    st.XACUM(j, 1, g) = st.XACUM(j - 1, st.NSECC(j - 1), g);
+    for (int s = 2; s <= st.NSECC(j); ++s) {
+      if (j == j2 && s > st.ISECFIN(g)) break;
+      st.ALFAC(j, s, g) = st.ALFAC(j, s - 1, g) + std::fabs(st.PENDT(j, s, g) - st.PENDT(j, s - 1, g));
+      st.XACUM(j, s, g) = sectionAbscissa(st, j, s) + st.XACUM(j, 1, g);
+    }
+  }
+}
+
+void forceRatio(Store& st, int g) {
+  const int j1 = st.VANOINI(g), j2 = st.VANOFIN(g);
+  const float totalAngle = st.ALFAC(j2, st.ISECFIN(g), g);
+  const float totalLength = st.XACUM(j2, st.ISECFIN(g), g);
+  for (int j = j1; j <= j2; ++j) {
+    for (int s = 1; s <= st.NSECC(j); ++s) {
+      if (j == j2 && s > st.ISECFIN(g)) {
+        // Beyond the tendon's end there is no tendon: no deviation, no length, no force.
+        st.ALFAC(j, s, g) = 0.0f;
+        st.XACUM(j, s, g) = 0.0f;
+        st.FPRET(j, s, g) = 0.0f;
+        continue;
+      }
+      const float alfa = st.ALFAC(j, s, g), x = st.XACUM(j, s, g);
+      const float fromOrigin = std::exp(-(st.MU * alfa + st.KROZ * x));
+      const float fromEnd = std::exp(-(st.MU * (totalAngle - alfa) + st.KROZ * (totalLength - x)));
+      float f;
+      if (st.ITESADO(g) == 1) {
+        f = fromOrigin;
+      } else if (st.ITESADO(g) == 2) {
+        f = fromEnd;
+      } else {
+        // Pulled from both ends, a section takes the force of the end that has lost
+        // less to friction on the way to it.
+        f = fromEnd > fromOrigin ? fromEnd : fromOrigin;
+      }
+      st.FPRET(j, s, g) = f;
+    }
+  }
+}
+
+void printBlock(Run& run) {
+  const Store& st = run.st;
+  run.res.write(R"(/ / "FUERZA DE PRETENSADO" / "====================" / "COEFICIENTE DE ROZAMIENTO EN CURVA (MU)=" F8.4 / "COEFICIENTE DE ROZAMIENTO PARASITO  (K)=" F8.4 / /)",
+                {st.MU, st.KROZ});
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(st.IETAPA, k);
+    run.res.write(R"("GRUPO DE TENDONES NUMERO" I3 / "---------------------------")", {g});
+    for (int j = 1; j <= st.NVANOS; ++j) {
+      if (j < st.VANOINI(g) || j > st.VANOFIN(g)) continue;
+      run.res.write(R"("VANO" I3 / "=======" / 13X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "-----------------------------------------------------------------------------------------------" /)",
+                    {j});
+      std::vector<fmt::Value> abscissa, eccentricity, aboveSoffit, ratio;
+      for (int s = 1; s <= st.NSECC(j); s += 5) {
+        const bool covered = !(j == st.VANOINI(g) && s < st.ISECINI(g)) &&
+                             !(j == st.VANOFIN(g) && s > st.ISECFIN(g));
+        abscissa.emplace_back(sectionAbscissa(st, j, s));
+        eccentricity.emplace_back(st.EXCEN(j, s, g));
+        const float height = st.EXCEN(j, s, g) - st.VINFSC(j, s);
+        aboveSoffit.emplace_back(covered ? height : 0.0f);
+        ratio.emplace_back(covered ? st.FPRET(j, s, g) : 0.0f);
+      }
+      run.res.write(R"("ABSCISA " 1X 11(F6.3 2X))", abscissa);
+      run.res.write(R"("EXCENTR." 1X 11(F6.3 2X))", eccentricity);
+      run.res.write(R"("D.FONDO " 1X 11(F6.3 2X))", aboveSoffit);
+      run.res.write(R"("F.PRET. " 1X 11(F6.3 2X) /)", ratio);
+    }
+  }
+}
+
+}  // namespace
+
+void computeFriction(Run& run) {
+  Store& st = run.st;
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(st.IETAPA, k);
+    accumulate(st, g);
+    forceRatio(st, g);
+  }
+  printBlock(run);
+}
+
+}  // namespace kavor

@@ -1,0 +1,275 @@
+// Time-dependent losses, prestress stresses at short and long term, elongation and
+// elastic shortening, and the hyperstatic totals with HIPRET.TXT.
+#include "engine/prestress/losses.h"
+
+#include <cmath>
+
+#include "engine/analysis/continuity.h"
+#include "engine/prestress/group_coverage.h"
+
+namespace kavor {
+namespace {
+
+// Modulus of the prestressing steel, T/m2.
+constexpr float kSteelModulus = 2.0e7f;
+
+bool runsPrestressResults(const Store& st) {
+  return st.CLASE != 0 && st.OPCION != 1 && st.OPCION != 2;
+}
+
+// Which force and which hyperstatic moment per unit force a set of fibre stresses is
+// built from: the force after friction with the initial hyperstatics, or the final
+// force after losses with the deferred hyperstatics.
+enum class PrestressState { Initial, Final };
+
+struct StressTables {
+  RealT3<MAXVANOS, MAXSECC, MAXSLOTS>& top;
+  RealT3<MAXVANOS, MAXSECC, MAXSLOTS>& bottom;
+  RealT3<MAXVANOS, MAXSECC, MAXHIP>& topMax;
+  RealT3<MAXVANOS, MAXSECC, MAXHIP>& bottomMax;
+  RealT3<MAXVANOS, MAXSECC, MAXHIP>& topMin;
+  RealT3<MAXVANOS, MAXSECC, MAXHIP>& bottomMin;
+};
+
+StressTables tablesOf(Store& st, PrestressState state) {
+  if (state == PrestressState::Initial)
+    return {st.SPSUP, st.SPINF, st.STSMAX, st.STIMAX, st.STSMIN, st.STIMIN};
+  return {st.SPDSUP, st.SPDINF, st.STSMAXD, st.STIMAXD, st.STSMIND, st.STIMIND};
+}
+
+// Fibre stresses of the prestress of the stage (SPSUP/SPINF or SPDSUP/SPDINF) and the
+// totals under the largest and smallest service moment of every hypothesis.
+void prestressStresses(Store& st, PrestressState state) {
+  const int t = st.IETAPA;
+  StressTables tab = tablesOf(st, state);
+  const bool finalSituation = t == st.NETAPAS + 1;
+
+  if (st.NGRUP == 0 && finalSituation) {
+    // A final situation without groups keeps the prestress of the last stage.
+    if (t > 1) {
+      for (int j = 1; j <= st.NVANOS; ++j)
+        for (int s = 1; s <= st.NSECC(j); ++s) {
+          tab.top(j, s, t) = tab.top(j, s, t - 1);
+          tab.bottom(j, s, t) = tab.bottom(j, s, t - 1);
+        }
+    }
+  } else if (st.NGRUP > 0) {
+    // Under option 3 every stage is designed on its own groups; otherwise the stage
+    // adds its groups to the prestress already in the deck. A stage that lists no
+    // group sets nothing, so the next stage with groups starts again from zero.
+    const bool ownGroupsOnly = t == 1 || st.OPCION == 3;
+    for (int j = 1; j <= st.NVANOS; ++j)
+      for (int s = 1; s <= st.NSECC(j); ++s) {
+        if (!sectionBuilt(st, j, s, t)) continue;
+        tab.top(j, s, t) = ownGroupsOnly ? 0.0f : tab.top(j, s, t - 1);
+        tab.bottom(j, s, t) = ownGroupsOnly ? 0.0f : tab.bottom(j, s, t - 1);
+      }
+    for (int k = 1; k <= st.NGRUP; ++k) {
+      const int g = st.LGRUP(t, k);
+      if (!groupHasTendons(st, g)) continue;
+      for (int j = 1; j <= st.NVANOS; ++j) {
+        const bool spanOfGroup = j >= st.VANOINI(g) && j <= st.VANOFIN(g);
+        for (int s = 1; s <= st.NSECC(j); ++s) {
+          if (!sectionBuilt(st, j, s, t)) continue;
+          const float x = sectionAbscissa(st, j, s);
+          float P = state == PrestressState::Initial ? st.PANC(g) * st.FPRET(j, s, g)
+                                                     : st.PFIN(j, s, g);
+          // The tendon acts only between its two ends; the hyperstatic moment acts
+          // on every span of the deck.
+          if (!spanOfGroup || x < st.XINIC(j, g) || x > st.XFIN(j, g)) P = 0.0f;
+          const float unitMoment =
+              state == PrestressState::Initial ? st.MHU0(j, s, g) : st.MHUD(j, s, g);
+          const float Mh = st.PANC(g) * unitMoment;
+          const float A = st.ASC(j, s), I = st.ISC(j, s);
+          const float e = spanOfGroup ? st.EXCEN(j, s, g) : 0.0f;
+          const float axial = -P / A;
+          const float moment = e * P + Mh;
+          const float top = axial - moment * st.VSUPSC(j, s) / I;
+          const float bottom = axial - moment * st.VINFSC(j, s) / I;
+          tab.top(j, s, t) = tab.top(j, s, t) + top;
+          tab.bottom(j, s, t) = tab.bottom(j, s, t) + bottom;
+        }
+      }
+    }
+  }
+
+  // Totals under the service moments: the initial state at the built sections, the
+  // final state at every section of the deck.
+  for (int h = 1; h <= st.NHIP; ++h)
+    for (int j = 1; j <= st.NVANOS; ++j)
+      for (int s = 1; s <= st.NSECC(j); ++s) {
+        if (state == PrestressState::Initial && !sectionBuilt(st, j, s, t)) continue;
+        const float I = st.ISC(j, s), vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
+        const float mMax = st.MSMAX(j, s, h), mMin = st.MSMIN(j, s, h);
+        tab.topMax(j, s, h) = tab.top(j, s, t) - vs * mMax / I;
+        tab.bottomMax(j, s, h) = tab.bottom(j, s, t) - vi * mMax / I;
+        tab.topMin(j, s, h) = tab.top(j, s, t) - vs * mMin / I;
+        tab.bottomMin(j, s, h) = tab.bottom(j, s, t) - vi * mMin / I;
+      }
+}
+
+// Strain of the tendon integrated over its developed length with the composite
+// Simpson rule; an even count takes Simpson's rule up to the last interval and the
+// trapezoidal rule over it.
+float integrateStrain(const RealT1<MAXSECC>& strain, float length, int count) {
+  if (count < 2) return 0.0f;
+  if (count % 2 == 1) return simpson(strain, length, count);
+  const float h = length / static_cast<float>(count - 1);
+  const float lastInterval = h * (strain(count - 1) + strain(count)) / 2.0f;
+  if (count == 2) return lastInterval;
+  const float simpsonLength = h * static_cast<float>(count - 2);
+  return simpson(strain, simpsonLength, count - 1) + lastInterval;
+}
+
+}  // namespace
+
+void initialPrestressStresses(Run& run) {
+  if (!runsPrestressResults(run.st)) return;
+  prestressStresses(run.st, PrestressState::Initial);
+}
+
+void finalPrestressStresses(Run& run) {
+  if (!runsPrestressResults(run.st)) return;
+  prestressStresses(run.st, PrestressState::Final);
+}
+
+void timeDependentLosses(Run& run) {
+  Store& st = run.st;
+  if (!runsPrestressResults(st)) return;
+  const int t = st.IETAPA;
+  st.EP = kSteelModulus;
+  const float EP = st.EP;
+  const float n = EP / st.EMOD;
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(t, k);
+    const bool hasTendons = groupHasTendons(st, g);
+    for (int j = firstGroupSpan(st, g); j <= lastGroupSpan(st, g); ++j)
+      for (int s = 1; s <= st.NSECC(j); ++s) {
+        if (!groupCovers(st, g, j, s) || !sectionBuilt(st, j, s, t)) continue;
+        if (!hasTendons) {
+          // No steel, no force: the group keeps nothing after losses either.
+          st.PFIN(j, s, g) = 0.0f;
+          continue;
+        }
+        const float A = st.ASC(j, s), I = st.ISC(j, s), e = st.EXCEN(j, s, g);
+        const float P = st.PANC(g) * st.FPRET(j, s, g);
+        // Concrete stress at the tendon under the prestress and its hyperstatic
+        // moment, steel stress, and concrete stress under the permanent loads.
+        const float sigmaCp = -P / A - (P * (e * e) + st.PANC(g) * st.MHU0(j, s, g) * e) / I;
+        const float sigmaP = P / st.ATEND(g);
+        const float sigmaM = -e * st.MCOMB(j, s, 2) / I;
+        const float D = (1.0f - st.FLUENC / 2.0f) * n * sigmaCp - sigmaP;
+        // Creep and shrinkage, then relaxation on the force left after twice the
+        // creep and shrinkage loss.
+        float creepShrinkage = 0.0f;
+        if (P != 0.0f) {
+          creepShrinkage = -((sigmaCp + sigmaM) * st.FLUENC * n + EP * st.RETRAC) * P / D;
+        }
+        const float relaxation = -(P + 2.0f * creepShrinkage) * st.RELAJ;
+        st.PFIN(j, s, g) = P + creepShrinkage + relaxation;
+      }
+  }
+}
+
+void elongation(Run& run) {
+  Store& st = run.st;
+  if (!runsPrestressResults(st)) return;
+  const int t = st.IETAPA;
+  st.EP = kSteelModulus;
+  const float n = st.EP / st.EMOD;
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(t, k);
+    const bool hasTendons = groupHasTendons(st, g);
+    const float Ap = st.ATEND(g);
+    for (int j = firstGroupSpan(st, g); j <= lastGroupSpan(st, g); ++j) {
+      const int N = st.NSECC(j);
+      const float dx = st.LUZ(j) / static_cast<float>(N - 1);
+      // Strains at the covered, built sections in order, and the developed length
+      // of the tendon between the first and the last of them, chord by chord.
+      RealT1<MAXSECC> strain;
+      int count = 0;
+      int previous = 0;
+      float length = 0.0f;
+      st.PTES(j, 1, g) = 0.0f;
+      for (int s = 1; s <= N; ++s) {
+        if (!sectionBuilt(st, j, s, t)) continue;
+        st.PTES(j, s, g) = 0.0f;
+        if (!groupCovers(st, g, j, s)) continue;
+        const float A = st.ASC(j, s), I = st.ISC(j, s), e = st.EXCEN(j, s, g);
+        const float P = st.PANC(g) * st.FPRET(j, s, g);
+        // The force at the section with the elastic shortening of the concrete.
+        const float factor = (e * e / I + 1.0f / A) * n * Ap + 1.0f;
+        st.PTES(j, s, g) = P * factor;
+        if (!hasTendons) continue;
+        if (previous > 0) {
+          const float across = dx * static_cast<float>(s - previous);
+          const float rise = e - st.EXCEN(j, previous, g);
+          length = length + std::sqrt(across * across + rise * rise);
+        }
+        strain(++count) = P / (st.EP * Ap);
+        previous = s;
+      }
+      st.ALARG(g) = st.ALARG(g) + integrateStrain(strain, length, count);
+    }
+  }
+}
+
+void hyperstaticTotals(Run& run) {
+  Store& st = run.st;
+  if (!runsPrestressResults(st)) return;
+  const int t = st.IETAPA;
+
+  // The totals hold the groups of the current stage only; a stage without groups
+  // keeps those of the last stage that had some.
+  if (st.NGRUP > 0) {
+    st.MHT0.fill(0.0f);
+    st.VHT0.fill(0.0f);
+    st.MHTD.fill(0.0f);
+    st.VHTD.fill(0.0f);
+    for (int k = 1; k <= st.NGRUP; ++k) {
+      const int g = st.LGRUP(t, k);
+      if (!groupHasTendons(st, g)) continue;
+      const float P = st.PANC(g);
+      for (int j = 1; j <= st.NVANOS; ++j)
+        for (int s = 1; s <= st.NSECC(j); ++s) {
+          if (!sectionBuilt(st, j, s, t)) continue;
+          st.MHT0(j, s) = st.MHT0(j, s) + P * st.MHU0(j, s, g);
+          st.VHT0(j, s) = st.VHT0(j, s) + P * st.VHU0(j, s, g);
+          st.MHTD(j, s) = st.MHTD(j, s) + P * st.MHUD(j, s, g);
+          st.VHTD(j, s) = st.VHTD(j, s) + P * st.VHUD(j, s, g);
+        }
+    }
+  }
+
+  // Initial hyperstatic moment of group 1 per unit force, for the sequencer.
+  auto hipret = run.folder.create("HIPRET.TXT");
+  hipret->write(R"(" VANO   SECCION   MOMHIPINI")");
+  for (int j = 1; j <= st.NVANOS; ++j)
+    for (int s = 1; s <= st.NSECC(j); ++s)
+      hipret->write("I3 5X I3 4X F12.5", {j, s, st.MHU0(j, s, 1)});
+  hipret->close();
+
+  auto printPart = [&](const RealT2<MAXVANOS, MAXSECC>& moment,
+                       const RealT2<MAXVANOS, MAXSECC>& shear) {
+    for (int j = 1; j <= st.NVANOS; ++j) {
+      run.res.write(
+          R"("VANO " I3 7X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "========")",
+          {j});
+      std::vector<fmt::Value> m, v;
+      for (int s = 1; s <= st.NSECC(j); s += 5) {
+        m.push_back(moment(j, s));
+        v.push_back(shear(j, s));
+      }
+      run.res.write(R"("MOM. HIP" 11(F8.2))", m);
+      run.res.write(R"("CORT.HIP" 11(F8.2) /)", v);
+    }
+  };
+  run.res.write(
+      R"(/ / / / "ESFUERZOS HIPERESTATICOS DE PRETENSADO INICIALES" / "=============================================== " /)");
+  printPart(st.MHT0, st.VHT0);
+  run.res.write(
+      R"(/ / / / "ESFUERZOS HIPERESTATICOS DE PRETENSADO DIFERIDOS" / "================================================" /)");
+  printPart(st.MHTD, st.VHTD);
+}
+
+}  // namespace kavor

@@ -1,0 +1,138 @@
+// The tendon block of a stage slot: records T1 (number of groups), T2 (group header)
+// and T3 (layout of each covered span), their echo, the coverage of every group and
+// its eccentricity and slope at the control sections.
+//
+// The records index fixed tables (global number 1..20, spans 1..NVANOS, at most 20
+// groups a stage), so each is checked as soon as it is read.
+#include "engine/prestress/tendons.h"
+
+#include <string>
+
+#include "engine/prestress/tendon_profile.h"
+
+namespace kavor {
+namespace {
+
+std::string slotName(int t) { return "stage slot " + std::to_string(t); }
+
+void checkRange(Run& run, const std::string& record, const char* name, int value, int lo,
+                int hi) {
+  if (value < lo || value > hi) {
+    run.dat.fail(record, std::string(name) + " must be between " + std::to_string(lo) +
+                             " and " + std::to_string(hi) + ", found " + std::to_string(value));
+  }
+}
+
+SpanLayout layoutOf(const Store& st, int j, int g) {
+  return {st.XINIC(j, g), st.EXORIG(j, g), st.XINF1(j, g), st.EXMIN(j, g),
+          st.XMIN(j, g),  st.XINF2(j, g),  st.EXFIN(j, g), st.XFIN(j, g)};
+}
+
+void readGroup(Run& run, int k) {
+  Store& st = run.st;
+  const int t = st.IETAPA;
+  const std::string header = "tendon group header (" + slotName(t) + ", group " +
+                             std::to_string(k) + " of the list)";
+  int g = 0, first = 0, last = 0, tensioning = 0;
+  run.dat.readRecord(header, {intField("group number", g), intField("VANOINI", first),
+                              intField("VANOFIN", last), intField("ITESADO", tensioning)});
+  checkRange(run, header, "the group number", g, 1, MAXGRUPOS);
+  checkRange(run, header, "VANOINI", first, 1, st.NVANOS);
+  checkRange(run, header, "VANOFIN", last, 1, st.NVANOS);
+  if (last < first) {
+    run.dat.fail(header, "VANOFIN must not be smaller than VANOINI, found VANOINI " +
+                             std::to_string(first) + " and VANOFIN " + std::to_string(last));
+  }
+  st.LGRUP(t, k) = g;
+  st.VANOINI(g) = first;
+  st.VANOFIN(g) = last;
+  st.ITESADO(g) = tensioning;
+
+  for (int j = first; j <= last; ++j) {
+    const std::string record = "tendon layout of group " + std::to_string(g) + ", span " +
+                               std::to_string(j) + " (" + slotName(t) + ")";
+    run.dat.readRecord(record, {realField("XINIC", st.XINIC(j, g)), realField("EXORIG", st.EXORIG(j, g)),
+                                realField("XINF1", st.XINF1(j, g)), realField("EXMIN", st.EXMIN(j, g)),
+                                realField("XMIN", st.XMIN(j, g)), realField("XINF2", st.XINF2(j, g)),
+                                realField("EXFIN", st.EXFIN(j, g)), realField("XFIN", st.XFIN(j, g))});
+    if (const char* why = degenerateLayout(layoutOf(st, j, g))) run.dat.fail(record, why);
+  }
+}
+
+void echoBlock(Run& run) {
+  const Store& st = run.st;
+  const int t = st.IETAPA;
+  run.res.write(R"("DEFINICION GEOMETRICA DEL PRETENSADO" / "====================================" / /)");
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(t, k);
+    run.res.write(R"("GRUPO DE TENDONES NUMERO" I3 "  NUMERACION GLOBAL" I3 " IND.TESADO=" I3 / "================================================================" / "VANO" 2X "XINIC." 2X "EX.ORIGEN" 2X "EX.PTO.MIN." 2X "EX.FINAL" 2X "X-INFLEX.1" 2X "X-MINIMO" 2X "X-INFLEX.2" 2X "XFINAL" / "----------------------------------------------------------------------------------------" /)",
+                  {k, g, st.ITESADO(g)});
+    for (int j = st.VANOINI(g); j <= st.VANOFIN(g); ++j) {
+      run.res.write("I2 F8.3 F11.3 F13.3 F10.3 F12.3 F10.3 F12.3 F10.3",
+                    {j, st.XINIC(j, g), st.EXORIG(j, g), st.EXMIN(j, g), st.EXFIN(j, g),
+                     st.XINF1(j, g), st.XMIN(j, g), st.XINF2(j, g), st.XFIN(j, g)});
+    }
+  }
+}
+
+// ISECINI: first section at or after XINIC in the first span; ISECFIN: last section
+// at or before XFIN in the last span.
+void findCoverage(Store& st, int g) {
+  st.ISECINI(g) = 1;
+  for (int j = 1; j <= st.NVANOS; ++j) {
+    st.ISECFIN(g) = st.NSECC(j);
+    for (int s = 1; s <= st.NSECC(j); ++s) {
+      const float x = sectionAbscissa(st, j, s);
+      if (j == st.VANOINI(g) && x < st.XINIC(j, g)) {
+        st.ISECINI(g) = s + 1;
+      } else if (j == st.VANOFIN(g) && x > st.XFIN(j, g)) {
+        return;
+      } else {
+        st.ISECFIN(g) = s;
+      }
+    }
+  }
+}
+
+// EXCEN and PENDT of a group. The group's earlier layout is cleared first: a section
+// that the tendon does not reach has no eccentricity, even when an earlier stage listed
+// the same group over more spans.
+void layOut(Store& st, int g) {
+  for (int j = 1; j <= MAXVANOS; ++j)
+    for (int s = 1; s <= MAXSECC; ++s) {
+      st.EXCEN(j, s, g) = 0.0f;
+      st.PENDT(j, s, g) = 0.0f;
+    }
+  for (int j = st.VANOINI(g); j <= st.VANOFIN(g); ++j) {
+    const TendonProfile profile(layoutOf(st, j, g), st.LUZ(j));
+    for (int s = 1; s <= st.NSECC(j); ++s) {
+      if (j == st.VANOINI(g) && s < st.ISECINI(g)) continue;
+      if (j == st.VANOFIN(g) && s > st.ISECFIN(g)) continue;
+      const float x = sectionAbscissa(st, j, s);
+      if (x < st.XINIC(j, g) || x > st.XFIN(j, g)) continue;
+      float level = 0.0f, slope = 0.0f;
+      if (!profile.at(x, level, slope)) continue;
+      st.EXCEN(j, s, g) = level + st.VSUPSC(j, s);
+      st.PENDT(j, s, g) = slope;
+    }
+  }
+}
+
+}  // namespace
+
+void readAndLayOutTendons(Run& run) {
+  Store& st = run.st;
+  const int t = st.IETAPA;
+  const std::string record = "number of tendon groups (" + slotName(t) + ")";
+  int count = 0;
+  run.dat.readRecord(record, {intField("NGRUP", count)});
+  checkRange(run, record, "NGRUP", count, 0, MAXGRUPOS);
+  st.NGRUP = count;
+  for (int k = 1; k <= st.NGRUP; ++k) readGroup(run, k);
+
+  echoBlock(run);
+  for (int k = 1; k <= st.NGRUP; ++k) findCoverage(st, st.LGRUP(t, k));
+  for (int k = 1; k <= st.NGRUP; ++k) layOut(st, st.LGRUP(t, k));
+}
+
+}  // namespace kavor

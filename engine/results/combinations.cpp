@@ -1,0 +1,151 @@
+// Combination of the load cases of a stage slot into the service hypotheses.
+//
+// Two sets of combined values are kept. The accumulated ones (MCOMB, VCOMB, RCOMB)
+// add the increments of every stage slot, a variable action only where it has the sign
+// of what is accumulated so far; the required prestress works with them. The largest
+// and smallest values (MSMAX, MSMIN, VSMAX, VSMIN) are rebuilt at every call from the
+// accumulated permanent values and the current case values; the stresses and the
+// service-effort tables work with them. The two sets give hypotheses 5 and 6 their
+// coefficients in opposite roles, and each is kept as the design tables use it.
+#include "engine/results/combinations.h"
+
+namespace kavor {
+namespace {
+
+constexpr int kSelfWeight = 1, kDeadLoad = 2, kTemperature = 3;
+
+// Load cases of every hypothesis, in the order in which they are added.
+void buildHypotheses(Store& st) {
+  static constexpr int kCases[MAXHIP][7] = {
+      {1}, {1, 2}, {1, 2, 4, 5, 6, 7}, {1, 2, 3}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}};
+  static constexpr int kCount[MAXHIP] = {1, 2, 6, 3, 7, 7};
+  // Without a thermal gradient the hypotheses with temperature do not exist.
+  st.NHIP = st.GRADT != 0.0f ? 6 : 3;
+  st.HIPCASO.fill(0);
+  st.NCASOSHIP.fill(0);
+  for (int h = 1; h <= st.NHIP; ++h) {
+    st.NCASOSHIP(h) = kCount[h - 1];
+    for (int idx = 1; idx <= kCount[h - 1]; ++idx) st.HIPCASO(h, idx) = kCases[h - 1][idx - 1];
+  }
+}
+
+// MOMENTAC.TXT, read by the sequencer item by item. Moments in T·m times 10 (kN·m);
+// the self-weight column is what earlier stage slots accumulated, the others are the
+// cases of this slot.
+void writeMomentTable(Run& run, float psi1, float psi2) {
+  const Store& st = run.st;
+  auto file = run.folder.create("MOMENTAC.TXT");
+  file->freeForm({"PSI1"});
+  file->freeForm({psi1});
+  file->freeForm({"PSI2"});
+  file->freeForm({psi2});
+  file->freeForm({"VANOS"});
+  file->freeForm({st.NVANOS});
+  for (int j = 1; j <= st.NVANOS; ++j) file->freeForm({st.LUZ(j)});
+  file->freeForm({"SECCIONES DE CONTROL"});
+  file->freeForm({st.NSECC(1)});
+  file->line("Vano, Sec.Control, PP, CM, T, SC+, SC-, Carro+, Carro-");
+  for (int j = 1; j <= st.NVANOS; ++j) {
+    for (int n = 1; n <= st.NSECC(j); ++n) {
+      std::vector<fmt::Value> row{j, n, 10.0f * st.MCOMB(j, n, kSelfWeight)};
+      for (int c = 2; c <= 7; ++c) row.emplace_back(10.0f * st.MTOT(j, n, c));
+      file->write(R"(I3 1X I3 1X 7(1X F11.3))", row);
+    }
+  }
+  file->close();
+}
+
+// Coefficient of load case c in the accumulated value of hypothesis h.
+float accumulationCoefficient(int h, int c, float psi1, float psi2) {
+  if (c == kTemperature) return h <= 5 ? psi1 : psi2;
+  return h == 5 ? psi2 : psi1;  // live loads: hypotheses 3, 5 and 6
+}
+
+// Permanent loads always add; a variable action only where it has the sign of the
+// value accumulated so far, or where that value is still exactly zero.
+void accumulate(float& S, float x, int c, float coefficient) {
+  if (c == kSelfWeight || c == kDeadLoad) {
+    S = S + x;
+  } else if (S * x >= 0.0f) {
+    S = S + coefficient * x;
+  }
+}
+
+void accumulateHypotheses(Store& st, float psi1, float psi2) {
+  for (int h = 1; h <= st.NHIP; ++h) {
+    for (int idx = 1; idx <= st.NCASOSHIP(h); ++idx) {
+      const int c = st.HIPCASO(h, idx);
+      const float coefficient = accumulationCoefficient(h, c, psi1, psi2);
+      for (int j = 1; j <= st.NVANOS; ++j) {
+        for (int n = 1; n <= st.NSECC(j); ++n) {
+          accumulate(st.MCOMB(j, n, h), st.MTOT(j, n, c), c, coefficient);
+          accumulate(st.VCOMB(j, n, h), st.VTOT(j, n, c), c, coefficient);
+        }
+      }
+      for (int m = 1; m <= st.NVANOS + 1; ++m) {
+        accumulate(st.RCOMB(m, h), st.RTOT(m, c), c, coefficient);
+      }
+    }
+  }
+}
+
+// Largest and smallest service value of every hypothesis at one section, from the
+// accumulated permanent values of hypotheses 1 and 2 and the case values x[1..7].
+void serviceExtremes(int nhip, float psi1, float psi2, float comb1, float comb2, const float x[8],
+                     float mx[MAXHIP + 1], float mn[MAXHIP + 1]) {
+  mx[1] = mn[1] = comb1;
+  mx[2] = mn[2] = comb2;
+  mx[3] = mx[2] + psi1 * (x[4] + x[6]);
+  mn[3] = mn[2] + psi1 * (x[5] + x[7]);
+  if (nhip < 6) return;
+  const bool warm = x[3] >= 0.0f;
+  if (warm) {
+    mx[4] = mx[2] + psi1 * x[3];
+    mn[4] = mn[2];
+    mx[5] = mx[3] + psi2 * x[3];
+    mn[5] = mn[3];
+    mx[6] = mx[2] + psi1 * x[3] + psi2 * (x[4] + x[6]);
+    mn[6] = mn[2] + psi2 * (x[5] + x[7]);
+  } else {
+    mx[4] = mx[2];
+    mn[4] = mn[2] + psi1 * x[3];
+    mx[5] = mx[3];
+    mn[5] = mn[3] + psi2 * x[3];
+    mx[6] = mx[2] + psi2 * (x[4] + x[6]);
+    mn[6] = mn[2] + psi1 * x[3] + psi2 * (x[5] + x[7]);
+  }
+}
+
+void recomputeExtremes(Store& st, float psi1, float psi2) {
+  for (int j = 1; j <= st.NVANOS; ++j) {
+    for (int n = 1; n <= st.NSECC(j); ++n) {
+      float M[8], V[8];
+      for (int c = 1; c <= 7; ++c) {
+        M[c] = st.MTOT(j, n, c);
+        V[c] = st.VTOT(j, n, c);
+      }
+      M[0] = V[0] = 0.0f;
+      float mx[MAXHIP + 1], mn[MAXHIP + 1], vx[MAXHIP + 1], vn[MAXHIP + 1];
+      serviceExtremes(st.NHIP, psi1, psi2, st.MCOMB(j, n, 1), st.MCOMB(j, n, 2), M, mx, mn);
+      serviceExtremes(st.NHIP, psi1, psi2, st.VCOMB(j, n, 1), st.VCOMB(j, n, 2), V, vx, vn);
+      for (int h = 1; h <= st.NHIP; ++h) {
+        st.MSMAX(j, n, h) = mx[h];
+        st.MSMIN(j, n, h) = mn[h];
+        st.VSMAX(j, n, h) = vx[h];
+        st.VSMIN(j, n, h) = vn[h];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void combineActions(Run& run, float /*coef1: read and echoed only*/, float psi1, float psi2) {
+  Store& st = run.st;
+  buildHypotheses(st);
+  writeMomentTable(run, psi1, psi2);
+  accumulateHypotheses(st, psi1, psi2);
+  recomputeExtremes(st, psi1, psi2);
+}
+
+}  // namespace kavor
