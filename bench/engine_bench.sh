@@ -4,7 +4,7 @@
 # Usage: bench/engine_bench.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 engine="$build/engine/kavor2"
 [[ -x "$engine" ]] || { echo "build kavor2 first (cmake --build $build --target kavor2)" >&2; exit 2; }
 work=$(mktemp -d /tmp/kavor-bench.XXXXXX)

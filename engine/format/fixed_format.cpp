@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <unordered_map>
@@ -25,6 +26,27 @@ std::string rightAligned(const std::string& text, int w) {
 // printf of a non-negative magnitude in the given conversion ('f' or 'e'): the digits
 // are rounded from the exact binary value, as the C library does it.
 std::string printMagnitude(double magnitude, int precision, char conversion) {
+  // Fixed point, fast path: when magnitude·10^precision is exact in double (always so
+  // for a single-precision value and the few decimals of the report) and below 2^53,
+  // rounding it to the nearest integer, an exact tie going to the even neighbour, gives
+  // the digits printf would print, at a fraction of its cost.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  if (conversion == 'f' && precision >= 0 && precision <= 12) {
+    const double scale = kPowers[precision];
+    const double scaled = magnitude * scale;
+    if (scaled < 9007199254740992.0 && std::fma(magnitude, scale, -scaled) == 0.0) {
+      const auto units = static_cast<unsigned long long>(std::nearbyint(scaled));
+      const auto unitsPerOne = static_cast<unsigned long long>(scale);
+      std::string text = std::to_string(units / unitsPerOne);
+      if (precision > 0) {
+        std::string decimals = std::to_string(units % unitsPerOne);
+        text += '.';
+        text.append(static_cast<std::size_t>(precision) - decimals.size(), '0');
+        text += decimals;
+      }
+      return text;
+    }
+  }
   const char* spec = conversion == 'f' ? "%.*f" : "%.*e";
   char small[128];
   int n = std::snprintf(small, sizeof small, spec, precision, magnitude);
@@ -290,10 +312,87 @@ const ParsedFormat& parsedFormat(std::string_view format) {
 
 }  // namespace
 
-std::vector<std::string> render(std::string_view format, const std::vector<Value>& values) {
+namespace {
+
+// Appends Fw.d to `out` without building intermediate strings, for the values whose
+// scaled magnitude is exact (see printMagnitude); false when the slow path must run.
+bool appendFixedFast(std::string& out, double value, int w, int d) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (w < 1 || w > 60 || d < 0 || d > 9 || !std::isfinite(value)) return false;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  const double scale = kPowers[d];
+  const double scaled = magnitude * scale;
+  // A single-precision value (24 significant bits) times 10^d for d <= 9 (5^9 takes
+  // 21 bits) is exact in double; other values take printf's path.
+  if (!(scaled < 9007199254740992.0) ||
+      static_cast<double>(static_cast<float>(magnitude)) != magnitude) {
+    return false;
+  }
+  unsigned long long units = static_cast<unsigned long long>(std::nearbyint(scaled));
+  // Digits from the right: d decimals, the point, the integer part.
+  char text[48];
+  int pos = sizeof text;
+  for (int k = 0; k < d; ++k) {
+    text[--pos] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  text[--pos] = '.';
+  const bool belowOne = units == 0;
+  do {
+    text[--pos] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  int length = static_cast<int>(sizeof text) - pos;
+  if (negative) ++length;
+  // The zero before the point of a magnitude below one goes first when the field is
+  // narrow, as long as a digit stays.
+  if (length > w && d > 0 && belowOne) {
+    ++pos;
+    --length;
+  }
+  char field[64];
+  if (length > w) {
+    std::memset(field, '*', static_cast<std::size_t>(w));
+  } else {
+    std::memset(field, ' ', static_cast<std::size_t>(w - length));
+    if (negative) field[w - length] = '-';
+    std::memcpy(field + w - (static_cast<int>(sizeof text) - pos), text + pos,
+                sizeof text - static_cast<std::size_t>(pos));
+  }
+  out.append(field, static_cast<std::size_t>(w));
+  return true;
+}
+
+void appendInteger(std::string& out, long long value, int w) {
+  if (w < 1 || w > 60) {
+    out += formatI(value, w);
+    return;
+  }
+  char text[24];
+  int pos = sizeof text;
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  do {
+    text[--pos] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) text[--pos] = '-';
+  const int length = static_cast<int>(sizeof text) - pos;
+  char field[64];
+  if (length > w) {
+    std::memset(field, '*', static_cast<std::size_t>(w));
+  } else {
+    std::memset(field, ' ', static_cast<std::size_t>(w - length));
+    std::memcpy(field + w - length, text + pos, static_cast<std::size_t>(length));
+  }
+  out.append(field, static_cast<std::size_t>(w));
+}
+
+}  // namespace
+
+void renderLines(std::string& out, std::string_view format, const std::vector<Value>& values) {
   const ParsedFormat& parsed = parsedFormat(format);
-  std::vector<std::string> lines;
-  std::string current;
   std::size_t next = 0;
   for (;;) {
     for (std::size_t at = 0; at < parsed.items.size(); ++at) {
@@ -306,20 +405,17 @@ std::vector<std::string> render(std::string_view format, const std::vector<Value
           at = item.skipTo - 1;
           continue;
         }
-        lines.push_back(std::move(current));
-        return lines;
+        out += '\n';
+        return;
       }
       switch (item.kind) {
-        case Item::Kind::Literal: current += item.text; break;
-        case Item::Kind::Blanks: current.append(static_cast<std::size_t>(item.w), ' '); break;
-        case Item::Kind::Slash:
-          lines.push_back(std::move(current));
-          current.clear();
-          break;
+        case Item::Kind::Literal: out += item.text; break;
+        case Item::Kind::Blanks: out.append(static_cast<std::size_t>(item.w), ' '); break;
+        case Item::Kind::Slash: out += '\n'; break;
         case Item::Kind::I: {
           const Value& v = values[next];
           if (v.kind() != Value::Kind::Integer) wrongKind(format, "an integer", next);
-          current += formatI(v.integer(), item.w);
+          appendInteger(out, v.integer(), item.w);
           ++next;
           break;
         }
@@ -327,26 +423,41 @@ std::vector<std::string> render(std::string_view format, const std::vector<Value
         case Item::Kind::E: {
           const Value& v = values[next];
           if (v.kind() != Value::Kind::Real) wrongKind(format, "a real", next);
-          current += item.kind == Item::Kind::F ? formatF(v.real(), item.w, item.d) : formatE(v.real(), item.w, item.d);
+          if (item.kind == Item::Kind::E) {
+            out += formatE(v.real(), item.w, item.d);
+          } else if (!appendFixedFast(out, v.real(), item.w, item.d)) {
+            out += formatF(v.real(), item.w, item.d);
+          }
           ++next;
           break;
         }
         case Item::Kind::A: {
           const Value& v = values[next];
           if (v.kind() != Value::Kind::Text) wrongKind(format, "a text", next);
-          current += formatA(v.text(), item.w);
+          out += formatA(v.text(), item.w);
           ++next;
           break;
         }
       }
     }
-    lines.push_back(std::move(current));
-    current.clear();
-    if (next == values.size()) return lines;
+    out += '\n';
+    if (next == values.size()) return;
     // Values left at the end of the format: start it again on a new line.
     if (!parsed.hasData)
       throw std::invalid_argument("format \"" + std::string(format) + "\" has no field for the values given");
   }
+}
+
+std::vector<std::string> render(std::string_view format, const std::vector<Value>& values) {
+  std::string text;
+  renderLines(text, format, values);
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', begin)) {
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return lines;
 }
 
 std::string shortestFloat(float value) {

@@ -52,6 +52,9 @@ std::string formatA(std::string_view text, int w);
 // for its item (a programming error, never an input error).
 std::vector<std::string> render(std::string_view format, const std::vector<Value>& values);
 
+// The same lines appended to `out`, each ended by LF (what the writers use).
+void renderLines(std::string& out, std::string_view format, const std::vector<Value>& values);
+
 // Shortest decimal text that reads back as the same float ("0.1", "16653.29", "1e-05").
 std::string shortestFloat(float value);
 

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -249,6 +254,47 @@ TEST(ToWindows1252, Table) {
       {"\xED\xA0\x80", "???"},             // surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(toWindows1252(c.utf8), c.expected) << c.utf8;
+}
+
+}  // namespace
+}  // namespace kavor::fmt
+
+namespace kavor::fmt {
+namespace {
+
+// The fixed-point digits must be those of C's printf for every single-precision value,
+// ties included; compared here with printf itself over many values and decimals.
+TEST(FormatF, DigitsAgreeWithPrintfForSingleValues) {
+  std::uint32_t state = 12345u;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state;
+  };
+  std::vector<float> values = {0.125f, 0.375f, 2.5f, 3.5f, 0.0005f, 1.0e-7f, 16653.29f, 999.9995f,
+                               8.0e6f, 1.0e12f, 4.2e15f, 3.0e20f, 0.0f, -0.0f};
+  for (int k = 0; k < 20000; ++k) {
+    std::uint32_t bits = next();
+    bits = (bits & 0x807FFFFFu) | ((100u + next() % 80u) << 23);  // exponents 2^-27 .. 2^52
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+  }
+  for (float v : values) {
+    for (int d : {0, 1, 2, 3, 4, 5, 6}) {
+      char reference[512];
+      std::snprintf(reference, sizeof reference, "%.*f", d, std::fabs(static_cast<double>(v)));
+      std::string expected = reference;
+      if (d == 0) expected += '.';
+      if (std::signbit(v)) expected = "-" + expected;
+      if (expected.size() > 40) continue;
+      const std::string got = formatF(v, 40, d);
+      ASSERT_EQ(got.substr(got.find_first_not_of(' ')), expected) << v << " d=" << d;
+      // The writers' own path through a format gives the same field.
+      const std::string format = "F40." + std::to_string(d);
+      ASSERT_EQ(render(format, {v})[0], got) << v << " d=" << d;
+      ASSERT_EQ(render("F8." + std::to_string(d), {v})[0], formatF(v, 8, d)) << v << " d=" << d;
+    }
+  }
 }
 
 }  // namespace

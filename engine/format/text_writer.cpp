@@ -15,7 +15,9 @@ TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(fi
 TextWriter::~TextWriter() { close(); }
 
 void TextWriter::write(std::string_view format, const std::vector<fmt::Value>& values) {
-  for (const std::string& text : fmt::render(format, values)) line(text);
+  if (closed_) return;
+  fmt::renderLines(buffer_, format, values);
+  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
 }
 
 void TextWriter::line(std::string_view bytes) {
