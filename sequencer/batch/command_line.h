@@ -1,0 +1,45 @@
+// The command line of sorvane-batch, the console front end of the sweep:
+//
+//   sorvane-batch [--dir DIR] [--engine PATH] [--vanos 1|2|3] [--lambda]
+//                 [--luz INI FIN PASO] [--h INI FIN PASO] [--dt SEG]
+//                 [--seccion B BCORT BV HH] [--comprobar H]
+//
+// Values are kept as typed: they are the texts of the window's fields and are read
+// as the window reads them ('.' or ',' as the decimal separator). A field not given
+// keeps the window's default text.
+#pragma once
+
+#include <QStringList>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "sequencer/sweep/secuenciador.h"
+
+namespace Batch {
+
+struct Orden {
+  std::filesystem::path carpeta;  // empty: the current folder
+  std::filesystem::path motor;    // empty: looked for
+  int NumVanos = 1;
+  bool ModoLambda = false;
+  std::map<Secuenciador::Campo, std::string> textos;  // every field of the sweep
+  std::optional<std::string> comprobarH;               // --comprobar: the depth typed
+};
+
+struct Lectura {
+  bool ok = false;
+  bool ayuda = false;   // --help: print `texto` and end well
+  std::string texto;    // the usage error, or the help
+  Orden orden;
+};
+
+// `argumentos` as main() receives them, the program name first.
+Lectura LeerOrden(const QStringList& argumentos);
+
+// The option (and its value) that sets a field, for the messages about it.
+std::string OpcionDeCampo(Secuenciador::Campo campo);
+
+}  // namespace Batch

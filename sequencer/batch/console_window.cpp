@@ -1,0 +1,54 @@
+#include "sequencer/batch/console_window.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+
+namespace Batch {
+
+namespace {
+
+volatile std::sig_atomic_t gDetener = 0;
+
+extern "C" void alInterrumpir(int) {
+  if (gDetener) std::_Exit(130);
+  gDetener = 1;
+}
+
+}  // namespace
+
+VentanaConsola::VentanaConsola(std::map<Secuenciador::Campo, std::string> textos)
+    : textos_(std::move(textos)) {}
+
+std::string VentanaConsola::texto(Secuenciador::Campo campo) const {
+  const auto it = textos_.find(campo);
+  return it == textos_.end() ? Secuenciador::TextoPorDefecto(campo) : it->second;
+}
+
+void VentanaConsola::mostrarPaso(const Secuenciador::PasoActual& paso) {
+  std::fprintf(stderr, "luz %s, canto %s: paso %d de %d\n", paso.luz.c_str(), paso.canto.c_str(),
+               paso.k, paso.total);
+}
+
+void VentanaConsola::mostrarSeccion(const Secciones::SectionTexts&) {}
+
+void VentanaConsola::mostrarProgreso(int, int) {}
+
+void VentanaConsola::avisar(const Secuenciador::Aviso& aviso) {
+  std::fprintf(stderr, "%s\n%s\n", aviso.titulo.c_str(), aviso.texto.c_str());
+}
+
+void VentanaConsola::informar(const Secuenciador::Aviso& aviso) {
+  std::fprintf(stderr, "%s\n", aviso.texto.c_str());
+}
+
+bool VentanaConsola::detenerPedido() const { return gDetener != 0; }
+
+void VentanaConsola::procesarEventos() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+void VentanaConsola::atenderInterrupcion() { std::signal(SIGINT, alInterrumpir); }
+
+}  // namespace Batch

@@ -1,0 +1,57 @@
+// Engines that misbehave, for the tests of the sweep. Each is this file built with one
+// STAND_IN_* definition; like the engine, they take no arguments and work in the
+// folder they are started in.
+//   STAND_IN_FAILS:   writes part of a report and its tables, then stops with status 1
+//                     and a message on stderr, as the engine does on an unreadable input
+//   STAND_IN_HANGS:   writes its process id to STANDIN.PID, then sleeps far past any
+//                     bound the tests set
+//   STAND_IN_SILENT:  ends with status 0 and writes nothing at all
+//   STAND_IN_NO_TABLES: writes a report and no table
+//   STAND_IN_LATE:    sleeps, then runs the real engine (REAL_ENGINE) in its place: a
+//                     slow engine whose results are right once it has ended
+//   STAND_IN_FIRST_RUN_ONLY: the real engine on an option-3 file; on the second pass of a
+//                     design step (option 4) only a report, none of the tables
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+int main() {
+#if defined(STAND_IN_FAILS)
+  std::ofstream("kavor.res") << "*************************************\n";
+  std::ofstream("MOMENTAC.TXT") << " 1 0.6 0.2\n";
+  std::fprintf(stderr, "kavor.dat, línea 5, registro 3 (luces): se esperaba un número y se encontró \"x\"\n");
+  return 1;
+#elif defined(STAND_IN_HANGS)
+  std::ofstream("STANDIN.PID") << getpid() << "\n";
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+  return 0;
+#elif defined(STAND_IN_SILENT)
+  return 0;
+#elif defined(STAND_IN_NO_TABLES)
+  std::ofstream("kavor.res") << "*************************************\n";
+  return 0;
+#elif defined(STAND_IN_LATE)
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  execl(REAL_ENGINE, REAL_ENGINE, static_cast<char*>(nullptr));
+  std::perror("execl");
+  return 127;
+#elif defined(STAND_IN_FIRST_RUN_ONLY)
+  std::string linea;
+  std::ifstream dat("KAVOR.DAT");
+  for (int k = 0; k < 3 && std::getline(dat, linea); ++k) {
+  }
+  if (linea.empty() || linea[0] != '4') {
+    execl(REAL_ENGINE, REAL_ENGINE, static_cast<char*>(nullptr));
+    std::perror("execl");
+    return 127;
+  }
+  std::ofstream("kavor.res") << "*************************************\n";
+  return 0;
+#else
+#error "choose a stand-in"
+#endif
+}
