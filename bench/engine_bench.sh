@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-engine="$build/engine/kavor2"
+engine="$build/bin/kavor2"
 [[ -x "$engine" ]] || { echo "build kavor2 first (cmake --build $build --target kavor2)" >&2; exit 2; }
 work=$(mktemp -d /tmp/kavor-bench.XXXXXX)
 python3 "$root/bench/make_decks.py" "$work"

@@ -7,8 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-engine="$build/engine/kavor2"
-batch="$build/sequencer/batch/sorvane-batch"
+engine="$build/bin/kavor2"
+batch="$build/bin/sorvane-batch"
 for p in "$engine" "$batch"; do
   [[ -x "$p" ]] || { echo "build $(basename "$p") first (cmake --build $build)" >&2; exit 2; }
 done

@@ -10,5 +10,5 @@ mkdir -p "$corpus"
 for deck in "$root"/examples/*/kavor.dat; do
   cp "$deck" "$corpus/$(basename "$(dirname "$deck")").dat"
 done
-ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/fuzz_engine" -max_total_time="$seconds" -max_len=20000 \
+ASAN_OPTIONS=detect_leaks=1 "$build/bin/fuzz_engine" -max_total_time="$seconds" -max_len=20000 \
   -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 15

@@ -13,7 +13,7 @@ if [[ ! -f "$root/examples/$deck/kavor.dat" ]]; then
 fi
 work=$(mktemp -d /tmp/kavor-demo.XXXXXX)
 cp "$root/examples/$deck/kavor.dat" "$work/kavor.dat"
-(cd "$work" && "$root/build/engine/kavor2")
+(cd "$work" && "$root/build/bin/kavor2")
 echo "deck:   examples/$deck/kavor.dat"
 echo "report: $work/kavor.res"
 ls "$work"

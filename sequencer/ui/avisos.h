@@ -1,0 +1,28 @@
+// Every message box of the sequencer goes through `Avisador`: the windows hand it the
+// title and text, and it shows a modal box with one OK button. Tests put a recorder in
+// its place, so that no box ever waits for a click.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace Sorvane {
+
+// The title of every box: the program's name.
+QString tituloPrograma();
+
+class Avisador {
+ public:
+  virtual ~Avisador() = default;
+  // Returns once the engineer has closed the box.
+  virtual void avisar(QWidget* padre, const QString& titulo, const QString& texto) = 0;
+};
+
+// The modal box of the toolkit.
+class AvisadorModal : public Avisador {
+ public:
+  void avisar(QWidget* padre, const QString& titulo, const QString& texto) override;
+};
+
+}  // namespace Sorvane

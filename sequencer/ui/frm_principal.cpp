@@ -1,0 +1,82 @@
+#include "sequencer/ui/frm_principal.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "sequencer/ui/frm_1_vano.h"
+#include "sequencer/ui/frm_menu.h"
+
+namespace Sorvane {
+
+namespace {
+
+QMdiSubWindow* hija(QMdiArea* area, QWidget* contenido) {
+  // A title and no buttons: the child windows are left only through their commands, so
+  // none is ever closed and made again.
+  QMdiSubWindow* ventana =
+      area->addSubWindow(contenido, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  ventana->setAttribute(Qt::WA_DeleteOnClose, false);
+  ventana->setObjectName(contenido->objectName() + QStringLiteral("_ventana"));
+  ventana->setWindowTitle(contenido->windowTitle());
+  ventana->hide();
+  return ventana;
+}
+
+}  // namespace
+
+FrmPrincipal::FrmPrincipal(Avisador& avisador, QWidget* padre) : QMainWindow(padre) {
+  setObjectName(QStringLiteral("FrmPrincipal"));
+  setWindowTitle(QStringLiteral("Programa Secuenciador de archivos KAVOR"));
+
+  area_ = new QMdiArea(this);
+  area_->setObjectName(QStringLiteral("AreaTrabajo"));
+  // The toolkit's dark shade is its application-workspace colour.
+  area_->setBackground(palette().brush(QPalette::Dark));
+  setCentralWidget(area_);
+
+  menu_ = new FrmMenu;
+  barrido_ = new Frm_1_Vano(estado_, avisador);
+  ventanaMenu_ = hija(area_, menu_);
+  ventanaBarrido_ = hija(area_, barrido_);
+
+  connect(menu_, &FrmMenu::comando, this, &FrmPrincipal::comandoMenu);
+  connect(barrido_, &Frm_1_Vano::volverAlMenu, this, &FrmPrincipal::mostrarMenu);
+  connect(barrido_, &QWidget::windowTitleChanged, ventanaBarrido_, &QWidget::setWindowTitle);
+  connect(barrido_, &Frm_1_Vano::secuenciaTerminada, this, [this] {
+    if (cerrarAlTerminar_) close();
+  });
+
+  mostrarMenu();
+}
+
+void FrmPrincipal::mostrarMenu() {
+  ventanaBarrido_->hide();
+  ventanaMenu_->showMaximized();
+  area_->setActiveSubWindow(ventanaMenu_);
+}
+
+void FrmPrincipal::comandoMenu(int numVanos, bool lambda) {
+  ventanaMenu_->hide();
+  estado_.NumVanos = numVanos;
+  // Any design command leaves lambda mode, so that it never yields Lambda.txt.
+  estado_.ModoLambda = lambda;
+  // Only "2 Vanos" renames the sweep window; the others keep the last caption.
+  if (numVanos == 2 && !lambda) barrido_->setWindowTitle(QStringLiteral("2 Vanos"));
+  ventanaBarrido_->showMaximized();
+  area_->setActiveSubWindow(ventanaBarrido_);
+}
+
+void FrmPrincipal::closeEvent(QCloseEvent* evento) {
+  // A sweep stops after the engine run in progress, so the template is put back, and
+  // the program ends then.
+  if (barrido_->enSecuencia()) {
+    cerrarAlTerminar_ = true;
+    barrido_->pedirDetencion();
+    evento->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(evento);
+}
+
+}  // namespace Sorvane

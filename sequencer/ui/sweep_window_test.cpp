@@ -1,0 +1,320 @@
+// Sweeps run from the window with the real engine: the result files are those of the
+// console front end on the same fields, the window stays responsive with its commands
+// disabled, the stop command ends the sweep after the run in progress, and a sweep that
+// cannot start or that fails tells the engineer in the boxes of the sweep.
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "sequencer/sections/section.h"
+#include "sequencer/ui/estilo.h"
+#include "sequencer/ui/frm_1_vano.h"
+#include "sequencer/ui/frm_menu.h"
+#include "sequencer/ui/frm_principal.h"
+#include "sequencer/ui/prueba_avisos.h"
+
+using namespace Sorvane;
+
+namespace {
+
+QString plantilla(const char* carpeta) {
+  return QStringLiteral(KAVOR_SOURCE_DIR "/examples/sequencer/%1/KAVOR.DAT").arg(carpeta);
+}
+
+QByteArray leer(const QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) return "(no se puede leer " + ruta.toUtf8() + ")";
+  return f.readAll();
+}
+
+QStringList archivos(const QString& carpeta) {
+  return QDir(carpeta).entryList(QDir::Files, QDir::Name);
+}
+
+// A stand-in for the engine: a script that does what `cuerpo` says.
+QString motorFalso(const QTemporaryDir& dir, const char* nombre, const char* cuerpo) {
+  const QString ruta = dir.filePath(nombre);
+  QFile f(ruta);
+  f.open(QIODevice::WriteOnly);
+  f.write(QByteArray("#!/bin/sh\n") + cuerpo + "\n");
+  f.close();
+  f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+  return ruta;
+}
+
+}  // namespace
+
+class SweepWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<AvisadorGrabador> avisador_;
+  std::unique_ptr<FrmPrincipal> principal_;
+  Frm_1_Vano* ventana_ = nullptr;
+
+  QLineEdit* campo(const char* nombre) const { return ventana_->findChild<QLineEdit*>(nombre); }
+  QPushButton* boton(const char* nombre) const { return ventana_->findChild<QPushButton*>(nombre); }
+  QProgressBar* progreso() const { return ventana_->findChild<QProgressBar*>("PrgSecuencia"); }
+
+  // Opens the sweep window with a menu command, on a working folder holding `plantilla`.
+  void abrir(const char* comando, const QTemporaryDir& trabajo, const QString& deTemplate,
+             const QString& motor) {
+    avisador_ = std::make_unique<AvisadorGrabador>();
+    principal_ = std::make_unique<FrmPrincipal>(*avisador_);
+    principal_->showMaximized();
+    principal_->activateWindow();  // where no window manager gives it the focus
+    QVERIFY(QTest::qWaitForWindowActive(principal_.get()));
+    QTest::mouseClick(principal_->menu()->findChild<QPushButton*>(comando), Qt::LeftButton);
+    ventana_ = principal_->barrido();
+    QVERIFY(ventana_->isVisible());
+    QVERIFY(QFile::copy(deTemplate, trabajo.filePath("KAVOR.DAT")));
+    ventana_->fijarCarpeta(trabajo.path().toStdString());
+    ventana_->fijarMotor(motor.toStdString());
+  }
+
+  void rangos(const char* luzIni, const char* luzFin, const char* pasoLuz, const char* hIni,
+              const char* hFin, const char* pasoH) {
+    campo("TxtLuzIni")->setText(luzIni);
+    campo("TxtLuzFin")->setText(luzFin);
+    campo("TxtPasoLuz")->setText(pasoLuz);
+    campo("TxtHini")->setText(hIni);
+    campo("TxtHfin")->setText(hFin);
+    campo("TxtPasoH")->setText(pasoH);
+    campo("TxtDt")->setText("0");
+  }
+
+ private slots:
+  void init() {
+#if !defined(KAVOR2_PATH) || !defined(SORVANE_BATCH_PATH)
+    QSKIP("the engine kavor2 or sorvane-batch is not part of this build");
+#endif
+    // A fresh program designs its first step from no earlier force.
+    Secuenciador::FijarPancActual(0);
+  }
+  void cleanup() {
+    principal_.reset();
+    ventana_ = nullptr;
+  }
+
+#if defined(KAVOR2_PATH) && defined(SORVANE_BATCH_PATH)
+  void igualQueLaConsola_data() {
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("plantilla");
+    QTest::addColumn<QStringList>("opcionesConsola");
+    QTest::addColumn<QString>("tabla");
+    QTest::newRow("1 Vano") << "Cmd_1_Vano" << plantilla("1vano") << QStringList{"--vanos", "1"}
+                            << "Secuencia.txt";
+    QTest::newRow("2 Vanos") << "Cmd_2_Vanos" << plantilla("2vanos") << QStringList{"--vanos", "2"}
+                             << "Secuencia.txt";
+    QTest::newRow("Lambda 2 vanos") << "CmdLambda2" << plantilla("2vanos") << QStringList{"--lambda"}
+                                    << "Lambda.txt";
+  }
+
+  void igualQueLaConsola() {
+    QFETCH(QString, comando);
+    QFETCH(QString, plantilla);
+    QFETCH(QStringList, opcionesConsola);
+    QFETCH(QString, tabla);
+    QTemporaryDir ventanaDir, consolaDir;
+    abrir(qPrintable(comando), ventanaDir, plantilla, KAVOR2_PATH);
+    rangos("20", "21", "1", "0.8", "0,85", "0.05");
+
+    // While the sweep runs, the window's events are processed: record what the engineer
+    // could use then.
+    int vistas = 0;
+    bool bloqueados = true;
+    QTimer sonda;
+    connect(&sonda, &QTimer::timeout, this, [&] {
+      if (!ventana_->enSecuencia()) return;
+      ++vistas;
+      bloqueados = bloqueados && !boton("CmdSecuenciar")->isEnabled() &&
+                   !boton("CmdMenu")->isEnabled() && !boton("CmdCalcSec")->isEnabled() &&
+                   boton("CmdDetener")->isEnabled() && campo("TxtB")->isReadOnly() &&
+                   campo("TxtLuzFin")->isReadOnly() && !campo("TxtDt")->isReadOnly();
+    });
+    sonda.start(1);
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);  // returns when it ends
+    sonda.stop();
+
+    for (const AvisoRecibido& a : avisador_->avisos) qWarning() << a.titulo << a.texto;
+    QVERIFY(avisador_->avisos.isEmpty());
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::Completado);
+    QCOMPARE(ventana_->ultimoResultado().pasosHechos, 4);
+    QVERIFY(vistas > 0);
+    QVERIFY(bloqueados);
+    QVERIFY(boton("CmdSecuenciar")->isEnabled() && boton("CmdMenu")->isEnabled() &&
+            boton("CmdCalcSec")->isEnabled() && !boton("CmdDetener")->isEnabled());
+    QVERIFY(!campo("TxtB")->isReadOnly());
+    QCOMPARE(progreso()->value(), 4);
+    QCOMPARE(progreso()->maximum(), 4);
+    // The last step: L = 21, H = 0.85, and its section in the result fields.
+    QCOMPARE(campo("TxtLuzAct")->text(), QString("21"));
+    QCOMPARE(campo("TxtCantoAct")->text(), QString("0,85"));
+    const auto ultima = Secciones::CalcularSeccion(Secciones::Dimensions{}, 0.85f);
+    QCOMPARE(campo("Txtbb")->text(), QString::fromStdString(ultima.texts.bb));
+    QCOMPARE(campo("TxtI")->text(), QString::fromStdString(ultima.texts.I));
+    QCOMPARE(leer(ventanaDir.filePath("KAVOR.DAT")), leer(plantilla));
+
+    QVERIFY(QFile::copy(plantilla, consolaDir.filePath("KAVOR.DAT")));
+    QProcess consola;
+    consola.start(SORVANE_BATCH_PATH,
+                  QStringList{"--dir", consolaDir.path(), "--engine", KAVOR2_PATH, "--luz", "20",
+                              "21", "1", "--h", "0.8", "0,85", "0.05", "--dt", "0"} +
+                      opcionesConsola);
+    QVERIFY(consola.waitForFinished(300000));
+    QVERIFY2(consola.exitCode() == 0, consola.readAllStandardError().constData());
+
+    const QString deVentana = ventanaDir.filePath("Secuencia"), deConsola = consolaDir.filePath("Secuencia");
+    QCOMPARE(archivos(deVentana), archivos(deConsola));
+    QVERIFY(archivos(deVentana).contains(tabla));
+    QVERIFY(archivos(deVentana).contains("KVR_2x2.RES"));
+    for (const QString& nombre : archivos(deVentana))
+      QVERIFY2(leer(deVentana + "/" + nombre) == leer(deConsola + "/" + nombre), qPrintable(nombre));
+    QCOMPARE(leer(deVentana + "/" + tabla).count('\n'), 5);  // the header and 4 rows
+  }
+
+  // "Detener" during the default sweep of 165 steps: the sweep ends after the run in
+  // progress, keeps its finished rows and puts the template back.
+  void detener() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    campo("TxtDt")->setText("0");
+    int pedidoCon = -1;
+    QTimer usuario;
+    connect(&usuario, &QTimer::timeout, this, [&] {
+      if (pedidoCon < 0 && ventana_->enSecuencia() && progreso()->value() >= 2) {
+        pedidoCon = progreso()->value();
+        QTest::mouseClick(boton("CmdDetener"), Qt::LeftButton);
+        QVERIFY(!boton("CmdDetener")->isEnabled());  // asked once
+      }
+    });
+    usuario.start(1);
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    usuario.stop();
+
+    const Secuenciador::Resultado& r = ventana_->ultimoResultado();
+    QCOMPARE(r.estado, Secuenciador::Estado::DetenidoPorUsuario);
+    QCOMPARE(r.pasosTotal, 165);
+    QVERIFY(pedidoCon >= 2);
+    // The step running when the stop was asked may still finish; no other does.
+    QVERIFY(r.pasosHechos >= pedidoCon && r.pasosHechos <= pedidoCon + 1);
+    QVERIFY(avisador_->avisos.isEmpty());
+    const QByteArray filas = leer(trabajo.filePath("Secuencia/Secuencia.txt"));
+    QCOMPARE(filas.count('\n'), r.pasosHechos + 1);
+    QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
+    QVERIFY(progreso()->text().startsWith("Detenida"));
+    QCOMPARE(progreso()->value(), r.pasosHechos);
+    QVERIFY(boton("CmdSecuenciar")->isEnabled() && !boton("CmdDetener")->isEnabled());
+  }
+
+  // Closing the program during a sweep stops it the same way, and the program closes
+  // once the template is back.
+  void cerrarDuranteLaSecuencia() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    campo("TxtDt")->setText("0");
+    bool cerrada = false;
+    QTimer usuario;
+    connect(&usuario, &QTimer::timeout, this, [&] {
+      if (!cerrada && ventana_->enSecuencia() && progreso()->value() >= 1) {
+        principal_->close();
+        cerrada = true;
+        QVERIFY(principal_->isVisible());  // not while a step file stands over the template
+      }
+    });
+    usuario.start(1);
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    usuario.stop();
+    QVERIFY(cerrada);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorUsuario);
+    QVERIFY(!principal_->isVisible());
+    QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
+  }
+
+  // A range that does not allow a sweep is told, naming the field, before anything in
+  // the working folder is touched; the focus goes to that field.
+  void rangoNoValido_data() {
+    QTest::addColumn<QString>("campoMalo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("zero step") << "TxtPasoLuz" << "0";
+    QTest::newRow("negative step") << "TxtPasoH" << "-0.05";
+    QTest::newRow("last below first") << "TxtLuzFin" << "19";
+    QTest::newRow("no number") << "TxtHini" << "0,8,";
+  }
+
+  void rangoNoValido() {
+    QFETCH(QString, campoMalo);
+    QFETCH(QString, texto);
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    QDir(trabajo.path()).mkdir("Secuencia");
+    QFile testigo(trabajo.filePath("Secuencia/anterior.txt"));
+    QVERIFY(testigo.open(QIODevice::WriteOnly));
+    testigo.close();
+    ventana_->findChild<QLineEdit*>(campoMalo)->setText(texto);
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::CampoNoValido);
+    QCOMPARE(avisador_->avisos.size(), 1);
+    QCOMPARE(avisador_->avisos[0].titulo, QString("Sorvane"));
+    QVERIFY2(avisador_->avisos[0].texto.contains(campoMalo), qPrintable(avisador_->avisos[0].texto));
+    QCOMPARE(archivos(trabajo.filePath("Secuencia")), QStringList{"anterior.txt"});
+    QCOMPARE(archivos(trabajo.path()), QStringList{"KAVOR.DAT"});
+    QCOMPARE(QApplication::focusWidget()->objectName(), campoMalo);
+  }
+
+  // An engine that runs past the bound: the box of a wait too short, and the focus in
+  // TxtDt so that the engineer can lengthen it.
+  void esperaCorta() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), motorFalso(trabajo, "lento", "exec sleep 30"));
+    ventana_->fijarEsperaMaxima(0.3);
+    rangos("20", "21", "1", "0.8", "0.85", "0.05");
+    campo("TxtB")->setFocus();
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorError);
+    QCOMPARE(avisador_->avisos.size(), 1);
+    QCOMPARE(avisador_->avisos[0].titulo, QString("Error, Delta t pequeño!!!"));
+    QVERIFY(avisador_->avisos[0].texto.startsWith(
+        "Debe aumentar el intervalo de tiempo del periodo para dar tiempo a KAVOR a generar el "
+        "archivo kavor.res"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("TxtDt"));
+    QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
+    QVERIFY(progreso()->text().startsWith("Error"));
+  }
+
+  // An engine that fails: the box of a failed step with the running step number, the
+  // header kept, the template put back.
+  void motorQueFalla() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_2_Vanos", trabajo, plantilla("2vanos"),
+          motorFalso(trabajo, "roto", "echo 'kavor.dat: registro 3 ilegible' >&2; exit 1"));
+    rangos("20", "21", "1", "0.8", "0.85", "0.05");
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorError);
+    QCOMPARE(avisador_->avisos.size(), 1);
+    QCOMPARE(avisador_->avisos[0].titulo, QString("ERROR!!"));
+    QVERIFY2(avisador_->avisos[0].texto.startsWith("Error inesperado en iteración 1, depurar"),
+             qPrintable(avisador_->avisos[0].texto));
+    QVERIFY(avisador_->avisos[0].texto.contains("registro 3 ilegible"));
+    QCOMPARE(leer(trabajo.filePath("Secuencia/Secuencia.txt")).count('\n'), 1);
+    QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("2vanos")));
+    QVERIFY(boton("CmdSecuenciar")->isEnabled());
+  }
+#endif
+};
+
+int main(int argc, char** argv) {
+  QApplication aplicacion(argc, argv);
+  aplicarEstilo(aplicacion);
+  SweepWindowTest prueba;
+  return QTest::qExec(&prueba, argc, argv);
+}
+#include "sweep_window_test.moc"
