@@ -391,13 +391,13 @@ void appendInteger(std::string& out, long long value, int w) {
 
 }  // namespace
 
-void renderLines(std::string& out, std::string_view format, const std::vector<Value>& values) {
+void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count) {
   const ParsedFormat& parsed = parsedFormat(format);
   std::size_t next = 0;
   for (;;) {
     for (std::size_t at = 0; at < parsed.items.size(); ++at) {
       const Item& item = parsed.items[at];
-      if (item.isData() && next == values.size()) {
+      if (item.isData() && next == count) {
         // A row of a repeat with fewer values than fields ends after its last value
         // and the format goes on after the repeat (its line end still counts);
         // elsewhere output ends at the first field left without a value.
@@ -441,7 +441,7 @@ void renderLines(std::string& out, std::string_view format, const std::vector<Va
       }
     }
     out += '\n';
-    if (next == values.size()) return;
+    if (next == count) return;
     // Values left at the end of the format: start it again on a new line.
     if (!parsed.hasData)
       throw std::invalid_argument("format \"" + std::string(format) + "\" has no field for the values given");
@@ -450,7 +450,7 @@ void renderLines(std::string& out, std::string_view format, const std::vector<Va
 
 std::vector<std::string> render(std::string_view format, const std::vector<Value>& values) {
   std::string text;
-  renderLines(text, format, values);
+  renderLines(text, format, values.data(), values.size());
   std::vector<std::string> lines;
   std::size_t begin = 0;
   for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', begin)) {

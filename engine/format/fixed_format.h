@@ -16,7 +16,9 @@
 
 namespace kavor::fmt {
 
-// One value handed to a format: an integer, a real or a text.
+// One value handed to a format: an integer, a real or a text. A text is held as a
+// view: the characters must outlive the write (a literal, a stored string, or a
+// temporary inside the braces of the write's own call).
 class Value {
  public:
   enum class Kind { Integer, Real, Text };
@@ -26,19 +28,19 @@ class Value {
   Value(float v) : kind_(Kind::Real), r_(v) {}
   Value(double v) : kind_(Kind::Real), r_(v) {}
   Value(const char* v) : kind_(Kind::Text), t_(v) {}
-  Value(std::string v) : kind_(Kind::Text), t_(std::move(v)) {}
+  Value(const std::string& v) : kind_(Kind::Text), t_(v) {}
   Value(std::string_view v) : kind_(Kind::Text), t_(v) {}
 
   Kind kind() const { return kind_; }
   long long integer() const { return i_; }
   double real() const { return r_; }
-  const std::string& text() const { return t_; }
+  std::string_view text() const { return t_; }
 
  private:
   Kind kind_;
   long long i_ = 0;
   double r_ = 0.0;
-  std::string t_;
+  std::string_view t_;
 };
 
 // Single fields. formatF and formatE round the exact binary value as C's printf does.
@@ -53,7 +55,7 @@ std::string formatA(std::string_view text, int w);
 std::vector<std::string> render(std::string_view format, const std::vector<Value>& values);
 
 // The same lines appended to `out`, each ended by LF (what the writers use).
-void renderLines(std::string& out, std::string_view format, const std::vector<Value>& values);
+void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count);
 
 // Shortest decimal text that reads back as the same float ("0.1", "16653.29", "1e-05").
 std::string shortestFloat(float value);

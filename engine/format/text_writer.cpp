@@ -14,9 +14,15 @@ TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(fi
 
 TextWriter::~TextWriter() { close(); }
 
+void TextWriter::write(std::string_view format, std::initializer_list<fmt::Value> values) {
+  if (closed_) return;
+  fmt::renderLines(buffer_, format, values.begin(), values.size());
+  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+}
+
 void TextWriter::write(std::string_view format, const std::vector<fmt::Value>& values) {
   if (closed_) return;
-  fmt::renderLines(buffer_, format, values);
+  fmt::renderLines(buffer_, format, values.data(), values.size());
   if (onDisk_ && buffer_.size() >= kBlockSize) flush();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ class TextWriter {
   virtual ~TextWriter();
 
   // Writes a format with its values (see fixed_format.h): every write starts a new line.
-  void write(std::string_view format, const std::vector<fmt::Value>& values = {});
+  void write(std::string_view format, std::initializer_list<fmt::Value> values = {});
+  void write(std::string_view format, const std::vector<fmt::Value>& values);
   // Writes one line of raw bytes as it stands.
   void line(std::string_view bytes);
   // Writes a free-form line (a leading blank and the values separated by blanks).

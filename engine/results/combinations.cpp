@@ -47,9 +47,10 @@ void writeMomentTable(Run& run, float psi1, float psi2) {
   file->line("Vano, Sec.Control, PP, CM, T, SC+, SC-, Carro+, Carro-");
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
-      std::vector<fmt::Value> row{j, n, 10.0f * st.MCOMB(j, n, kSelfWeight)};
-      for (int c = 2; c <= 7; ++c) row.emplace_back(10.0f * st.MTOT(j, n, c));
-      file->write(R"(I3 1X I3 1X 7(1X F11.3))", row);
+      file->write(R"(I3 1X I3 1X 7(1X F11.3))",
+                  {j, n, 10.0f * st.MCOMB(j, n, kSelfWeight), 10.0f * st.MTOT(j, n, 2),
+                   10.0f * st.MTOT(j, n, 3), 10.0f * st.MTOT(j, n, 4), 10.0f * st.MTOT(j, n, 5),
+                   10.0f * st.MTOT(j, n, 6), 10.0f * st.MTOT(j, n, 7)});
     }
   }
   file->close();
