@@ -334,11 +334,9 @@ TEST(StagedAnalysis, DeadLoadAndGradientWaitForTheFinalSituation) {
 // every stage's reactions carry exactly the concrete that stage casts, worked out
 // from the segment lengths and areas (solid 8.0 m2, voided 6.4292 m2, 2.5 T/m3).
 TEST(StagedAnalysis, ExampleDeckCarriesWhatEachStageCasts) {
-  std::ifstream in(std::string(KAVOR_SOURCE_DIR) + "/examples/rc-three-span/kavor.dat");
-  ASSERT_TRUE(in.good());
-  std::ostringstream text;
-  text << in.rdbuf();
-  StagedRun r(text.str());
+  const std::string deck = exampleDeck("rc-three-span");
+  ASSERT_FALSE(deck.empty());
+  StagedRun r(deck);
   const float solid = 8.0f * 2.5f, voided = 6.4292f * 2.5f;
   // Stage 1, 0-20 m: span 1 (14.4 m voided, 1.6 m solid) and 4 m of span 2 (2 + 2).
   // Stage 2, 20-39.2 m: 14 m voided and 2 m solid of span 2, 1.6 + 1.6 m of span 3.

@@ -14,13 +14,6 @@
 namespace kavor {
 namespace {
 
-std::string exampleDeck(const std::string& name) {
-  std::ifstream in(std::string(KAVOR_SOURCE_DIR) + "/examples/" + name + "/kavor.dat",
-                   std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(Option1Report, HeaderEchoAndSectionTypesAndNothingElse) {
   RunFixture f(exampleDeck("option1-check"));

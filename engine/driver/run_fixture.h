@@ -2,7 +2,9 @@
 // and the input given as text.
 #pragma once
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/store/run.h"
@@ -22,5 +24,15 @@ struct RunFixture {
   Run run;
   Store& st() { return *store; }
 };
+
+// The kavor.dat of a bundled example deck, examples/<name>/kavor.dat (empty when the
+// deck is missing, which the tests then see as an end of file).
+inline std::string exampleDeck(const std::string& name) {
+  std::ifstream in(std::string(KAVOR_SOURCE_DIR) + "/examples/" + name + "/kavor.dat",
+                   std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 }  // namespace kavor

@@ -18,12 +18,6 @@ namespace {
 
 using tendontest::lines;
 
-std::string example(const std::string& name) {
-  std::ifstream in(std::string(KAVOR_SOURCE_DIR) + "/examples/" + name + "/kavor.dat", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -34,7 +28,7 @@ int count(const std::string& text, const std::string& what) {
 TEST(PrestressedExamples, RunEndToEnd) {
   for (const char* name : {"ps-three-stage", "ps-three-stage-opt3", "ps-one-span", "ps-two-span"}) {
     SCOPED_TRACE(name);
-    const std::string dat = example(name);
+    const std::string dat = exampleDeck(name);
     ASSERT_FALSE(dat.empty());
     RunFixture f(dat);
     try {

@@ -20,13 +20,6 @@ namespace {
 
 using testing::linesOf;
 
-std::string exampleDeck(const std::string& name) {
-  std::ifstream in(std::string(KAVOR_SOURCE_DIR) + "/examples/" + name + "/kavor.dat",
-                   std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A field that overflowed prints as asterisks inside a line of other text; the
 // underlines of the headings are lines of asterisks only.
