@@ -39,7 +39,15 @@ std::optional<std::filesystem::path> DiskFolder::find(std::string_view name) con
 }
 
 std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
-  const std::filesystem::path path = find(name).value_or(dir_ / std::string(name));
+  // A side table is rewritten at every stage: the folder is searched for its name the
+  // first time only, and the file found or made then is the one replaced afterwards.
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto known = created_.find(key);
+  if (known == created_.end()) {
+    known = created_.emplace(key, find(name).value_or(dir_ / std::string(name))).first;
+  }
+  const std::filesystem::path& path = known->second;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     throw FolderError("cannot create " + path.string());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@ class DiskFolder : public OutputFolder {
 
  private:
   std::filesystem::path dir_;
+  std::map<std::string, std::filesystem::path> created_;  // lower-case name -> file
 };
 
 }  // namespace kavor

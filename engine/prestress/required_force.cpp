@@ -96,9 +96,9 @@ void requiredForce(Run& run) {
     if (finalSituation) writeTrazado(run, hypotheses);
 
     for (int h = 1; h <= hypotheses; ++h) {
+      // Only the force starts again from 0: when no section of the stage needs a
+      // positive anchorage force, the span and section of the last record stand.
       st.PANCH(h) = 0.0f;
-      st.JPANCH(h) = 0;
-      st.SPANCH(h) = 0;
       for (int j = 1; j <= st.NVANOS; ++j) spanOfHypothesis(run, h, j, tensileLimit);
     }
     if (st.OPCION == 3) designGroupOne(run, hypotheses);

@@ -169,6 +169,32 @@ TEST(RequiredForce, OptionThreeDesignsGroupOne) {
   EXPECT_EQ(st.NTEND(1), 1);
 }
 
+TEST(RequiredForce, AStageThatNeedsNoForceKeepsThePlaceOfTheLastRecord) {
+  RunFixture f = deck();
+  prepare(f);
+  Store& st = f.st();
+  requiredForce(f.run);
+  ASSERT_EQ(st.JPANCH(1), 1);
+  ASSERT_EQ(st.SPANCH(1), 6);
+  ASSERT_GT(st.PANCH(1), 0.0f);
+
+  // Without moment every section needs a negative force: the largest force starts
+  // again from 0 and nothing beats it, so span and section stay where they were.
+  for (int h = 1; h <= 3; ++h)
+    for (int s = 1; s <= 11; ++s) st.MCOMB(1, s, h) = 0.0f;
+  for (int s = 3; s <= 11; ++s) ASSERT_LT(requiredForceAt(st, 1, s, 1, 300.0f).PANCL, 0.0f);
+  requiredForce(f.run);
+  EXPECT_EQ(st.PANCH(1), 0.0f);
+  EXPECT_EQ(st.JPANCH(1), 1);
+  EXPECT_EQ(st.SPANCH(1), 6);
+
+  const std::size_t start = f.res.text().size();
+  printRequiredForceTable(f.run);
+  const auto out = lines(f.res.text().substr(start));
+  ASSERT_GE(out.size(), 11u);
+  EXPECT_EQ(out[10], "    1        1       6        0.00");
+}
+
 TEST(RequiredForce, OptionFourOnlyClosesTheLossTable) {
   RunFixture f = deck();
   const std::size_t start = prepare(f, 4);

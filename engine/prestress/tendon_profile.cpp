@@ -27,7 +27,8 @@ TendonProfile::TendonProfile(const SpanLayout& l, float spanLength) : xinic_(l.X
   const float e0 = l.EXORIG, em = l.EXMIN, ef = l.EXFIN;
 
   // Coefficients of a·u² + b·u + c for an arc of curvature a whose vertex, at u_v,
-  // lies at the given level.
+  // lies at the given level. c is a times the square of u_v: squaring first keeps the
+  // single-precision rounding of the layout's own formula.
   auto setArc = [](Arc& arc, float from, float to, float a, float vertex, float vertexLevel) {
     arc.exists = true;
     arc.from = from;
@@ -35,7 +36,8 @@ TendonProfile::TendonProfile(const SpanLayout& l, float spanLength) : xinic_(l.X
     arc.a = a;
     arc.vertex = vertex;
     arc.b = -2.0f * a * vertex;
-    arc.c = a * vertex * vertex + vertexLevel;
+    const float vertexSquared = vertex * vertex;
+    arc.c = a * vertexSquared + vertexLevel;
   };
 
   if (ua != 0.0f) {
