@@ -76,20 +76,21 @@ void analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float M
     }
     for (int p = 1; p <= n; ++p) {
       const float x = sectionAbscissa(st, i, p);
-      float M = RA * x;
-      float V = RA;
+      // The stretches to the left of the section are summed first and their sum taken
+      // from the reaction's moment and shear.
+      float loadMoment = 0.0f, loadShear = 0.0f;
       for (int l = 0; l < ns; ++l) {
         if (x > s[l].xb) {
-          M -= W[l] * (x - c[l]);
-          V -= W[l];
+          loadMoment += W[l] * (x - c[l]);
+          loadShear += W[l];
         } else if (x > s[l].xa) {
           const float d = x - s[l].xa;
-          M -= s[l].q * d * d / 2.0f;
-          V -= s[l].q * d;
+          loadMoment += s[l].q * (d * d) / 2.0f;
+          loadShear += s[l].q * d;
         }
       }
-      out.M(p) = M;
-      out.V(p) = V;
+      out.M(p) = RA * x - loadMoment;
+      out.V(p) = RA - loadShear;
     }
   }
 
@@ -126,7 +127,7 @@ void analyseRightCantilever(const Store& st, int i, int k, float c, SpanDiagram&
       const float q = st.QCARGA(i, l, k);
       const float xa = std::min(st.XCA(i, l), c), xb = std::min(st.XCB(i, l), c);
       if (xa <= x && x < xb) {
-        M -= q * (xb - x) * (xb - x) / 2.0f;
+        M -= q * ((xb - x) * (xb - x)) / 2.0f;
         V += q * (xb - x);
       } else if (x < xa) {
         M -= q * (xb - xa) * ((xa + xb) / 2.0f - x);
@@ -150,7 +151,7 @@ void analyseLeftCantilever(const Store& st, int i, int k, float c, SpanDiagram& 
       const float q = st.QCARGA(i, l, k);
       const float xa = std::max(st.XCA(i, l), c), xb = std::max(st.XCB(i, l), c);
       if (xa <= x && x < xb) {
-        M -= q * (x - xa) * (x - xa) / 2.0f;
+        M -= q * ((x - xa) * (x - xa)) / 2.0f;
         V -= q * (x - xa);
       } else if (x >= xb) {
         M -= q * (xb - xa) * (x - (xa + xb) / 2.0f);

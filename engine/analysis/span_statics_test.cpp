@@ -196,5 +196,35 @@ TEST(SpanStatics, LeftPointingCantileverMirrorsTheRightOne) {
   for (int p = 1; p <= 16; ++p) EXPECT_EQ(d.M(p), 0.0f) << p;
 }
 
+TEST(SpanStatics, CantileverMomentsSquareTheLeverArmBeforeTheLoad) {
+  // q·d²/2 in single precision, d² formed first. 0.3 T/m over the whole span:
+  // right-pointing, tip 4.1 m, root: 4.1² = 16.8099995, ·0.3 = 5.04300022, /2;
+  // left-pointing, tip 14 m, section at 19 m: 5² = 25, ·0.3 = 7.50000048, /2.
+  // Forming (q·d)·d instead rounds to 2.52149987 and 3.75.
+  OneSpan s(20.0f, 21, {{0.0f, 20.0f, 0.3f}});
+  SpanDiagram right, left;
+  analyseRightCantilever(*s.st, 1, 1, 4.1f, right);
+  EXPECT_EQ(right.M(1), -2.52150011f);
+  analyseLeftCantilever(*s.st, 1, 1, 14.0f, left);
+  EXPECT_EQ(left.M(20), -3.75000024f);
+}
+
+TEST(SpanStatics, SpanMomentSquaresTheDistanceIntoTheStretchFirst) {
+  // 0.1 T/m on 20 m, section at 13 m: RA·x = 13, 13² = 169, ·0.1 = 16.8999996, /2,
+  // 13 - 8.4499998 = 4.55000019 (forming (q·d)·d gives 16.9000015 and 4.54999924).
+  OneSpan s(20.0f, 21, {{0.0f, 20.0f, 0.1f}});
+  EXPECT_EQ(s.span().M(14), 4.55000019f);
+}
+
+TEST(SpanStatics, SpanMomentTakesTheSumOfTheStretchesFromTheReactionMoment) {
+  // 0.1 T/m in two stretches, 0-1 m and 1-20 m; section at 2 m: RA = 1 T,
+  // m1 = 0.1·(2 - 0.5) = 0.15, m2 = 0.1·1²/2 = 0.05, M = 2 - (0.15 + 0.05) = 1.8.
+  // Taking the stretches off one by one leaves 1.80000007 instead.
+  OneSpan s(20.0f, 21, {{0.0f, 1.0f, 0.1f}, {1.0f, 20.0f, 0.1f}});
+  const SpanDiagram d = s.span();
+  EXPECT_EQ(d.M(3), 1.8f);
+  EXPECT_FLOAT_EQ(d.V(3), 0.8f);  // 1 - (0.1 + 0.1)
+}
+
 }  // namespace
 }  // namespace kavor
