@@ -42,8 +42,19 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
   }
 
   int status = 0;
-  // The store is zero at start, as the steps expect; it lives on the heap (a few MB).
-  auto store = std::make_unique<Store>();
+  // The store must be zero at start, as the steps expect. The first run of a process
+  // takes one in static storage: its pages come from the system already zero, as the
+  // run first touches them, with no clearing pass over the few MB of tables. A later
+  // run in the same process (the tests) takes a fresh one from the heap.
+  constinit static Store firstStore;
+  static bool firstStoreTaken = false;
+  std::unique_ptr<Store> laterStore;
+  Store* store = &firstStore;
+  if (firstStoreTaken) {
+    laterStore = std::make_unique<Store>();
+    store = laterStore.get();
+  }
+  firstStoreTaken = true;
   std::unique_ptr<FreeFormatReader> dat;
   std::optional<Run> run;
   try {

@@ -6,6 +6,7 @@
 // file, the line and the record, and the run stops before a table is overrun.
 #include "engine/input/input_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -37,9 +38,10 @@ void checkPositive(Run& run, std::string_view record, const std::string& name, f
 
 void readTitle(Run& run) {
   Store& st = run.st;
-  st.TITULO = run.dat.readTitle("title", 80);
+  const std::string title = run.dat.readTitle("title", 80);
+  std::copy_n(title.begin(), sizeof st.TITULO, st.TITULO);
   run.res.write(R"("*************************************" / / A80 / / "*************************************" / /)",
-                {st.TITULO});
+                {std::string_view(st.TITULO, sizeof st.TITULO)});
 }
 
 void readGeneralData(Run& run) {

@@ -5,8 +5,6 @@
 // Reals are single precision; a value is rounded to float whenever it is stored here.
 #pragma once
 
-#include <string>
-
 #include "engine/store/limits.h"
 #include "engine/store/table.h"
 
@@ -22,7 +20,9 @@ template <int N1, int N2> using IntT2 = Table2<int, N1, N2>;
 // and actions: what kavor.dat describes.
 struct InputTables {
   // DatosGenerales
-  std::string TITULO;  // first 80 bytes of the first line
+  // First 80 bytes of the first line, padded with blanks. A plain array keeps the whole
+  // store free of anything but zeros at start (see the engine's run).
+  char TITULO[80] = {};
   int OPCION = 0, CLASE = 0, TIPOPUENTE = 0, NVANOS = 0, NTIPOS = 0, NSCON = 0, NETAPAS = 0;
 
   // Vano and its Tramo list
