@@ -329,7 +329,10 @@ bool appendFixedFast(std::string& out, double value, int w, int d) {
       static_cast<double>(static_cast<float>(magnitude)) != magnitude) {
     return false;
   }
-  unsigned long long units = static_cast<unsigned long long>(std::nearbyint(scaled));
+  // Nearest integer, an exact half going to the even one; scaled - whole is exact here.
+  unsigned long long units = static_cast<unsigned long long>(scaled);
+  const double fraction = scaled - static_cast<double>(units);
+  if (fraction > 0.5 || (fraction == 0.5 && (units & 1u) != 0)) ++units;
   // Digits from the right: d decimals, the point, the integer part.
   char text[48];
   int pos = sizeof text;
@@ -351,16 +354,18 @@ bool appendFixedFast(std::string& out, double value, int w, int d) {
     ++pos;
     --length;
   }
-  char field[64];
+  // The field is written in place at the end of the line.
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(w));
+  char* field = out.data() + at;
   if (length > w) {
-    std::memset(field, '*', static_cast<std::size_t>(w));
+    for (int k = 0; k < w; ++k) field[k] = '*';
   } else {
-    std::memset(field, ' ', static_cast<std::size_t>(w - length));
+    for (int k = 0; k < w - length; ++k) field[k] = ' ';
     if (negative) field[w - length] = '-';
-    std::memcpy(field + w - (static_cast<int>(sizeof text) - pos), text + pos,
-                sizeof text - static_cast<std::size_t>(pos));
+    char* digits = field + w - (static_cast<int>(sizeof text) - pos);
+    for (int k = pos; k < static_cast<int>(sizeof text); ++k) *digits++ = text[k];
   }
-  out.append(field, static_cast<std::size_t>(w));
   return true;
 }
 
