@@ -44,7 +44,14 @@ std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
   std::string key(name);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   auto known = created_.find(key);
-  if (known == created_.end()) {
+  if (known != created_.end()) {
+    // Rewritten in place and cut at its new end: a table of the same length (the
+    // fixed-width tables rewritten at every stage) then costs the file system no
+    // freeing and allocating of its blocks.
+    if (std::FILE* file = std::fopen(known->second.c_str(), "r+b")) {
+      return std::make_unique<TextWriter>(file, true);
+    }
+  } else {
     known = created_.emplace(key, find(name).value_or(dir_ / std::string(name))).first;
   }
   const std::filesystem::path& path = known->second;
