@@ -96,7 +96,10 @@ RealResult parseReal(std::string_view text, float& value) {
   // from_chars takes neither a leading '+' nor the D exponent letter: hand it the
   // mantissa and a rebuilt exponent (saturated, which does not change the result).
   std::string numeral(text.substr(mantissaStart, mantissaEnd - mantissaStart));
-  if (hasExponent) numeral += "e" + std::to_string(exponent);
+  if (hasExponent) {
+    numeral += 'e';
+    numeral += std::to_string(exponent);
+  }
   double magnitude = 0.0;
   const auto [end, ec] = std::from_chars(numeral.data(), numeral.data() + numeral.size(),
                                          magnitude, std::chars_format::general);

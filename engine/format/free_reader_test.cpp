@@ -17,7 +17,7 @@ constexpr float kUnset = -999.0f;
 std::vector<Field> realFields(std::vector<float>& values) {
   std::vector<Field> fields;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    fields.push_back(realField("R" + std::to_string(i + 1), values[i]));
+    fields.push_back(realField(std::string("R").append(std::to_string(i + 1)), values[i]));
   }
   return fields;
 }

@@ -315,7 +315,7 @@ TEST(StressChecks, AdmissibleStressesAndTheirBoundaries) {
     stressResults(f.run);
     f.run.fallo->close();
     EXPECT_EQ(f.folder.file("FALLO.TXT"),
-              " " + std::to_string(c.tension) + "\n " + std::to_string(c.compression) + "\n");
+              std::string(" ").append(std::to_string(c.tension)).append("\n ").append(std::to_string(c.compression)).append("\n"));
     const std::string text = f.res.text();
     const bool listed = c.tension != 0 || c.compression != 0;
     EXPECT_EQ(countLinesStartingWith(text, "HIPOTESIS DE CARGA  "), listed ? 1 : 0);

@@ -148,7 +148,9 @@ Util::Status FijarFuerzas(const std::filesystem::path& carpeta,
   auto& lines = out.lines;
   lines.push_back(in[0]);
   lines.push_back(in[1]);
-  lines.push_back("4" + (in[2].empty() ? std::string() : in[2].substr(1)));  // OPCION
+  std::string optionLine = in[2].empty() ? std::string() : in[2].substr(1);  // OPCION 4
+  optionLine.insert(optionLine.begin(), '4');
+  lines.push_back(std::move(optionLine));
   for (int k = 4; k <= 16 + numVanos; ++k) lines.push_back(in[k - 1]);
   lines.push_back(force);
   for (int k = 17 + numVanos; k <= 18 + 2 * numVanos; ++k) lines.push_back(in[k - 1]);

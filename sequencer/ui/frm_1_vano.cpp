@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "sequencer/sections/section.h"
 #include "sequencer/ui/avisos.h"
@@ -158,10 +160,22 @@ bool Frm_1_Vano::eventFilter(QObject* objeto, QEvent* evento) {
     if (dejado && !devolviendoFoco_ && !enSecuencia_) {
       campoPendiente_ = qobject_cast<QLineEdit*>(objeto);
       // The check runs once the focus has moved on, as the move is not refused.
-      QMetaObject::invokeMethod(this, &Frm_1_Vano::comprobarCampoPendiente, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, &Frm_1_Vano::comprobarCampoAlSoltar, Qt::QueuedConnection);
     }
   }
   return QWidget::eventFilter(objeto, evento);
+}
+
+void Frm_1_Vano::comprobarCampoAlSoltar() {
+  if (!campoPendiente_) return;
+  // Left by pressing a command: a box opened while the button is held down would take
+  // the click away from it, and the command would not run. The command runs the check
+  // itself when it is let go; a press elsewhere has the check once the mouse is up.
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+    QTimer::singleShot(10, this, &Frm_1_Vano::comprobarCampoAlSoltar);
+    return;
+  }
+  comprobarCampoPendiente();
 }
 
 void Frm_1_Vano::comprobarCampoPendiente() {

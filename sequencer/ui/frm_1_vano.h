@@ -71,6 +71,8 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void mostrarResultado(const char* nombre, const std::string& texto);
   // Runs the check of the section field the engineer has just left, if still pending.
   void comprobarCampoPendiente();
+  // The same once no mouse button is held down.
+  void comprobarCampoAlSoltar();
   void fijarModoSecuencia(bool activo);
 
   const EstadoMenu& estado_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <QLineEdit>
@@ -28,6 +29,7 @@ class Frm1VanoTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<AvisadorGrabador> avisador_;
+  AvisadorModal modal_;
   std::unique_ptr<FrmPrincipal> principal_;
   Frm_1_Vano* ventana_ = nullptr;
 
@@ -35,6 +37,17 @@ class Frm1VanoTest : public QObject {
     auto* c = ventana_->findChild<QLineEdit*>(nombre);
     if (!c) qFatal("no field %s", qPrintable(nombre));
     return c;
+  }
+  // The program with the toolkit's modal box in place of the recorder, on the sweep
+  // window.
+  void abrirConCajaModal() {
+    principal_.reset();
+    principal_ = std::make_unique<FrmPrincipal>(modal_);
+    principal_->showMaximized();
+    principal_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(principal_.get()));
+    QTest::mouseClick(principal_->findChild<QPushButton*>("Cmd_1_Vano"), Qt::LeftButton);
+    ventana_ = principal_->barrido();
   }
   QString foco() const {
     QWidget* f = QApplication::focusWidget();
@@ -241,15 +254,7 @@ class Frm1VanoTest : public QObject {
     QFETCH(QString, campo);
     QFETCH(QString, texto);
     QFETCH(QString, focoFinal);
-    principal_.reset();
-    AvisadorModal modal;
-    principal_ = std::make_unique<FrmPrincipal>(modal);
-    principal_->showMaximized();
-    principal_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(principal_.get()));
-    QTest::mouseClick(principal_->findChild<QPushButton*>("Cmd_1_Vano"), Qt::LeftButton);
-    ventana_ = principal_->barrido();
-
+    abrirConCajaModal();
     QStringList cajas;
     QTimer usuario;
     connect(&usuario, &QTimer::timeout, this, [&] {
@@ -270,6 +275,57 @@ class Frm1VanoTest : public QObject {
     QCOMPARE(cajas.size(), 1);
     QVERIFY2(cajas[0].startsWith("Sorvane: " + campo.mid(3)), qPrintable(cajas[0]));
     QCOMPARE(foco(), focoFinal);
+  }
+
+  // A command clicked straight from a failing field, with the toolkit's box: the box of
+  // the field opens once the button is let go, not while it is held down (a box opened
+  // then takes the click away from the button), and the command runs after it.
+  void comandoConLaCajaModal_data() {
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("boton");
+    QTest::newRow("Bv 4.5, Comprobar sección") << "TxtBv" << "4.5" << "CmdCalcSec";
+    QTest::newRow("B 0, Menú") << "TxtB" << "0" << "CmdMenu";
+  }
+
+  void comandoConLaCajaModal() {
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, boton);
+    abrirConCajaModal();
+    QStringList cajas;
+    bool botonPulsado = false;
+    QTimer usuario;
+    connect(&usuario, &QTimer::timeout, this, [&] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja || !caja->isVisible()) return;
+      cajas << QString(botonPulsado ? "held: " : "") + caja->text();
+      caja->button(QMessageBox::Ok)->click();
+    });
+    usuario.start(10);
+    QLineEdit* c = this->campo(campo);
+    c->setFocus();
+    QTRY_COMPARE(foco(), campo);
+    c->setText(texto);
+
+    auto* comando = ventana_->findChild<QPushButton*>(boton);
+    botonPulsado = true;
+    QTest::mousePress(comando, Qt::LeftButton);
+    QTest::qWait(150);  // the engineer's finger on the button
+    botonPulsado = false;
+    QTest::mouseRelease(comando, Qt::LeftButton);
+    QTRY_COMPARE(cajas.size(), 1);
+    QVERIFY2(!cajas[0].startsWith("held: "), qPrintable(cajas[0]));
+    if (boton == "CmdCalcSec") {
+      // b of B 12, Bv 4.5, h 0.2, H 1.2: 12 − 2·(4.5 + 0.775/tan 65°) = 2.277.
+      QTRY_COMPARE(this->campo("Txtbb")->text(), QString("2,277"));
+      QTRY_COMPARE(foco(), campo);
+    } else {
+      QTRY_VERIFY(!principal_->ventanaBarrido()->isVisible());
+      QVERIFY(principal_->ventanaMenu()->isVisible());
+    }
+    QTest::qWait(50);
+    QCOMPARE(cajas.size(), 1);
   }
 
   void comprobarSeccion_data() {

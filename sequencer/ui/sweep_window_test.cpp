@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,10 +65,11 @@ class SweepWindowTest : public QObject {
   QProgressBar* progreso() const { return ventana_->findChild<QProgressBar*>("PrgSecuencia"); }
 
   // Opens the sweep window with a menu command, on a working folder holding `plantilla`.
+  // The boxes go to the recorder unless `avisador` is given.
   void abrir(const char* comando, const QTemporaryDir& trabajo, const QString& deTemplate,
-             const QString& motor) {
+             const QString& motor, Avisador* avisador = nullptr) {
     avisador_ = std::make_unique<AvisadorGrabador>();
-    principal_ = std::make_unique<FrmPrincipal>(*avisador_);
+    principal_ = std::make_unique<FrmPrincipal>(avisador ? *avisador : *avisador_);
     principal_->showMaximized();
     principal_->activateWindow();  // where no window manager gives it the focus
     QVERIFY(QTest::qWaitForWindowActive(principal_.get()));
@@ -288,6 +290,33 @@ class SweepWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("TxtDt"));
     QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
     QVERIFY(progreso()->text().startsWith("Error"));
+  }
+
+  // The same with the toolkit's modal box, closed with its OK button: when it closes, the
+  // focus is in TxtDt, not back where it was before the box took it.
+  void esperaCortaConLaCajaModal() {
+    QTemporaryDir trabajo;
+    AvisadorModal modal;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), motorFalso(trabajo, "lento", "exec sleep 30"),
+          &modal);
+    ventana_->fijarEsperaMaxima(0.3);
+    rangos("20", "21", "1", "0.8", "0.85", "0.05");
+    QStringList cajas;
+    QTimer usuario;
+    connect(&usuario, &QTimer::timeout, this, [&] {
+      auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caja || !caja->isVisible()) return;
+      cajas << caja->windowTitle();
+      QTest::mouseClick(caja->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    usuario.start(10);
+    campo("TxtB")->setFocus();
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorError);
+    QCOMPARE(cajas, QStringList{"Error, Delta t pequeño!!!"});
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("TxtDt"));
   }
 
   // An engine that fails: the box of a failed step with the running step number, the
