@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/analysis/continuity.h"
 #include "engine/store/store.h"
 
@@ -39,6 +41,12 @@ inline void finalSituation(Store& st, const std::vector<float>& spans, int nsecc
   st.XIFASE(st.IETAPA, 1) = 0.0f;
   st.XFFASE(st.IETAPA, 1) = st.XFINV(st.NVANOS);
   if (st.NVANOS > 1) buildFlexibility(st, st.IETAPA);
+}
+
+// Single-precision results against closed forms: a relative tolerance of the scale of
+// the quantity.
+inline void expectNear(float actual, double expected, double scale) {
+  EXPECT_NEAR(actual, expected, 2e-5 * scale);
 }
 
 }  // namespace kavor::testdeck

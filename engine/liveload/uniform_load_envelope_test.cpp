@@ -9,11 +9,10 @@
 namespace kavor {
 namespace {
 
+using testdeck::expectNear;
+
 constexpr float kEI = 2.0e6f;
 
-void expectNear(float actual, double expected, double scale) {
-  EXPECT_NEAR(actual, expected, 2e-5 * scale);
-}
 
 // Two equal continuous spans, each loaded alone by q = SOBREC·ANCHO: the support moment
 // is −qL²/16 for either span, so the hogging envelope over the pier is −qL²/8, what the

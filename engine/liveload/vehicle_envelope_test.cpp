@@ -9,12 +9,10 @@
 namespace kavor {
 namespace {
 
+using testdeck::expectNear;
+
 constexpr float kEI = 1.0e6f;
 
-// Relative tolerance of single-precision results against closed forms.
-void expectNear(float actual, double expected, double scale) {
-  EXPECT_NEAR(actual, expected, 2e-5 * scale);
-}
 
 // One axle of P on a simply supported span of 21 m: the vehicle advances in steps of
 // (21 + 3)/80 = 0.3 m, so some position puts the axle over every section (every 2.1 m).
