@@ -2,7 +2,6 @@
 // leaves there is what the next one reads.
 #include "engine/driver/run_sequence.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/prestress/deflections.h"
 #include "engine/prestress/losses.h"
 #include "engine/prestress/required_force.h"
+#include "engine/prestress/section_force.h"
 #include "engine/prestress/tendons.h"
 #include "engine/results/combinations.h"
 #include "engine/results/deflection_table.h"
@@ -108,16 +108,13 @@ void readAdoptedForces(Run& run) {
   for (int k = 1; k <= st.NGRUP; ++k) {
     const int g = st.LGRUP(st.IETAPA, k);
     st.PANC(g) = forces[k - 1];
-    // One tendon more than the whole quotient, so an exact multiple of the force of
-    // one tendon still gets an extra tendon.
-    const float perTendon = st.FTESADO * st.ATENDON * st.FPMAX;
-    const float quotient = st.PANC(g) / perTendon;
-    if (!std::isfinite(quotient) || std::fabs(quotient) > 2.0e9f) {
+    int count = 0;
+    if (!tendonCount(st.PANC(g), st.FTESADO * st.ATENDON * st.FPMAX, count)) {
       run.dat.fail(record, "PANC(" + std::to_string(g) + ") gives no finite number of tendons "
                            "(check FTESADO, the tendon area and FPMAX)");
     }
-    st.NTEND(g) = static_cast<int>(quotient) + 1;
-    st.ATEND(g) = static_cast<float>(st.NTEND(g)) * st.ATENDON;
+    st.NTEND(g) = count;
+    st.ATEND(g) = static_cast<float>(count) * st.ATENDON;
   }
 }
 
