@@ -4,19 +4,12 @@
 // values.
 #include "engine/prestress/deflections.h"
 
+#include "engine/prestress/group_coverage.h"
+
 namespace kavor {
 namespace {
 
 bool completedBy(const Store& st, int j, int stage) { return st.ETVANO(j) <= stage; }
-
-// Isostatic prestress P·e is left out where the tendons of the group do not reach:
-// before its first section in its first span and after its last section in its last
-// span. The hyperstatic part acts there all the same.
-bool coveredByGroup(const Store& st, int g, int j, int s) {
-  if (j == st.VANOINI(g) && s < st.ISECINI(g)) return false;
-  if (j == st.VANOFIN(g) && s > st.ISECFIN(g)) return false;
-  return true;
-}
 
 void permanentLoadDeflections(Store& st) {
   for (int j = 1; j <= st.NVANOS; ++j) {
@@ -50,7 +43,9 @@ void prestressDeflections(Store& st) {
       const float h2 = h * h;
       RealT1<MAXSECC> q0, qD, y0, yD;
       for (int s = 1; s <= N; ++s) {
-        const bool covered = coveredByGroup(st, g, j, s);
+        // P·e is left out where the group's tendons do not reach (its eccentricity is
+        // 0 beyond its spans anyway); the hyperstatic part acts there all the same.
+        const bool covered = groupCovers(st, g, j, s);
         const float P0 = st.PANC(g) * st.FPRET(j, s, g);
         const float PD = st.PFIN(j, s, g);
         const float isostatic0 = covered ? P0 * st.EXCEN(j, s, g) : 0.0f;

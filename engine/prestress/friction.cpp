@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/prestress/group_coverage.h"
 #include "engine/prestress/tendons.h"
 
 namespace kavor {
@@ -79,8 +80,7 @@ void printBlock(Run& run) {
                     {j});
       std::vector<fmt::Value> abscissa, eccentricity, aboveSoffit, ratio;
       for (int s = 1; s <= st.NSECC(j); s += 5) {
-        const bool covered = !(j == st.VANOINI(g) && s < st.ISECINI(g)) &&
-                             !(j == st.VANOFIN(g) && s > st.ISECFIN(g));
+        const bool covered = groupCovers(st, g, j, s);
         abscissa.emplace_back(sectionAbscissa(st, j, s));
         eccentricity.emplace_back(st.EXCEN(j, s, g));
         const float height = st.EXCEN(j, s, g) - st.VINFSC(j, s);

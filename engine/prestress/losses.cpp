@@ -6,6 +6,7 @@
 
 #include "engine/analysis/continuity.h"
 #include "engine/prestress/group_coverage.h"
+#include "engine/results/span_rows.h"
 
 namespace kavor {
 namespace {
@@ -255,13 +256,8 @@ void hyperstaticTotals(Run& run) {
       run.res.write(
           R"("VANO " I3 7X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "========")",
           {j});
-      std::vector<fmt::Value> m, v;
-      for (int s = 1; s <= st.NSECC(j); s += 5) {
-        m.push_back(moment(j, s));
-        v.push_back(shear(j, s));
-      }
-      run.res.write(R"("MOM. HIP" 11(F8.2))", m);
-      run.res.write(R"("CORT.HIP" 11(F8.2) /)", v);
+      run.res.write(R"("MOM. HIP" 11(F8.2))", everyFifthSection(moment, j, st.NSECC(j)));
+      run.res.write(R"("CORT.HIP" 11(F8.2) /)", everyFifthSection(shear, j, st.NSECC(j)));
     }
   };
   run.res.write(

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/prestress/group_coverage.h"
 #include "engine/prestress/tendon_profile.h"
 
 namespace kavor {
@@ -106,8 +107,7 @@ void layOut(Store& st, int g) {
   for (int j = st.VANOINI(g); j <= st.VANOFIN(g); ++j) {
     const TendonProfile profile(layoutOf(st, j, g), st.LUZ(j));
     for (int s = 1; s <= st.NSECC(j); ++s) {
-      if (j == st.VANOINI(g) && s < st.ISECINI(g)) continue;
-      if (j == st.VANOFIN(g) && s > st.ISECFIN(g)) continue;
+      if (!groupCovers(st, g, j, s)) continue;
       const float x = sectionAbscissa(st, j, s);
       if (x < st.XINIC(j, g) || x > st.XFIN(j, g)) continue;
       float level = 0.0f, slope = 0.0f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/prestress/group_coverage.h"
+#include "engine/results/span_rows.h"
 
 namespace kavor {
 namespace {
@@ -23,14 +24,6 @@ constexpr const char* kColumnNumbers =
 // hypothesis.
 int reportedHypotheses(const Store& st) { return st.IETAPA == st.NETAPAS + 1 ? st.NHIP : 1; }
 
-// Values of a span table at every fifth control section (1, 6, 11, ...).
-template <typename Value>
-std::vector<fmt::Value> everyFifth(const Store& st, int j, Value value) {
-  std::vector<fmt::Value> row;
-  for (int s = 1; s <= st.NSECC(j); s += 5) row.push_back(value(s));
-  return row;
-}
-
 void effortsWithHyperstatics(Run& run, int H) {
   const Store& st = run.st;
   run.res.write(std::string(R"(/ / "====================================================" / )") +
@@ -44,7 +37,7 @@ void effortsWithHyperstatics(Run& run, int H) {
       auto row = [&](const char* label, const RealT3<MAXVANOS, MAXSECC, MAXHIP>& effort,
                      const RealT2<MAXVANOS, MAXSECC>& hyperstatic, bool last) {
         std::vector<fmt::Value> values{h};
-        for (const fmt::Value& v : everyFifth(st, j, [&](int s) {
+        for (const fmt::Value& v : everyFifthSection(st.NSECC(j), [&](int s) {
                return effort(j, s, h) + hyperstatic(j, s);
              }))
           values.push_back(v);
@@ -94,7 +87,7 @@ void stressBlock(Run& run, int h, const char* title, const HypothesisTable& topI
                   {j});
     auto row = [&](const char* label, const HypothesisTable& stress) {
       run.res.write(std::string("\"") + label + R"(" 11(F8.2))",
-                    everyFifth(st, j, [&](int s) { return stress(j, s, h); }));
+                    everyFifthSection(st.NSECC(j), [&](int s) { return stress(j, s, h); }));
     };
     row("SIG SUP.INS. ", topIns);
     row("SIG INF.INS. ", bottomIns);

@@ -10,11 +10,18 @@
 
 namespace kavor {
 
+// The row of `valueAt(s)`, for values that are not a plain span table (a table of a
+// given hypothesis or stage, a sum of two tables).
+template <typename ValueAt>
+std::vector<fmt::Value> everyFifthSection(int nsecc, ValueAt valueAt) {
+  std::vector<fmt::Value> values;
+  for (int s = 1; s <= nsecc; s += 5) values.emplace_back(valueAt(s));
+  return values;
+}
+
 inline std::vector<fmt::Value> everyFifthSection(const RealT2<MAXVANOS, MAXSECC>& table, int span,
                                                  int nsecc) {
-  std::vector<fmt::Value> values;
-  for (int s = 1; s <= nsecc; s += 5) values.emplace_back(table(span, s));
-  return values;
+  return everyFifthSection(nsecc, [&](int s) { return table(span, s); });
 }
 
 }  // namespace kavor
