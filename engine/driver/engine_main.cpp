@@ -1,7 +1,8 @@
 #include "engine/driver/engine_main.h"
 
 #include <fstream>
-#include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "engine/driver/run_sequence.h"
