@@ -11,6 +11,7 @@
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
 #include "sequencer/sweep/resumen.h"
+#include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/util/leer_numero.h"
 
 namespace {
@@ -43,6 +44,7 @@ int comprobarSeccion(const Batch::Orden& orden, Batch::VentanaConsola& ventana) 
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  Secuenciador::InstalarTraduccionQt(app);
   const Batch::Lectura lectura = Batch::LeerOrden(QCoreApplication::arguments());
   if (!lectura.ok) return uso(lectura.texto);
   if (lectura.ayuda) {
