@@ -235,7 +235,7 @@ class Barrido {
   fs::path secuencia_;
   CarpetaTemporal temporal_;
   MotoresEnMarcha motores_;
-  ArchivoFilas resultados_;
+  ArchivosResultado resultados_;
   std::deque<Paso> enVuelo_;     // steps started and without their row, in sweep order
   std::set<int> cola_;           // steps whose run waits for an engine
   int siguiente_ = 1;            // the next step to start
@@ -453,10 +453,13 @@ bool Barrido::fila(Paso& paso) {
                static_cast<float>(elu.nStrands), static_cast<float>(elu.nBars), elu.Mu, elu.MAXMOM,
                perdidas.PINI, perdidas.PINF};
   }
-  if (!resultados_.escribir(TextoFila(valores))) {
-    paso.fallar(std::string("no se puede escribir ") + (opciones_.ModoLambda ? "Lambda.txt" : "Secuencia.txt"));
+  // The row goes to the result table, its CSV and the table held for the summary at
+  // the same moment, so the three always hold the same rows.
+  if (!resultados_.escribirFila(valores)) {
+    paso.fallar(resultados_.error());
     return false;
   }
+  r_.tabla.filas.push_back(FilaComoSeLee(valores));
   return true;
 }
 
@@ -545,10 +548,9 @@ Resultado Barrido::ejecutar() {
     return noSePuede(error);
   if (!temporal_.crear(error)) return noSePuede(error);
 
-  const fs::path archivo = secuencia_ / (opciones_.ModoLambda ? "Lambda.txt" : "Secuencia.txt");
-  if (!resultados_.abrir(archivo) ||
-      !resultados_.escribir(opciones_.ModoLambda ? kCabeceraLambda : kCabeceraSecuencia))
-    return noSePuede("No se puede escribir " + archivo.string());
+  r_.carpetaResultados = secuencia_;
+  r_.tabla.lambda = opciones_.ModoLambda;
+  if (!resultados_.abrir(secuencia_, opciones_.ModoLambda)) return noSePuede(resultados_.error());
 
   const auto detenido = [&] {
     return terminar(Estado::DetenidoPorUsuario,
