@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "sequencer/batch/command_line.h"
 #include "sequencer/batch/console_window.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
   opciones.ModoLambda = orden.ModoLambda;
   opciones.carpeta = orden.carpeta;
   opciones.motor = orden.motor;
+  opciones.trabajos = orden.trabajos;
+  // For the tests: a sweep stopped after row k, as if the engineer had asked for it.
+  if (const char* k = std::getenv("SORVANE_DETENER_TRAS_FILA")) opciones.detenerTrasFila = std::atoi(k);
   Batch::VentanaConsola::atenderInterrupcion();
   const Secuenciador::Resultado r = Secuenciador::Secuenciar(ventana, opciones);
   if (!r.carpetaResultados.empty())

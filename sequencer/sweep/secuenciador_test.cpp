@@ -291,11 +291,14 @@ TEST_F(Barrido, StoppedSweepKeepsEveryFinishedRow) {
   EXPECT_TRUE(ventana.avisos.empty());
   plantillaIntacta();
 
+  // A field changed between two steps is read by the next step when the steps run one
+  // after another (side by side, later steps may have read it already).
   prueba::Ventana otra;
   otra.rango(2, 2);
   otra.trasPaso = [](prueba::Ventana& v, int hechos) {
     if (hechos == 2) v.campos[Campo::TxtB] = "x";
   };
+  opciones.trabajos = 1;
   r = Secuenciador::Secuenciar(otra, opciones);
   EXPECT_EQ(r.estado, Estado::DetenidoPorError);
   ASSERT_EQ(otra.avisos.size(), 1u);
@@ -317,15 +320,23 @@ TEST_F(Barrido, SlowEngineIsAwaitedEvenWithNoWait) {
   EXPECT_EQ(prueba::leer(secuencia("Secuencia.txt")), directo);
 }
 
-// Δt is a least wait: a fast engine still waits it out, and the window's events run.
-TEST_F(Barrido, WaitLastsAtLeastDeltaT) {
-  ventana.rango(1, 1);
-  ventana.campos[Campo::TxtDt] = ",15";
-  const auto inicio = std::chrono::steady_clock::now();
-  ASSERT_EQ(secuenciar(REAL_ENGINE).estado, Estado::Completado);
-  const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-  EXPECT_GE(segundos, 2 * 0.15);  // two runs in a design step
-  EXPECT_GT(ventana.eventos, 10);
+// Δt no longer holds a sweep back: the next run starts as soon as an engine has ended.
+// Counted in the window's event slices, which a wait of Δt = 0,5 s after each of the
+// eight runs would raise by some eight hundred.
+TEST_F(Barrido, DeltaTNoLongerHoldsASweepBack) {
+  int eventos[2] = {0, 0};
+  const char* dt[2] = {"0", "0,5"};
+  for (int k = 0; k < 2; ++k) {
+    prueba::Ventana v;
+    v.rango(2, 2);
+    v.campos[Campo::TxtDt] = dt[k];
+    opciones.motor = REAL_ENGINE;
+    opciones.trabajos = 1;
+    Secuenciador::FijarPancActual(0);
+    ASSERT_EQ(Secuenciador::Secuenciar(v, opciones).estado, Estado::Completado);
+    eventos[k] = v.eventos;
+  }
+  EXPECT_LT(eventos[1], eventos[0] + 100) << eventos[0] << " with Δt = 0";
 }
 
 // Short sweeps with the real engine: the files of Secuencia, the template unchanged,

@@ -11,8 +11,12 @@
 //                     slow engine whose results are right once it has ended
 //   STAND_IN_FIRST_RUN_ONLY: the real engine on an option-3 file; on the second pass of a
 //                     design step (option 4) only a report, none of the tables
+//   STAND_IN_FAILS_AT: the real engine, except on a step file whose span lengths (line 5)
+//                     start with $STANDIN_LUZ and, when $STANDIN_OPCION is set, whose
+//                     option (line 3) is that one: there it fails as STAND_IN_FAILS does
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -20,7 +24,22 @@
 #include <unistd.h>
 
 int main() {
-#if defined(STAND_IN_FAILS)
+#if defined(STAND_IN_FAILS_AT)
+  std::ifstream dat("KAVOR.DAT");
+  std::string lineas[5];
+  for (std::string& l : lineas) std::getline(dat, l);
+  const char* luz = std::getenv("STANDIN_LUZ");
+  const char* opcion = std::getenv("STANDIN_OPCION");
+  const std::string primera = lineas[4].substr(0, lineas[4].find(' '));
+  const bool falla = luz != nullptr && primera == luz &&
+                     (opcion == nullptr || lineas[2].rfind(opcion, 0) == 0);
+  if (!falla) {
+    execl(REAL_ENGINE, REAL_ENGINE, static_cast<char*>(nullptr));
+    std::perror("execl");
+    return 127;
+  }
+#endif
+#if defined(STAND_IN_FAILS) || defined(STAND_IN_FAILS_AT)
   std::ofstream("kavor.res") << "*************************************\n";
   std::ofstream("MOMENTAC.TXT") << " 1 0.6 0.2\n";
   std::fprintf(stderr, "kavor.dat, línea 5, registro 3 (luces): se esperaba un número y se encontró \"x\"\n");
