@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "sequencer/sweep/stop_signals.h"
 #include "sequencer/ui/frm_1_vano.h"
 #include "sequencer/ui/frm_menu.h"
 
@@ -44,7 +45,9 @@ FrmPrincipal::FrmPrincipal(Avisador& avisador, QWidget* padre) : QMainWindow(pad
   connect(barrido_, &Frm_1_Vano::volverAlMenu, this, &FrmPrincipal::mostrarMenu);
   connect(barrido_, &QWidget::windowTitleChanged, ventanaBarrido_, &QWidget::setWindowTitle);
   connect(barrido_, &Frm_1_Vano::secuenciaTerminada, this, [this] {
-    if (cerrarAlTerminar_) close();
+    if (!cerrarAlTerminar_) return;
+    close();
+    if (codigoSalida_ != 0) emit salir(codigoSalida_);
   });
 
   mostrarMenu();
@@ -67,9 +70,21 @@ void FrmPrincipal::comandoMenu(int numVanos, bool lambda) {
   area_->setActiveSubWindow(ventanaBarrido_);
 }
 
+void FrmPrincipal::detenerPorSenal(int senal) {
+  codigoSalida_ = Secuenciador::SenalesDeParada::estadoDeSalida(senal);
+  if (barrido_->enSecuencia()) {
+    // The program ends once the sweep has stopped and put the template back.
+    cerrarAlTerminar_ = true;
+    barrido_->pedirDetencion();
+    return;
+  }
+  close();
+  emit salir(codigoSalida_);
+}
+
 void FrmPrincipal::closeEvent(QCloseEvent* evento) {
-  // A sweep stops after the engine run in progress, so the template is put back, and
-  // the program ends then.
+  // A sweep stops at once (the engine run in progress is ended), the template is put
+  // back, and the program ends then.
   if (barrido_->enSecuencia()) {
     cerrarAlTerminar_ = true;
     barrido_->pedirDetencion();

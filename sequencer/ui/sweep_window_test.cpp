@@ -1,21 +1,26 @@
 // Sweeps run from the window with the real engine: the result files are those of the
 // console front end on the same fields, the window stays responsive with its commands
-// disabled, the stop command ends the sweep after the run in progress, and a sweep that
-// cannot start or that fails tells the engineer in the boxes of the sweep.
+// disabled, the stop command, closing the window and a stop signal end the sweep at once,
+// and a sweep that cannot start or that fails tells the engineer in the boxes of the sweep.
+#include <signal.h>
+
 #include <memory>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "sequencer/sections/section.h"
+#include "sequencer/sweep/stop_signals.h"
 #include "sequencer/ui/estilo.h"
 #include "sequencer/ui/frm_1_vano.h"
 #include "sequencer/ui/frm_menu.h"
@@ -182,8 +187,8 @@ class SweepWindowTest : public QObject {
     QCOMPARE(leer(deVentana + "/" + tabla).count('\n'), 5);  // the header and 4 rows
   }
 
-  // "Detener" during the default sweep of 165 steps: the sweep ends after the run in
-  // progress, keeps its finished rows and puts the template back.
+  // "Detener" during the default sweep of 165 steps: the sweep ends, keeps its finished
+  // rows and puts the template back.
   void detener() {
     QTemporaryDir trabajo;
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
@@ -214,6 +219,44 @@ class SweepWindowTest : public QObject {
     QVERIFY(progreso()->text().startsWith("Detenida"));
     QCOMPARE(progreso()->value(), r.pasosHechos);
     QVERIFY(boton("CmdSecuenciar")->isEnabled() && !boton("CmdDetener")->isEnabled());
+  }
+
+  // "Detener" while the engine runs: the run is ended at once (this engine would sleep
+  // half a minute), and the stopped step leaves no copy.
+  void detenerTerminaElMotor() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), motorFalso(trabajo, "lento", "exec sleep 30"));
+    ventana_->fijarEsperaMaxima(60);
+    QElapsedTimer reloj;
+    QTimer::singleShot(300, this, [&] {
+      reloj.start();
+      QTest::mouseClick(boton("CmdDetener"), Qt::LeftButton);
+    });
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QVERIFY(reloj.isValid());
+    QVERIFY2(reloj.elapsed() < 3000, qPrintable(QString::number(reloj.elapsed())));
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorUsuario);
+    QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
+    QCOMPARE(archivos(trabajo.filePath("Secuencia")), QStringList{"Secuencia.txt"});
+    QVERIFY(avisador_->avisos.isEmpty());
+  }
+
+  // SIGTERM to the program during a sweep: the run is ended at once, the template put
+  // back, and the program closes asking to end with status 143.
+  void senalDuranteLaSecuencia() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), motorFalso(trabajo, "lento", "exec sleep 30"));
+    ventana_->fijarEsperaMaxima(60);
+    Secuenciador::SenalesDeParada senales;
+    connect(&senales, &Secuenciador::SenalesDeParada::senal, principal_.get(), &FrmPrincipal::detenerPorSenal);
+    QSignalSpy salida(principal_.get(), &FrmPrincipal::salir);
+    QTimer::singleShot(300, this, [] { ::raise(SIGTERM); });
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorUsuario);
+    QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
+    QVERIFY(!principal_->isVisible());
+    QCOMPARE(salida.size(), 1);
+    QCOMPARE(salida.at(0).at(0).toInt(), 143);
   }
 
   // Closing the program during a sweep stops it the same way, and the program closes
