@@ -114,5 +114,42 @@ TEST_F(EngineFolder, TheProgramRunsWithoutArgumentsInItsFolder) {
   EXPECT_EQ(WEXITSTATUS(bad), 1);
 }
 
+// --help and --version print and end well, anything else is a usage error: none of them
+// reads kavor.dat or touches the report of an earlier run.
+TEST_F(EngineFolder, ArgumentsOtherThanNoneLeaveTheFolderAlone) {
+  put("kavor.dat", kOption1Deck);
+  put("kavor.res", "an earlier report\n");
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;  // what stdout starts with
+    std::string err;  // a part of stderr
+  };
+  const std::vector<Case> cases = {
+      {"--version", 0, "kavor2 " KAVOR_VERSION "\n", ""},
+      {"--help", 0, "Uso: kavor2", ""},
+      {"-h", 2, "", "argumento no válido: -h"},
+      {"kavor.dat", 2, "", "Uso: kavor2"},
+      {"--help --version", 2, "", "argumento no válido: --help"},
+      {"''", 2, "", "argumento no válido"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "cd '" + dir_.string() + "' && '" KAVOR2_PATH "' " + c.args +
+                                " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+    EXPECT_EQ(get("stdout.txt").rfind(c.out, 0), 0u) << c.args << ": " << get("stdout.txt");
+    EXPECT_NE(get("stderr.txt").find(c.err), std::string::npos) << c.args << ": " << get("stderr.txt");
+    if (c.status != 0) {
+      EXPECT_EQ(get("stdout.txt"), "") << c.args;
+    }
+    EXPECT_EQ(get("kavor.res"), "an earlier report\n") << c.args;
+    EXPECT_EQ(get("kavor.dat"), kOption1Deck) << c.args;
+    EXPECT_EQ(names(), (std::vector<std::string>{"kavor.dat", "kavor.res", "stderr.txt", "stdout.txt"}))
+        << c.args;
+  }
+}
+
 }  // namespace
 }  // namespace kavor

@@ -13,6 +13,7 @@
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
 #include "sequencer/sweep/stop_signals.h"
+#include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/util/leer_numero.h"
 
 namespace {
@@ -45,6 +46,7 @@ int comprobarSeccion(const Batch::Orden& orden, Batch::VentanaConsola& ventana) 
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  Secuenciador::InstalarTraduccionQt(app);
   const Batch::Lectura lectura = Batch::LeerOrden(QCoreApplication::arguments());
   if (!lectura.ok) return uso(lectura.texto);
   if (lectura.ayuda) {
