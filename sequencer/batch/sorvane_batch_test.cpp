@@ -285,7 +285,9 @@ TEST_F(SorvaneBatch, TwoSweepsInOneFolderOneRunsTheOtherIsRefused) {
     const std::string& rechazado = a.exitCode() == 2 ? errA : errB;
     EXPECT_NE(rechazado.find("Otro barrido está en marcha en la carpeta"), std::string::npos) << rechazado;
     // Since when, once the one that runs has written it (right after taking the lock).
-    if (retraso > 0) EXPECT_NE(rechazado.find(" desde el "), std::string::npos) << rechazado;
+    if (retraso > 0) {
+      EXPECT_NE(rechazado.find(" desde el "), std::string::npos) << rechazado;
+    }
     EXPECT_EQ(rechazado.find("paso 1 de"), std::string::npos) << rechazado;
     EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
     EXPECT_EQ(prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt").size(), 3u);

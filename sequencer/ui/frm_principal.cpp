@@ -64,8 +64,9 @@ void FrmPrincipal::comandoMenu(int numVanos, bool lambda) {
   estado_.NumVanos = numVanos;
   // Any design command leaves lambda mode, so that it never yields Lambda.txt.
   estado_.ModoLambda = lambda;
-  // Only "2 Vanos" renames the sweep window; the others keep the last caption.
-  if (numVanos == 2 && !lambda) barrido_->setWindowTitle(QStringLiteral("2 Vanos"));
+  // The sweep window's caption names the mode in force: the caption of the command.
+  const char* titulo = lambda ? "Lambda 2 vanos" : numVanos == 1 ? "1 Vano" : numVanos == 2 ? "2 Vanos" : "3 Vanos";
+  barrido_->setWindowTitle(QString::fromUtf8(titulo));
   ventanaBarrido_->showMaximized();
   area_->setActiveSubWindow(ventanaBarrido_);
 }
