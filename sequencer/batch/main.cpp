@@ -12,6 +12,7 @@
 #include "sequencer/batch/console_window.h"
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
+#include "sequencer/sweep/resumen.h"
 #include "sequencer/sweep/stop_signals.h"
 #include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/util/leer_numero.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   Secuenciador::SenalesDeParada senales;
   ventana.atenderSenales(senales);
   const Secuenciador::Resultado r = Secuenciador::Secuenciar(ventana, opciones);
+  if (!r.carpetaResultados.empty())
+    std::printf("%s", Secuenciador::TextoResumen(r.tabla, r.carpetaResultados, r.pasosTotal).c_str());
   switch (r.estado) {
     case Secuenciador::Estado::Completado:
       std::fprintf(stderr, "barrido completo: %d pasos\n", r.pasosHechos);
