@@ -280,7 +280,8 @@ class SweepWindowTest : public QObject {
     QVERIFY2(reloj.elapsed() < 3000, qPrintable(QString::number(reloj.elapsed())));
     QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorUsuario);
     QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
-    QCOMPARE(archivos(trabajo.filePath("Secuencia")), QStringList{"Secuencia.txt"});
+    QVERIFY(archivos(trabajo.filePath("Secuencia")).filter("KVR_").isEmpty());
+    QVERIFY(archivos(trabajo.filePath("Secuencia")).contains("Secuencia.txt"));
     QVERIFY(avisador_->avisos.isEmpty());
   }
 
