@@ -109,16 +109,16 @@ std::string mensajeMotor(const std::string& salida) {
 class Barrido {
  public:
   Barrido(Ventana& ventana, const Opciones& opciones, fs::path carpeta, fs::path motor, int numVanos,
-          double dt)
+          Util::TextLines plantilla, double dt)
       : ventana_(ventana), opciones_(opciones), carpeta_(std::move(carpeta)),
-        motor_(std::move(motor)), numVanos_(numVanos), dt_(dt) {}
+        motor_(std::move(motor)), numVanos_(numVanos), plantilla_(std::move(plantilla)), dt_(dt) {}
 
   Resultado ejecutar(const CamposSweep& campos);
 
  private:
   Salida paso(int i, int j, int k, int total);
   Salida pasoLambda(const StepFile& paso);
-  Salida pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d);
+  Salida pasoDiseno(StepFile& paso, const Secciones::Dimensions& d);
   Salida EjecutarKavor(const StepFile& paso, const std::vector<std::string>& tablasQueEscribe,
                        const std::vector<std::string>& tablasQueSeLeen);
   Salida ComprobarPaso(const StepFile& paso, std::array<int, 4>& veredictos);
@@ -126,16 +126,23 @@ class Barrido {
                       const std::array<int, 4>& veredictos, const Secciones::UltimateCheck& elu);
 
   std::string nombrePaso(const StepFile& paso) const {
-    return "Secuencia/" + paso.archivoDat.filename().string() + " y Secuencia/" +
-           paso.archivoRes.filename().string();
+    return "Secuencia/" + paso.nombreDat + " y Secuencia/" + paso.nombreRes;
   }
-  std::string nombreDat(const StepFile& paso) const { return "Secuencia/" + paso.archivoDat.filename().string(); }
-  std::string nombreRes(const StepFile& paso) const { return "Secuencia/" + paso.archivoRes.filename().string(); }
+  fs::path archivoDat(const StepFile& paso) const { return Util::findFile(secuencia_, paso.nombreDat); }
+  fs::path archivoRes(const StepFile& paso) const { return Util::findFile(secuencia_, paso.nombreRes); }
+  // The step file as the engine reads it, by way of temp.dat as the commas are replaced.
+  bool escribirPaso(const StepFile& paso) const {
+    return Util::writeLines(Util::findFile(carpeta_, "temp.dat"), paso.texto) &&
+           Util::writeLines(archivoDat(paso), paso.texto);
+  }
+  std::string nombreDat(const StepFile& paso) const { return "Secuencia/" + paso.nombreDat; }
+  std::string nombreRes(const StepFile& paso) const { return "Secuencia/" + paso.nombreRes; }
 
   Ventana& ventana_;
   const Opciones& opciones_;
   fs::path carpeta_, motor_, secuencia_;
   int numVanos_;
+  Util::TextLines plantilla_;
   double dt_;  // the last valid wait typed in TxtDt, s
   SweepParameters parametros_;
   ArchivosResultado resultados_;
@@ -171,7 +178,7 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
     Borrar(marca, e);
     return std::nullopt;
   };
-  if (!CopiarSobre(paso.archivoDat, plantilla, error)) {
+  if (!CopiarSobre(archivoDat(paso), plantilla, error)) {
     if (Salida r = reponer()) return r;
     return fallo(error);
   }
@@ -191,10 +198,10 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
   std::error_code ec;
   switch (run.fin) {
     case EjecucionMotor::Fin::NoArranco:
-      Borrar(paso.archivoRes, error);
+      Borrar(archivoRes(paso), error);
       return fallo(nombreDat(paso) + ": no se puede arrancar " + motor_.string() + ": " + run.salida);
     case EjecucionMotor::Fin::FueraDePlazo:
-      Borrar(paso.archivoRes, error);
+      Borrar(archivoRes(paso), error);
       return FalloPaso{nombreDat(paso) + ": " + motor + " seguía calculando " +
                            Util::shortestText(opciones_.esperaMaxima, ',') +
                            " s después de Delta t y se ha detenido",
@@ -207,19 +214,19 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
     // The report of the failed run is kept as the step's report, where the engineer
     // looks for the reason; without one, no older report may stand in its place.
     std::string donde = " sin dejar kavor.res";
-    if (fs::is_regular_file(informe, ec) && CopiarSobre(informe, paso.archivoRes, error))
+    if (fs::is_regular_file(informe, ec) && CopiarSobre(informe, archivoRes(paso), error))
       donde = "; su informe está en " + nombreRes(paso);
     else
-      Borrar(paso.archivoRes, error);
+      Borrar(archivoRes(paso), error);
     return fallo(nombreDat(paso) + ": " + motor + " terminó con el estado " +
                  std::to_string(run.codigoSalida) + donde + ": " + mensajeMotor(run.salida));
   }
 
   if (!fs::is_regular_file(informe, ec)) {
-    Borrar(paso.archivoRes, error);
+    Borrar(archivoRes(paso), error);
     return fallo(nombreDat(paso) + ": el motor no dejó kavor.res: " + mensajeMotor(run.salida));
   }
-  if (!CopiarSobre(informe, paso.archivoRes, error)) return fallo(archivos + ": " + error);
+  if (!CopiarSobre(informe, archivoRes(paso), error)) return fallo(archivos + ": " + error);
   for (const std::string& t : tablasQueSeLeen) {
     if (!fs::is_regular_file(Util::findFile(carpeta_, t), ec))
       return fallo(archivos + ": el motor no dejó " + t + ": " + mensajeMotor(run.salida));
@@ -267,7 +274,7 @@ Salida Barrido::pasoLambda(const StepFile& paso) {
   return escribirFila(fila);
 }
 
-Salida Barrido::pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d) {
+Salida Barrido::pasoDiseno(StepFile& paso, const Secciones::Dimensions& d) {
   // First run: the template's own prestress, for the tables the design reads.
   std::vector<std::string> leidas = {"MOMENTAC.TXT", "TRAZADO.TXT", "GEOM.TXT"};
   if (numVanos_ > 1) leidas.insert(leidas.end(), {"PERDIDAS.TXT", "HIPRET.TXT"});
@@ -282,8 +289,10 @@ Salida Barrido::pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d)
   if (!fuerza.ok) return fallo(nombrePaso(paso) + ": " + fuerza.error);
   gPanc = fuerza.Panc;
 
-  const Util::Status fijada = FijarFuerzas(carpeta_, paso.archivoDat, gPanc, numVanos_);
+  const Util::Status fijada = FijarFuerzas(paso.texto, gPanc, numVanos_);
   if (!fijada.ok) return fallo(nombrePaso(paso) + ": " + fijada.error);
+  if (!Util::writeLines(Util::findFile(carpeta_, "TEMPORAL.TMP"), paso.texto) || !escribirPaso(paso))
+    return fallo(nombrePaso(paso) + ": no se puede escribir el archivo de paso");
 
   std::array<int, 4> veredictos{};
   if (Salida f = ComprobarPaso(paso, veredictos)) return f;
@@ -299,8 +308,11 @@ Salida Barrido::paso(int i, int j, int k, int total) {
   std::optional<CampoErroneo> campo;
   const std::optional<Secciones::Dimensions> d = LeerDimensiones(ventana_, &campo);
   if (!d) return fallo(campo->texto);
-  const StepFile paso = GenerarPaso(carpeta_, i, j, parametros_, *d, numVanos_);
+  StepFile paso = GenerarPaso(plantilla_, i, j, parametros_, *d, numVanos_);
   if (!paso.ok) return fallo(paso.error);
+  std::string error;
+  if (!borrarVariantes(carpeta_, "KAVOR.RES", error)) return fallo(error);
+  if (!escribirPaso(paso)) return fallo("no se puede escribir " + archivoDat(paso).string());
   ventana_.mostrarSeccion(paso.textos);
   PasoActual actual;
   actual.k = k, actual.total = total, actual.i = i, actual.j = j;
@@ -310,9 +322,8 @@ Salida Barrido::paso(int i, int j, int k, int total) {
   Salida salida = opciones_.ModoLambda ? pasoLambda(paso) : pasoDiseno(paso, *d);
   if (salida && salida->detenido) {
     // A stopped step leaves nothing: only finished steps keep their copies.
-    std::string error;
-    Borrar(paso.archivoDat, error);
-    Borrar(paso.archivoRes, error);
+    Borrar(archivoDat(paso), error);
+    Borrar(archivoRes(paso), error);
   }
   return salida;
 }
@@ -464,7 +475,7 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   const Util::Status forma = ComprobarPlantilla(lineas->lines, numVanos);
   if (!forma.ok) return error(forma.error);
 
-  Barrido barrido(ventana, opciones, carpeta, motor, numVanos, *dt);
+  Barrido barrido(ventana, opciones, carpeta, motor, numVanos, *lineas, *dt);
   return barrido.ejecutar(campos);
 }
 
