@@ -13,18 +13,15 @@ namespace {
 
 QString utf8(const char* s) { return QString::fromUtf8(s); }
 
-// A check of the map: its column, what it checks, and its colour.
+// A check of the map: its column and its colour. What it checks is in the legend of
+// the columns; the map names the column.
 struct Comprobacion {
   const char* columna;
-  const char* nombre;
   QColor color;
 };
 const Comprobacion kComprobaciones[] = {
-    {"VT", "tracción en construcción", QColor(230, 140, 40)},
-    {"VC", "compresión en construcción", QColor(200, 60, 160)},
-    {"ST", "tracción en situación final", QColor(210, 40, 40)},
-    {"SC", "compresión en situación final", QColor(120, 60, 200)},
-    {"ELU", "flexión en ELU", QColor(60, 110, 220)},
+    {"VT", QColor(230, 140, 40)}, {"VC", QColor(200, 60, 160)}, {"ST", QColor(210, 40, 40)},
+    {"SC", QColor(120, 60, 200)}, {"ELU", QColor(60, 110, 220)},
 };
 
 }  // namespace
@@ -35,16 +32,22 @@ Grafico graficoBarrido(const Secuenciador::TablaResultados& tabla, GraficoBarrid
   g.titulo = utf8(t.titulo);
   g.x = eje(utf8(t.ejeX), utf8(t.unidadX));
   g.y = eje(utf8(t.ejeY), utf8(t.unidadY));
-  for (const Secuenciador::Serie& s : Secuenciador::SeriesPorCanto(tabla, cual)) {
+  const std::vector<Secuenciador::Serie> series = Secuenciador::SeriesPorCanto(tabla, cual);
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    const Secuenciador::Serie& s = series[k];
     std::vector<QPointF> puntos;
     for (const auto& [luz, valor] : s.puntos) puntos.emplace_back(luz, valor);
-    Serie serie = linea(QStringLiteral("Canto %1 m").arg(numero(s.canto, 4)), std::move(puntos));
+    // Colours run from blue (the shallowest depth) to red (the deepest), so that the
+    // order of the curves reads without the legend and no two depths share a colour.
+    const double t = series.size() > 1 ? double(k) / double(series.size() - 1) : 0.0;
+    const QColor color = QColor::fromHsvF(float(0.67 * (1.0 - t)), 0.85f, 0.8f);
+    Serie serie = linea(numero(s.canto, 4), std::move(puntos), color);
     serie.trazo = Serie::Trazo::LineaYPuntos;
     serie.tamano = 6;
     g.series.push_back(std::move(serie));
   }
   if (cual == GraficoBarrido::Margen)
-    g.horizontales.push_back({QStringLiteral("Mu = MAXMOM"), 1.0, QColor(200, 30, 30), true});
+    g.horizontales.push_back({QString(), 1.0, QColor(200, 30, 30), true});  // Mu = MAXMOM
   return g;
 }
 
@@ -56,7 +59,7 @@ MapaCeldas mapaBarrido(const Secuenciador::TablaResultados& tabla) {
   m.tituloFilas = eje(utf8(t.ejeY), utf8(t.unidadY)).textoTitulo();
   m.categorias.push_back({QStringLiteral("Cumple"), QColor(70, 170, 80)});
   for (const Comprobacion& c : kComprobaciones)
-    m.categorias.push_back({QStringLiteral("Falla %1: %2").arg(utf8(c.columna), utf8(c.nombre)), c.color});
+    m.categorias.push_back({QStringLiteral("Falla %1").arg(utf8(c.columna)), c.color});
 
   const Secuenciador::Mapa datos = Secuenciador::CeldasMapa(tabla);
   for (float luz : datos.luces) m.columnas.push_back(numero(luz, 3));

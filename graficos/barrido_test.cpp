@@ -54,12 +54,12 @@ class BarridoTest : public QObject {
 
 void BarridoTest::unaSeriePorCanto() {
   const Grafico g = graficoBarrido(tabla(), Secuenciador::GraficoBarrido::Panc);
-  QCOMPARE(g.titulo, QStringLiteral("Fuerza de anclaje Panc según la luz"));
+  QCOMPARE(g.titulo, QStringLiteral("Fuerza de anclaje Panc según la luz, una curva por canto (m)"));
   QCOMPARE(g.x.textoTitulo(), QStringLiteral("Luz (m)"));
   QCOMPARE(g.y.textoTitulo(), QStringLiteral("Panc (kN)"));
   QCOMPARE(g.series.size(), std::size_t(3));
-  QCOMPARE(g.series[0].nombre, QStringLiteral("Canto 0,8 m"));
-  QCOMPARE(g.series[2].nombre, QStringLiteral("Canto 1 m"));
+  QCOMPARE(g.series[0].nombre, QStringLiteral("0,8"));
+  QCOMPARE(g.series[2].nombre, QStringLiteral("1"));
   QCOMPARE(g.series[1].puntos, (std::vector<QPointF>{{20, 8500}, {21, 9300}}));
 
   // Drawn as a Qt chart: one named line per depth, the points of the table.
@@ -68,9 +68,9 @@ void BarridoTest::unaSeriePorCanto() {
   for (QAbstractSeries* s : chart->series())
     if (auto* l = qobject_cast<QLineSeries*>(s); l && l->type() == QAbstractSeries::SeriesTypeLine && !l->name().isEmpty()) {
       lineas << l->name();
-      if (l->name() == QStringLiteral("Canto 1 m")) QCOMPARE(l->points(), (QList<QPointF>{{20, 8000}, {21, 8800}}));
+      if (l->name() == QStringLiteral("1")) QCOMPARE(l->points(), (QList<QPointF>{{20, 8000}, {21, 8800}}));
     }
-  QCOMPARE(lineas, (QStringList{"Canto 0,8 m", "Canto 0,9 m", "Canto 1 m"}));
+  QCOMPARE(lineas, (QStringList{"0,8", "0,9", "1"}));
 
   const Grafico c = graficoBarrido(tabla(), Secuenciador::GraficoBarrido::Cordones);
   QCOMPARE(c.y.textoTitulo(), QStringLiteral("Cordones 0,6\" (nº)"));
@@ -103,9 +103,9 @@ void BarridoTest::celdasDelMapa() {
   QCOMPARE(m.categorias[0].nombre, QStringLiteral("Cumple"));
   // Row = depth from the bottom, column = span.
   QCOMPARE(textoCelda(m, 0, 0), QStringLiteral("Luz (m) = 20; Canto (m) = 0,8: Cumple"));
-  QCOMPARE(textoCelda(m, 1, 0), QStringLiteral("Luz (m) = 20; Canto (m) = 0,9: Falla SC: compresión en situación final"));
-  QCOMPARE(textoCelda(m, 0, 1), QStringLiteral("Luz (m) = 21; Canto (m) = 0,8: Falla VT: tracción en construcción"));
-  QCOMPARE(textoCelda(m, 2, 1), QStringLiteral("Luz (m) = 21; Canto (m) = 1: Falla ELU: flexión en ELU"));
+  QCOMPARE(textoCelda(m, 1, 0), QStringLiteral("Luz (m) = 20; Canto (m) = 0,9: Falla SC"));
+  QCOMPARE(textoCelda(m, 0, 1), QStringLiteral("Luz (m) = 21; Canto (m) = 0,8: Falla VT"));
+  QCOMPARE(textoCelda(m, 2, 1), QStringLiteral("Luz (m) = 21; Canto (m) = 1: Falla ELU"));
   QCOMPARE(m.categoria(1, 1), 0);
 
   // Drawn offscreen, every cell shows the colour of its category.

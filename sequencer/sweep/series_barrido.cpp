@@ -30,15 +30,15 @@ std::vector<GraficoBarrido> GraficosDeTabla(const TablaResultados& tabla) {
 TextosGrafico Textos(GraficoBarrido grafico) {
   switch (grafico) {
     case GraficoBarrido::Panc:
-      return {"panc", "Fuerza de anclaje Panc según la luz", "Luz", "m", "Panc", "kN"};
+      return {"panc", "Fuerza de anclaje Panc según la luz, una curva por canto (m)", "Luz", "m", "Panc", "kN"};
     case GraficoBarrido::Cordones:
-      return {"cordones", "Cordones de 0,6\" según la luz", "Luz", "m", "Cordones 0,6\"", "nº"};
+      return {"cordones", "Cordones de 0,6\" según la luz, una curva por canto (m)", "Luz", "m", "Cordones 0,6\"", "nº"};
     case GraficoBarrido::Mapa:
       return {"mapa", "Comprobaciones de cada diseño (luz × canto)", "Luz", "m", "Canto", "m"};
     case GraficoBarrido::Margen:
-      return {"margen", "Margen a flexión en ELU, Mu / MAXMOM, según la luz", "Luz", "m", "Mu / MAXMOM", ""};
+      return {"margen", "Margen a flexión en ELU, Mu / MAXMOM, según la luz, una curva por canto (m)", "Luz", "m", "Mu / MAXMOM", ""};
     case GraficoBarrido::Lambda:
-      return {"lambda", "Lambda (hiperestático en el apoyo central) según la luz", "Luz", "m", "Lambda", "m"};
+      return {"lambda", "Lambda, hiperestático en el apoyo central, según la luz, una curva por canto (m)", "Luz", "m", "Lambda", "m"};
   }
   return {"", "", "", "", "", ""};
 }
