@@ -10,6 +10,7 @@
 #include "sequencer/batch/console_window.h"
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
+#include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/util/leer_numero.h"
 
 namespace {
@@ -42,6 +43,7 @@ int comprobarSeccion(const Batch::Orden& orden, Batch::VentanaConsola& ventana) 
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  Secuenciador::InstalarTraduccionQt(app);
   const Batch::Lectura lectura = Batch::LeerOrden(QCoreApplication::arguments());
   if (!lectura.ok) return uso(lectura.texto);
   if (lectura.ayuda) {

@@ -86,6 +86,28 @@ TEST_F(SorvaneBatch, UsageErrorsAndFieldsThatAllowNoSweepExit2BeforeTouchingAnyt
   }
 }
 
+// --help and --version print and end well; the parser's own texts come in Spanish
+// through the toolkit's translation, whatever the language of the session.
+TEST_F(SorvaneBatch, HelpVersionAndTheParsersOwnMessagesInSpanish) {
+  Salida s = batch(carpeta.path(), {"--version"});
+  EXPECT_EQ(s.estado, 0);
+  EXPECT_EQ(s.out.rfind("sorvane-batch " KAVOR_VERSION "\n", 0), 0u) << s.out;
+  s = batch(carpeta.path(), {"--help"});
+  EXPECT_EQ(s.estado, 0);
+  EXPECT_EQ(s.out.rfind("Uso: ", 0), 0u) << s.out;
+  for (const char* opcion : {"--dir", "--engine", "--vanos", "--lambda", "--luz", "--dt", "--seccion",
+                             "--comprobar", "--version", "Opciones:"})
+    EXPECT_NE(s.out.find(opcion), std::string::npos) << opcion;
+  EXPECT_EQ(s.out.find("Usage"), std::string::npos) << s.out;
+  s = batch(carpeta.path(), {"--desconocida"});
+  EXPECT_EQ(s.estado, 2);
+  EXPECT_NE(s.err.find("Opción desconocida"), std::string::npos) << s.err;
+  s = batch(carpeta.path(), {"--dir"});
+  EXPECT_EQ(s.estado, 2);
+  EXPECT_NE(s.err.find("Falta valor"), std::string::npos) << s.err;
+  intacta();
+}
+
 TEST_F(SorvaneBatch, ComprobarPrintsTheFiveSectionFields) {
   // The default section at H = 1.2, as the window's result fields show it.
   Salida s = batch(carpeta.path(), {"--comprobar", "1,2"});
