@@ -64,6 +64,8 @@ std::string runAndCatch(const std::string& text, std::string* report) {
 
 TEST(BadInput, EveryClassStopsWithItsMessage) {
   const std::vector<BadCase> cases = {
+      {2, "0 0 1 2 2 11 1", "line 2, record \"general data\": OPCION must be between 1 and 4, found 0"},
+      {2, "5 2 1 2 2 11 1", "OPCION must be between 1 and 4, found 5"},
       {2, "2 0 1 0 2 11 1", "line 2, record \"general data\": NVANOS must be between 1 and 10, found 0"},
       {2, "2 0 1 11 2 11 1", "NVANOS must be between 1 and 10, found 11"},
       {2, "2 0 1 2 0 11 1", "NTIPOS must be between 1 and 50, found 0"},
