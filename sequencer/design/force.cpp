@@ -154,13 +154,13 @@ ForceResult CalcularFuerza(int numVanos, const StepTables& tablas, const Envelop
     const SectionValues& s = r.seccion;
     if (s.A == 0) return failed(r, "área nula en GEOM.TXT, " + where(r.iD, r.jD));
     if (s.vinf == 0) return failed(r, "vinf = 0 en GEOM.TXT, " + where(r.iD, r.jD));
-    const float r2 = static_cast<float>(static_cast<double>(s.I) / s.A);
-    const float ki = static_cast<float>(static_cast<double>(r2) / s.vinf);
+    const double r2 = s.I / s.A;
+    const double ki = r2 / s.vinf;
     const double e = r.e;
     if (ki - e == 0.0) return failed(r, "ki - e = 0");
-    if (static_cast<double>(s.vinf) - ductCover == 0.0)
+    if (s.vinf - ductCover == 0.0)
       return failed(r, "vinf = 0,1: la vaina queda en el centro de gravedad");
-    const double ductArm = 0.9 * (r2 / (static_cast<double>(s.vinf) - ductCover) - e);
+    const double ductArm = 0.9 * (r2 / (s.vinf - ductCover) - e);
     if (ductArm == 0.0) return failed(r, "brazo nulo en el criterio de la vaina");
 
     const double Mr = (r.MD - FCT * s.I / s.vinf) / 0.9;

@@ -238,10 +238,11 @@ TEST(CalcularFuerza, ZeroDenominatorsAreReportedNotComputed) {
   };
   Step ductAtCentroid = oneSpan();
   ductAtCentroid.section(1, 2, {8.5131f, 1.08865f, 0.498f, 0.1f});
+  // Levels that single and double precision hold alike, so that the difference is 0.
   Step tendonAtSoffit = twoSpans();  // hogging: vinf + e = 0
-  tendonAtSoffit.e(1, 3, -0.702f);
+  tendonAtSoffit.section(1, 3, {8.5131, 1.08865, 0.498, 0.75}).e(1, 3, -0.75f);
   Step tendonAtTop = twoSpans(-3000, -2000, 6000, 3000);  // sagging: vsup - e = 0
-  tendonAtTop.e(1, 2, 0.498f);
+  tendonAtTop.section(1, 2, {8.5131, 1.08865, 0.5, 0.702}).e(1, 2, 0.5f);
   Step noInitialForce = twoSpans();
   noInitialForce.losses(20000, 0, 0);
   Step oneSection(2, 1, 0.6f, 0.2f, {{-10000, -5000, 0, 0, 0, 0, 0}, {-10000, -5000, 0, 0, 0, 0, 0}});

@@ -363,6 +363,31 @@ TEST_P(BarridoReal, DesignSweepEndToEnd) {
 INSTANTIATE_TEST_SUITE_P(Vanos, BarridoReal, ::testing::Values(1, 2, 3),
                          [](const auto& p) { return std::to_string(p.param) + "vanos"; });
 
+// Column CANTO is vsup + vinf of GEOM.TXT summed in double: with a depth of 0.82 m the
+// engine writes vsup 0.3370 and vinf 0.4830, whose sum in single precision is 0.8200001.
+TEST_F(Barrido, DepthIsTheDoubleSumOfTheEngineSectionValues) {
+  usar(2);
+  ventana.rango(1, 1);
+  ventana.campos[Campo::TxtHini] = ventana.campos[Campo::TxtHfin] = "0,82";
+  const auto r = secuenciar(REAL_ENGINE);
+  ASSERT_EQ(r.estado, Estado::Completado) << r.aviso.titulo << "\n" << r.aviso.texto;
+  const auto f = filas();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[1].substr(0, 8), "20 0,82 ") << f[1];
+
+  // The section values of the intermediate support (one section type: every row alike),
+  // and the single sum the column must not show.
+  Util::TableReader geom("GEOM.TXT", carpeta.read("GEOM.TXT"));
+  std::string cabecera;
+  ASSERT_TRUE(geom.readLine(cabecera));
+  std::vector<double> fila;
+  bool hallada = false;
+  while (!hallada && geom.readRecord(6, fila)) hallada = fila[0] == 1 && fila[1] == 51;
+  ASSERT_TRUE(hallada);
+  EXPECT_EQ(static_cast<float>(fila[4] + fila[5]), 0.82f);
+  EXPECT_NE(static_cast<float>(fila[4]) + static_cast<float>(fila[5]), 0.82f);
+}
+
 // Two spans whose first run leaves a tiny force that ends below zero after its losses
 // (a tensile limit just under the one at which the deck needs no prestress, and ten
 // times the usual shrinkage): PERDIDAS.TXT then gives no loss ratios, and the design
