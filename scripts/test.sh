@@ -12,6 +12,9 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
+echo "== install, desktop entries, man pages and the Debian package"
+bash "$root/scripts/check-install.sh" "$root/build"
+
 echo "== sanitizer build and test"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKAVOR_SANITIZE=ON -DKAVOR_SEQUENCER_UI=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
@@ -22,7 +25,8 @@ echo "== fuzz (short run)"
 if [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
   cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKAVOR_FUZZ=ON -DKAVOR_SEQUENCER=OFF >/dev/null
-  cmake --build "$root/build-fuzz" --target fuzz_engine -j"$jobs"
+  cmake --build "$root/build-fuzz" --target fuzz_engine fuzz_tabla_resultados -j"$jobs"
   bash "$root/fuzz/run.sh" "$root/build-fuzz" 30
+  bash "$root/fuzz/run_tabla.sh" "$root/build-fuzz" 15
 fi
 echo "== all tests passed"

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/driver/run_sequence.h"
+#include "engine/format/fixed_format.h"
 #include "engine/driver/work_folder.h"
 
 namespace kavor {
@@ -26,11 +27,50 @@ void reportError(TextWriter* res, std::ostream& err, const std::string& message)
   if (res != nullptr) {
     res->line("");
     res->line(" *** ERROR: EL CALCULO SE HA DETENIDO");
-    res->line(" " + message);
+    // The report is Windows-1252 text like the rest of it; the console gets UTF-8.
+    res->line(" " + fmt::toWindows1252(message));
   }
 }
 
+constexpr const char* kUsage = "Uso: kavor2 [--help | --version]\n";
+
+constexpr const char* kHelp =
+    "Calcula un tablero continuo de losa de hormigón armado o pretensado descrito en\n"
+    "kavor.dat, en la carpeta actual. Escribe el informe kavor.res y las tablas GEOM.TXT,\n"
+    "MOMENTAC.TXT, TRAZADO.TXT, HIPRET.TXT, PERDIDAS.TXT y FALLO.TXT junto a él.\n"
+    "\n"
+    "Opciones:\n"
+    "  --help     muestra esta ayuda y termina\n"
+    "  --version  muestra la versión y termina\n"
+    "\n"
+    "Estado de salida: 0 si el cálculo termina, 1 si los datos o un archivo lo detienen\n"
+    "(el mensaje sale por la salida de errores y al final de kavor.res), 2 si los\n"
+    "argumentos no son válidos (no se toca la carpeta).\n";
+
 }  // namespace
+
+int engineMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "kavor2 " << KAVOR_VERSION << '\n';
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--help") {
+    out << kUsage << '\n' << kHelp;
+    return 0;
+  }
+  if (!args.empty()) {
+    err << "kavor2: argumento no válido: " << args[0] << '\n' << kUsage
+        << "(kavor2 --help muestra la ayuda)\n";
+    return 2;
+  }
+  std::error_code ec;
+  const auto here = std::filesystem::current_path(ec);
+  if (ec) {
+    err << "kavor2: no se encuentra la carpeta actual: " << ec.message() << '\n';
+    return 1;
+  }
+  return runInFolder(here, err);
+}
 
 int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
   DiskFolder folder(dir);
@@ -62,10 +102,10 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
     const auto datPath = folder.find("kavor.dat");
     std::string content;
     if (!datPath) {
-      throw FolderError("kavor.dat: no such file in " + dir.string());
+      throw FolderError("kavor.dat: no existe en " + dir.string());
     }
     if (!readWholeFile(*datPath, content)) {
-      throw FolderError("kavor.dat: cannot read " + datPath->string());
+      throw FolderError("kavor.dat: no se puede leer " + datPath->string());
     }
     dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(content));
     run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr});
@@ -80,16 +120,16 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
 
   if (run) {
     if (run->perdidas && !run->perdidas->close()) {
-      err << "kavor2: cannot write PERDIDAS.TXT\n";
+      err << "kavor2: no se puede escribir PERDIDAS.TXT\n";
       status = 1;
     }
     if (run->fallo && !run->fallo->close()) {
-      err << "kavor2: cannot write FALLO.TXT\n";
+      err << "kavor2: no se puede escribir FALLO.TXT\n";
       status = 1;
     }
   }
   if (!res->close()) {
-    err << "kavor2: cannot write kavor.res\n";
+    err << "kavor2: no se puede escribir kavor.res\n";
     status = 1;
   }
   return status;

@@ -2,6 +2,7 @@
 // created at the start of every run, errors on stderr and at the end of the report,
 // and the exit status.
 #include "engine/driver/engine_main.h"
+#include "engine/format/fixed_format.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -62,10 +63,10 @@ TEST_F(EngineFolder, MissingInputIsReportedAndTheReportIsCreated) {
   put("kavor.res", "an earlier report\n");
   std::ostringstream err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
-  EXPECT_NE(err.str().find("kavor.dat: no such file"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("kavor.dat: no existe"), std::string::npos) << err.str();
   const std::string res = get("kavor.res");
   EXPECT_EQ(res.find("an earlier report"), std::string::npos);
-  EXPECT_NE(res.find("kavor.dat: no such file"), std::string::npos);
+  EXPECT_NE(res.find("kavor.dat: no existe"), std::string::npos);
 }
 
 TEST_F(EngineFolder, UpperCaseNamesAreTheSameFiles) {
@@ -83,7 +84,7 @@ TEST_F(EngineFolder, TwoInputFilesDifferingInCaseAreRefused) {
   std::ostringstream err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
   EXPECT_NE(err.str().find("KAVOR.DAT"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("match the name kavor.dat"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("hay dos archivos con el nombre kavor.dat"), std::string::npos) << err.str();
 }
 
 TEST_F(EngineFolder, BadInputEndsTheReportWithTheMessage) {
@@ -91,11 +92,13 @@ TEST_F(EngineFolder, BadInputEndsTheReportWithTheMessage) {
   std::ostringstream err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
   const std::string expected =
-      "kavor.dat, line 3, record \"span lengths\", field LUZ(1): expected a real number, found "
+      "kavor.dat, línea 3, registro \"luces de los vanos\", campo LUZ(1): se esperaba un número real, se encontró "
       "\"veinte\"";
   EXPECT_NE(err.str().find(expected), std::string::npos) << err.str();
+  // The report holds it in its own code page, Windows-1252.
+  const std::string inReport = fmt::toWindows1252(expected);
   const std::string res = get("kavor.res");
-  EXPECT_EQ(res.substr(res.size() - expected.size() - 2), " " + expected + "\n");
+  EXPECT_EQ(res.substr(res.size() - inReport.size() - 2), " " + inReport + "\n");
   EXPECT_NE(res.find("NUMERO DE VANOS              1"), std::string::npos)
       << "what was written before the error stays";
 }
@@ -125,10 +128,47 @@ TEST_F(EngineFolder, TheProgramRunsWithoutArgumentsInItsFolder) {
     EXPECT_EQ(names(), (std::vector<std::string>{"kavor.dat", "kavor.res"}));
     const std::string res = get("kavor.res");
     EXPECT_EQ(res.rfind("*************************************\n\nDATOS", 0), 0u) << res;
-    EXPECT_NE(res.find("kavor.dat, line 2, record \"general data\": OPCION must be between 1 and 4, found " +
-                       std::string(option)),
-              std::string::npos)
-        << res;
+    const std::string message = fmt::toWindows1252(
+        "kavor.dat, línea 2, registro \"datos generales\": OPCION ha de estar entre 1 y 4, se encontró " +
+        std::string(option));
+    EXPECT_NE(res.find(message), std::string::npos) << res;
+  }
+}
+
+// --help and --version print and end well, anything else is a usage error: none of them
+// reads kavor.dat or touches the report of an earlier run.
+TEST_F(EngineFolder, ArgumentsOtherThanNoneLeaveTheFolderAlone) {
+  put("kavor.dat", kOption1Deck);
+  put("kavor.res", "an earlier report\n");
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;  // what stdout starts with
+    std::string err;  // a part of stderr
+  };
+  const std::vector<Case> cases = {
+      {"--version", 0, "kavor2 " KAVOR_VERSION "\n", ""},
+      {"--help", 0, "Uso: kavor2", ""},
+      {"-h", 2, "", "argumento no válido: -h"},
+      {"kavor.dat", 2, "", "Uso: kavor2"},
+      {"--help --version", 2, "", "argumento no válido: --help"},
+      {"''", 2, "", "argumento no válido"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "cd '" + dir_.string() + "' && '" KAVOR2_PATH "' " + c.args +
+                                " >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+    EXPECT_EQ(get("stdout.txt").rfind(c.out, 0), 0u) << c.args << ": " << get("stdout.txt");
+    EXPECT_NE(get("stderr.txt").find(c.err), std::string::npos) << c.args << ": " << get("stderr.txt");
+    if (c.status != 0) {
+      EXPECT_EQ(get("stdout.txt"), "") << c.args;
+    }
+    EXPECT_EQ(get("kavor.res"), "an earlier report\n") << c.args;
+    EXPECT_EQ(get("kavor.dat"), kOption1Deck) << c.args;
+    EXPECT_EQ(names(), (std::vector<std::string>{"kavor.dat", "kavor.res", "stderr.txt", "stdout.txt"}))
+        << c.args;
   }
 }
 

@@ -1,16 +1,13 @@
 // kavor2: analysis of a continuous slab deck described by kavor.dat in the current
-// folder. No arguments; the report is kavor.res beside it.
-#include <filesystem>
+// folder. Without arguments it runs; --help and --version only print.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/driver/engine_main.h"
 
-int main() {
-  std::error_code ec;
-  const auto here = std::filesystem::current_path(ec);
-  if (ec) {
-    std::cerr << "kavor2: cannot find the current folder: " << ec.message() << '\n';
-    return 1;
-  }
-  return kavor::runInFolder(here, std::cerr);
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int k = 1; k < argc; ++k) args.emplace_back(argv[k]);
+  return kavor::engineMain(args, std::cout, std::cerr);
 }

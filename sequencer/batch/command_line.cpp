@@ -83,6 +83,8 @@ Lectura LeerOrden(const QStringList& argumentos) {
       "archivo de paso desde la plantilla KAVOR.DAT, ejecuta kavor2, dimensiona el "
       "pretensado y deja una fila en Secuencia/Secuencia.txt (o Lambda.txt)."));
   const QCommandLineOption ayuda(QStringList{QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda."));
+  const QCommandLineOption version(QStringList{QStringLiteral("version")},
+                                   QStringLiteral("Muestra la versión y termina."));
   const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("Carpeta de trabajo (la actual si no se da)."),
                                QStringLiteral("DIR"));
   const QCommandLineOption engine(QStringLiteral("engine"),
@@ -105,13 +107,19 @@ Lectura LeerOrden(const QStringList& argumentos) {
   const QCommandLineOption comprobar(QStringLiteral("comprobar"),
                                      QStringLiteral("Calcula la sección de canto H, la escribe y termina."),
                                      QStringLiteral("H"));
-  parser.addOptions({ayuda, dir, engine, vanos, lambda, luz, h, dt, seccion, comprobar});
+  parser.addOptions({ayuda, version, dir, engine, vanos, lambda, luz, h, dt, seccion, comprobar});
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   if (!parser.parse(args)) return usoIncorrecto(parser.errorText());
   if (parser.isSet(ayuda)) {
     r.ok = true;
     r.ayuda = true;
     r.texto = parser.helpText().toStdString();
+    return r;
+  }
+  if (parser.isSet(version)) {
+    r.ok = true;
+    r.ayuda = true;
+    r.texto = "sorvane-batch " KAVOR_VERSION "\n";
     return r;
   }
   if (!parser.positionalArguments().isEmpty())

@@ -3,6 +3,7 @@
 //   sorvane-batch [--dir DIR] [--engine PATH] [--vanos 1|2|3] [--lambda]
 //                 [--luz INI FIN PASO] [--h INI FIN PASO] [--dt SEG]
 //                 [--seccion B BCORT BV HH] [--comprobar H]
+//   sorvane-batch --help | --version
 //
 // Values are kept as typed: they are the texts of the window's fields and are read
 // as the window reads them ('.' or ',' as the decimal separator). A field not given
@@ -31,7 +32,7 @@ struct Orden {
 
 struct Lectura {
   bool ok = false;
-  bool ayuda = false;   // --help: print `texto` and end well
+  bool ayuda = false;   // --help or --version: print `texto` and end well
   std::string texto;    // the usage error, or the help
   Orden orden;
 };

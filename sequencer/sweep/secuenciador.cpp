@@ -104,16 +104,17 @@ std::string mensajeMotor(const std::string& salida) {
 
 class Barrido {
  public:
-  Barrido(Ventana& ventana, const Opciones& opciones, fs::path carpeta, fs::path motor, int numVanos)
+  Barrido(Ventana& ventana, const Opciones& opciones, fs::path carpeta, fs::path motor, int numVanos,
+          Util::TextLines plantilla)
       : ventana_(ventana), opciones_(opciones), carpeta_(std::move(carpeta)),
-        motor_(std::move(motor)), numVanos_(numVanos) {}
+        motor_(std::move(motor)), numVanos_(numVanos), plantilla_(std::move(plantilla)) {}
 
   Resultado ejecutar(const CamposSweep& campos);
 
  private:
   Salida paso(int i, int j, int k, int total, bool& detenido);
   Salida pasoLambda(const StepFile& paso);
-  Salida pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d, bool& detenido);
+  Salida pasoDiseno(StepFile& paso, const Secciones::Dimensions& d, bool& detenido);
   Salida EjecutarKavor(const StepFile& paso, const std::vector<std::string>& tablasQueEscribe,
                        const std::vector<std::string>& tablasQueSeLeen);
   Salida ComprobarPaso(const StepFile& paso, std::array<int, 4>& veredictos);
@@ -121,16 +122,26 @@ class Barrido {
                       const std::array<int, 4>& veredictos, const Secciones::UltimateCheck& elu);
 
   std::string nombrePaso(const StepFile& paso) const {
-    return "Secuencia/" + paso.archivoDat.filename().string() + " y Secuencia/" +
-           paso.archivoRes.filename().string();
+    return "Secuencia/" + paso.nombreDat + " y Secuencia/" + paso.nombreRes;
+  }
+  fs::path archivoDat(const StepFile& paso) const { return Util::findFile(secuencia_, paso.nombreDat); }
+  fs::path archivoRes(const StepFile& paso) const { return Util::findFile(secuencia_, paso.nombreRes); }
+  // The step file as the engine reads it, by way of temp.dat as the commas are replaced.
+  bool escribirPaso(const StepFile& paso) const {
+    return Util::writeLines(Util::findFile(carpeta_, "temp.dat"), paso.texto) &&
+           Util::writeLines(archivoDat(paso), paso.texto);
   }
 
   Ventana& ventana_;
   const Opciones& opciones_;
   fs::path carpeta_, motor_, secuencia_;
   int numVanos_;
+  Util::TextLines plantilla_;
   SweepParameters parametros_;
-  ArchivoFilas resultados_;
+  ArchivosResultado resultados_;
+  TablaResultados* tabla_ = nullptr;  // the rows written, for the summary and the charts
+
+  Salida escribirFila(const std::vector<float>& fila);
 };
 
 Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::string>& tablasQueEscribe,
@@ -160,7 +171,7 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
     Borrar(marca, e);
     return std::nullopt;
   };
-  if (!CopiarSobre(paso.archivoDat, plantilla, error)) {
+  if (!CopiarSobre(archivoDat(paso), plantilla, error)) {
     if (Salida r = reponer()) return r;
     return fallo(error);
   }
@@ -190,7 +201,7 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
   std::error_code ec;
   if (!fs::is_regular_file(informe, ec))
     return fallo(archivos + ": el motor no dejó kavor.res: " + mensajeMotor(run.salida));
-  if (!CopiarSobre(informe, paso.archivoRes, error)) return fallo(archivos + ": " + error);
+  if (!CopiarSobre(informe, archivoRes(paso), error)) return fallo(archivos + ": " + error);
   for (const std::string& t : tablasQueSeLeen) {
     if (!fs::is_regular_file(Util::findFile(carpeta_, t), ec))
       return fallo(archivos + ": el motor no dejó " + t + ": " + mensajeMotor(run.salida));
@@ -203,6 +214,14 @@ Salida Barrido::ComprobarPaso(const StepFile& paso, std::array<int, 4>& veredict
   const VerdictsRead fallos = LeerFallo(carpeta_);
   if (!fallos.ok) return fallo(nombrePaso(paso) + ": " + fallos.error);
   veredictos = fallos.verdicts;
+  return std::nullopt;
+}
+
+// Every row goes to Secuencia.txt (Lambda.txt), to its CSV and to the table held for the
+// summary at the same moment, so the three always hold the same rows.
+Salida Barrido::escribirFila(const std::vector<float>& fila) {
+  if (!resultados_.escribirFila(fila)) return fallo(resultados_.error());
+  tabla_->filas.push_back(FilaComoSeLee(fila));
   return std::nullopt;
 }
 
@@ -219,8 +238,7 @@ Salida Barrido::EscribirFila(const StepFile& paso, const Dimensionado::ForceResu
       static_cast<float>(veredictos[2]), static_cast<float>(veredictos[3]),
       static_cast<float>(elu.FalloELU), static_cast<float>(elu.nStrands),
       static_cast<float>(elu.nBars), elu.Mu, elu.MAXMOM, perdidas.PINI, perdidas.PINF};
-  if (!resultados_.escribir(TextoFila(fila))) return fallo("no se puede escribir Secuencia.txt");
-  return std::nullopt;
+  return escribirFila(fila);
 }
 
 Salida Barrido::pasoLambda(const StepFile& paso) {
@@ -229,11 +247,10 @@ Salida Barrido::pasoLambda(const StepFile& paso) {
   if (!lambda.ok) return fallo(nombrePaso(paso) + ": " + lambda.error);
   const double canto = Util::roundDecimals(paso.seccion.vsup + paso.seccion.vinf, 3);
   const std::vector<float> fila = {static_cast<float>(paso.L), static_cast<float>(canto), lambda.lambda};
-  if (!resultados_.escribir(TextoFila(fila))) return fallo("no se puede escribir Lambda.txt");
-  return std::nullopt;
+  return escribirFila(fila);
 }
 
-Salida Barrido::pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d, bool& detenido) {
+Salida Barrido::pasoDiseno(StepFile& paso, const Secciones::Dimensions& d, bool& detenido) {
   // First run: the template's own prestress, for the tables the design reads.
   std::vector<std::string> leidas = {"MOMENTAC.TXT", "TRAZADO.TXT", "GEOM.TXT"};
   if (numVanos_ > 1) leidas.insert(leidas.end(), {"PERDIDAS.TXT", "HIPRET.TXT"});
@@ -252,8 +269,10 @@ Salida Barrido::pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d,
   if (!fuerza.ok) return fallo(nombrePaso(paso) + ": " + fuerza.error);
   gPanc = fuerza.Panc;
 
-  const Util::Status fijada = FijarFuerzas(carpeta_, paso.archivoDat, gPanc, numVanos_);
+  const Util::Status fijada = FijarFuerzas(paso.texto, gPanc, numVanos_);
   if (!fijada.ok) return fallo(nombrePaso(paso) + ": " + fijada.error);
+  if (!Util::writeLines(Util::findFile(carpeta_, "TEMPORAL.TMP"), paso.texto) || !escribirPaso(paso))
+    return fallo(nombrePaso(paso) + ": no se puede escribir el archivo de paso");
 
   std::array<int, 4> veredictos{};
   if (Salida f = ComprobarPaso(paso, veredictos)) return f;
@@ -269,8 +288,11 @@ Salida Barrido::paso(int i, int j, int k, int total, bool& detenido) {
   std::optional<CampoErroneo> campo;
   const std::optional<Secciones::Dimensions> d = LeerDimensiones(ventana_, &campo);
   if (!d) return fallo(campo->texto);
-  const StepFile paso = GenerarPaso(carpeta_, i, j, parametros_, *d, numVanos_);
+  StepFile paso = GenerarPaso(plantilla_, i, j, parametros_, *d, numVanos_);
   if (!paso.ok) return fallo(paso.error);
+  std::string error;
+  if (!borrarVariantes(carpeta_, "KAVOR.RES", error)) return fallo(error);
+  if (!escribirPaso(paso)) return fallo("no se puede escribir " + archivoDat(paso).string());
   ventana_.mostrarSeccion(paso.textos);
   PasoActual actual;
   actual.k = k, actual.total = total, actual.i = i, actual.j = j;
@@ -306,11 +328,11 @@ Resultado Barrido::ejecutar(const CamposSweep& campos) {
   if (!CopiarSobre(Util::findFile(carpeta_, "KAVOR.DAT"), Util::findFile(carpeta_, "KAVOR.BAK"), error))
     return detener(Estado::DetenidoPorError, {kTituloPrograma, error, false});
 
-  const fs::path archivo = secuencia_ / (opciones_.ModoLambda ? "Lambda.txt" : "Secuencia.txt");
-  if (!resultados_.abrir(archivo) ||
-      !resultados_.escribir(opciones_.ModoLambda ? kCabeceraLambda : kCabeceraSecuencia))
-    return detener(Estado::DetenidoPorError,
-                   {kTituloPrograma, "No se puede escribir " + archivo.string(), false});
+  r.carpetaResultados = secuencia_;
+  r.tabla.lambda = opciones_.ModoLambda;
+  tabla_ = &r.tabla;
+  if (!resultados_.abrir(secuencia_, opciones_.ModoLambda))
+    return detener(Estado::DetenidoPorError, {kTituloPrograma, resultados_.error(), false});
 
   ventana_.mostrarProgreso(0, r.pasosTotal);
   int k = 0;
@@ -415,7 +437,7 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   const Util::Status forma = ComprobarPlantilla(lineas->lines, numVanos);
   if (!forma.ok) return error(forma.error);
 
-  Barrido barrido(ventana, opciones, carpeta, motor, numVanos);
+  Barrido barrido(ventana, opciones, carpeta, motor, numVanos, *lineas);
   return barrido.ejecutar(campos);
 }
 

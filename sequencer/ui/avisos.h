@@ -1,5 +1,5 @@
 // Every message box of the sequencer goes through `Avisador`: the windows hand it the
-// title and text, and it shows a modal box with one OK button. Tests put a recorder in
+// title and text, and it shows a modal box with one button, "Aceptar". Tests put a recorder in
 // its place, so that no box ever waits for a click.
 #pragma once
 

@@ -1,15 +1,48 @@
 // Sorvane: parametric sweeps of span length and deck depth over the engine kavor2, run
 // in the current folder (which holds the template KAVOR.DAT and receives Secuencia/).
+// --help and --version print before any window exists, so they need no display.
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstring>
+
+#include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/ui/avisos.h"
 #include "sequencer/ui/estilo.h"
 #include "sequencer/ui/frm_principal.h"
 
+namespace {
+
+constexpr const char* kAyuda =
+    "Uso: Sorvane [--help | --version]\n"
+    "\n"
+    "Programa Secuenciador de archivos KAVOR: barridos paramétricos de luz y canto de\n"
+    "tableros de losa sobre el programa de cálculo kavor2, en ventanas. Trabaja en la\n"
+    "carpeta actual, que guarda la plantilla KAVOR.DAT y recibe la carpeta Secuencia.\n"
+    "El mismo barrido se ejecuta desde la consola con sorvane-batch.\n"
+    "\n"
+    "Opciones:\n"
+    "  --help     muestra esta ayuda y termina\n"
+    "  --version  muestra la versión y termina\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--version") == 0) {
+      std::printf("Sorvane %s\n", KAVOR_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[k], "--help") == 0) {
+      std::printf("%s", kAyuda);
+      return 0;
+    }
+  }
   QApplication aplicacion(argc, argv);
   QApplication::setApplicationName(Sorvane::tituloPrograma());
+  QApplication::setApplicationVersion(QStringLiteral(KAVOR_VERSION));
+  Secuenciador::InstalarTraduccionQt(aplicacion);
   Sorvane::aplicarEstilo(aplicacion);
   Sorvane::AvisadorModal avisador;
   Sorvane::FrmPrincipal principal(avisador);

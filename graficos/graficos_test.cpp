@@ -1,0 +1,266 @@
+// Charts and cell maps drawn on the offscreen platform: the axes cover what is drawn,
+// the exported files hold a drawing (not a blank page) in the format their extension
+// names, and the value under the pointer is the nearest data point.
+#include <cmath>
+#include <limits>
+
+#include <QApplication>
+#include <QChart>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QValueAxis>
+#include <QtTest>
+
+#include "graficos/exportar.h"
+#include "graficos/vistas.h"
+
+using namespace graficos;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Grafico momentos() {
+  Grafico g;
+  g.titulo = QStringLiteral("Momentos flectores");
+  g.x = eje(QStringLiteral("Abscisa"), QStringLiteral("m"));
+  g.y = eje(QStringLiteral("Momento"), QStringLiteral("T·m"));
+  Serie s;
+  s.nombre = QStringLiteral("PP");
+  s.color = QColor(255, 0, 0);
+  s.ancho = 3;
+  for (int i = 0; i <= 20; ++i) {
+    const double x = i * 1.5;  // a 30 m span, parabola with 450 T·m at midspan
+    s.puntos.emplace_back(x, 2.0 * x * (30.0 - x));
+  }
+  g.series.push_back(s);
+  return g;
+}
+
+int pixelesParecidos(const QImage& imagen, QColor color, int tolerancia) {
+  int n = 0;
+  for (int y = 0; y < imagen.height(); ++y)
+    for (int x = 0; x < imagen.width(); ++x) {
+      const QColor c = imagen.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) <= tolerancia && std::abs(c.green() - color.green()) <= tolerancia &&
+          std::abs(c.blue() - color.blue()) <= tolerancia)
+        ++n;
+    }
+  return n;
+}
+
+QString textoDePdf(const QString& archivo) {
+#ifdef PDFTOTEXT_PATH
+  QProcess p;
+  p.start(QStringLiteral(PDFTOTEXT_PATH), {archivo, QStringLiteral("-")});
+  p.waitForFinished(20000);
+  // Compatibility form: the ligatures of the PDF's fonts ("ﬂ") back to their letters.
+  return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+#else
+  Q_UNUSED(archivo);
+  return QString();
+#endif
+}
+
+}  // namespace
+
+class GraficosTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void losEjesCubrenLosDatos_data();
+  void losEjesCubrenLosDatos();
+  void elChartUsaLosEjesCalculados();
+  void exportaPngConElDibujo();
+  void exportaSvgYPdfPorExtension();
+  void rechazaExtensionDesconocidaYCarpetaInexistente();
+  void valorBajoElPuntero();
+  void mapaDeCeldas();
+};
+
+void GraficosTest::losEjesCubrenLosDatos_data() {
+  QTest::addColumn<Grafico>("grafico");
+  QTest::addColumn<double>("xmin");
+  QTest::addColumn<double>("xmax");
+  QTest::addColumn<double>("ymin");
+  QTest::addColumn<double>("ymax");
+
+  QTest::newRow("parabola") << momentos() << 0.0 << 30.0 << 0.0 << 450.0;
+  Grafico negativo;
+  negativo.series.push_back(linea(QStringLiteral("V"), {{-2.0, -0.013}, {3.0, -0.0121}, {7.5, -0.0125}}));
+  QTest::newRow("pequeños y negativos") << negativo << -2.0 << 7.5 << -0.013 << -0.0121;
+  Grafico plano;
+  plano.series.push_back(linea(QStringLiteral("cero"), {{0.0, 0.0}, {10.0, 0.0}}));
+  QTest::newRow("plano") << plano << 0.0 << 10.0 << 0.0 << 0.0;
+  Grafico conLimite = momentos();
+  conLimite.horizontales.push_back({QStringLiteral("Límite"), -300.0});
+  conLimite.verticales.push_back({QStringLiteral("Apoyo"), 35.0});
+  QTest::newRow("límite y apoyo fuera de la curva") << conLimite << 0.0 << 35.0 << -300.0 << 450.0;
+  Grafico cortado;
+  cortado.series.push_back(linea(QStringLiteral("tramos"), {{0.0, 1.0}, {kNaN, kNaN}, {5.0, 9.0}, {6.0, kNaN}}));
+  QTest::newRow("cortes NaN") << cortado << 0.0 << 5.0 << 1.0 << 9.0;
+  Grafico banda;
+  banda.bandas.push_back({QStringLiteral("Tablero"), {{0, 0}, {20, 0}}, {{0, -1.2}, {20, -0.8}}});
+  QTest::newRow("banda") << banda << 0.0 << 20.0 << -1.2 << 0.0;
+}
+
+void GraficosTest::losEjesCubrenLosDatos() {
+  QFETCH(Grafico, grafico);
+  QFETCH(double, xmin);
+  QFETCH(double, xmax);
+  QFETCH(double, ymin);
+  QFETCH(double, ymax);
+  const Rango datos = rangoDatos(grafico);
+  QVERIFY(!datos.vacio);
+  QCOMPARE(datos.xmin, xmin);
+  QCOMPARE(datos.xmax, xmax);
+  QCOMPARE(datos.ymin, ymin);
+  QCOMPARE(datos.ymax, ymax);
+  const Rango ejes = rangoEjes(grafico);
+  QVERIFY(ejes.xmin <= xmin && ejes.xmax >= xmax);
+  QVERIFY(ejes.ymin < ymin || (ejes.ymin <= ymin && ymin == ymax) || ejes.ymin == ymin);
+  QVERIFY(ejes.ymin <= ymin && ejes.ymax >= ymax);
+  QVERIFY(ejes.xmax > ejes.xmin && ejes.ymax > ejes.ymin);
+  // Not so wide that the data shrink to a corner: the data fill most of each axis.
+  if (ymax > ymin) QVERIFY((ymax - ymin) / (ejes.ymax - ejes.ymin) > 0.5);
+  QVERIFY((xmax - xmin) / (ejes.xmax - ejes.xmin) > 0.5);
+}
+
+void GraficosTest::elChartUsaLosEjesCalculados() {
+  Grafico g = momentos();
+  g.y.minimo = -100.0;
+  std::unique_ptr<QChart> chart(construirChart(g));
+  auto* ex = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+  auto* ey = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+  QVERIFY(ex && ey);
+  const Rango r = rangoEjes(g);
+  QCOMPARE(ex->min(), r.xmin);
+  QCOMPARE(ex->max(), r.xmax);
+  QCOMPARE(ey->min(), -100.0);
+  QCOMPARE(ey->max(), r.ymax);
+  QCOMPARE(ex->titleText(), QStringLiteral("Abscisa (m)"));
+  QCOMPARE(ey->titleText(), QStringLiteral("Momento (T·m)"));
+}
+
+void GraficosTest::exportaPngConElDibujo() {
+  QTemporaryDir dir;
+  const QString archivo = dir.filePath(QStringLiteral("momentos.png"));
+  QString error;
+  QVERIFY2(exportar(momentos(), archivo, QSize(800, 500), &error), qPrintable(error));
+  QImage imagen(archivo);
+  QCOMPARE(imagen.size(), QSize(800, 500));
+  const int total = imagen.width() * imagen.height();
+  const int fondo = pixelesParecidos(imagen, Qt::white, 8);
+  QVERIFY2(total - fondo > total / 50, "la imagen está casi en blanco");
+  // The red curve is drawn, and its top (450 T·m at midspan) lies in the upper half.
+  const int rojos = pixelesParecidos(imagen, QColor(255, 0, 0), 60);
+  QVERIFY2(rojos > 300, qPrintable(QString::number(rojos)));
+  QImage mitadSuperior = imagen.copy(0, 0, 800, 250);
+  QVERIFY(pixelesParecidos(mitadSuperior, QColor(255, 0, 0), 60) > 50);
+}
+
+void GraficosTest::exportaSvgYPdfPorExtension() {
+  QTemporaryDir dir;
+  const QString svg = dir.filePath(QStringLiteral("m.SVG"));
+  const QString pdf = dir.filePath(QStringLiteral("m.pdf"));
+  QVERIFY(exportar(momentos(), svg));
+  QVERIFY(exportar(momentos(), pdf));
+  QFile f(svg);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QByteArray contenido = f.readAll();
+  QVERIFY(contenido.contains("<svg"));
+  QVERIFY(contenido.contains("<path") || contenido.contains("<polyline"));
+  QFile g(pdf);
+  QVERIFY(g.open(QIODevice::ReadOnly));
+  QVERIFY(g.read(5) == "%PDF-");
+#ifdef PDFTOTEXT_PATH
+  const QString texto = textoDePdf(pdf);
+  QVERIFY2(texto.contains(QStringLiteral("Momentos flectores")), qPrintable(texto));
+  QVERIFY(texto.contains(QStringLiteral("Momento (T·m)")));
+#endif
+}
+
+void GraficosTest::rechazaExtensionDesconocidaYCarpetaInexistente() {
+  QTemporaryDir dir;
+  QString error;
+  QVERIFY(!exportar(momentos(), dir.filePath(QStringLiteral("m.jpg")), kTamanoExportacion, &error));
+  QVERIFY(error.contains(QStringLiteral("formato desconocido")));
+  for (const char* nombre : {"no/hay/m.png", "no/hay/m.svg", "no/hay/m.pdf"}) {
+    error.clear();
+    QVERIFY(!exportar(momentos(), dir.filePath(QString::fromLatin1(nombre)), kTamanoExportacion, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("no se puede escribir")), qPrintable(error));
+  }
+}
+
+void GraficosTest::valorBajoElPuntero() {
+  const Grafico g = momentos();
+  // In values: a point near (15, 440) with scales of 10 px/m and 1 px/T·m.
+  PuntoCercano c = puntoCercano(g, QPointF(15.2, 440.0), 10.0, 1.0);
+  QVERIFY(c.encontrado);
+  QCOMPARE(c.punto, QPointF(15.0, 450.0));
+  QCOMPARE(textoValor(g, c), QStringLiteral("PP: x = 15 m; y = 450 T·m"));
+  QCOMPARE(numero(-0.0004), QStringLiteral("0"));
+  QCOMPARE(numero(12.5), QStringLiteral("12,5"));
+
+  VistaGrafico vista(g);
+  vista.resize(800, 500);
+  vista.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&vista));
+  QSignalSpy senal(&vista, &VistaGrafico::valorBajoPuntero);
+  const QPointF enChart = vista.chart()->mapToPosition(QPointF(4.5, 2.0 * 4.5 * 25.5));
+  const QPoint enVista = vista.mapFromScene(vista.chart()->mapToScene(enChart)) + QPoint(2, 1);
+  QMouseEvent mover(QEvent::MouseMove, QPointF(enVista), vista.viewport()->mapToGlobal(QPointF(enVista)),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(vista.viewport(), &mover);
+  QCOMPARE(vista.valorActual(), QStringLiteral("PP: x = 4,5 m; y = 229,5 T·m"));
+  QCOMPARE(senal.count(), 1);
+  // Far from every point: nothing under the pointer.
+  QVERIFY(vista.valorEn(QPoint(2, 2)).isEmpty());
+}
+
+void GraficosTest::mapaDeCeldas() {
+  MapaCeldas m;
+  m.titulo = QStringLiteral("Verificación");
+  m.tituloColumnas = QStringLiteral("Luz (m)");
+  m.tituloFilas = QStringLiteral("Canto (m)");
+  m.columnas = {QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")};
+  m.filas = {QStringLiteral("0,8"), QStringLiteral("1")};
+  m.categorias = {{QStringLiteral("Cumple"), QColor(0, 200, 0)}, {QStringLiteral("Falla"), QColor(0, 0, 230)}};
+  m.celdas = {0, 0, 1, 0, 1, -1};  // bottom row (0,8) then top row (1)
+  QCOMPARE(m.categoria(0, 2), 1);
+  QCOMPARE(m.categoria(1, 2), -1);
+  QCOMPARE(m.categoria(2, 0), -1);
+  QCOMPARE(m.categoria(0, 3), -1);
+
+  const QRectF area(0, 0, 600, 400);
+  QImage imagen(600, 400, QImage::Format_ARGB32);
+  QPainter p(&imagen);
+  const QFontMetricsF letra(p.font());
+  const QRectF celdas = rectanguloCeldas(m, area, letra);
+  int fila = -1, columna = -1;
+  QVERIFY(celdaEn(m, area, letra, celdas.bottomLeft() + QPointF(2, -2), fila, columna));
+  QCOMPARE(fila, 0);
+  QCOMPARE(columna, 0);
+  QVERIFY(celdaEn(m, area, letra, celdas.topRight() + QPointF(-2, 2), fila, columna));
+  QCOMPARE(fila, 1);
+  QCOMPARE(columna, 2);
+  QCOMPARE(textoCelda(m, 0, 2), QStringLiteral("Luz (m) = 30; Canto (m) = 0,8: Falla"));
+  QCOMPARE(textoCelda(m, 1, 2), QStringLiteral("Luz (m) = 30; Canto (m) = 1: sin dato"));
+  QVERIFY(!celdaEn(m, area, letra, QPointF(1, 1), fila, columna));
+  p.end();
+
+  QTemporaryDir dir;
+  const QString archivo = dir.filePath(QStringLiteral("mapa.png"));
+  QVERIFY(exportar(m, archivo, QSize(600, 400)));
+  QImage hecho(archivo);
+  // Three green cells, two blue ones: green takes about 3/2 the area of blue.
+  const int verdes = pixelesParecidos(hecho, QColor(0, 200, 0), 10);
+  const int azules = pixelesParecidos(hecho, QColor(0, 0, 230), 10);
+  QVERIFY2(azules > 5000, qPrintable(QString::number(azules)));
+  QVERIFY2(std::abs(double(verdes) / azules - 1.5) < 0.15, qPrintable(QStringLiteral("%1 %2").arg(verdes).arg(azules)));
+}
+
+QTEST_MAIN(GraficosTest)
+#include "graficos_test.moc"

@@ -1,0 +1,181 @@
+#include "graficos/vistas.h"
+
+#include <QChart>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsSimpleTextItem>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QValueAxis>
+
+namespace graficos {
+
+namespace {
+
+// A point farther than this from the pointer is not "under" it.
+constexpr double kAlcance = 24.0;
+
+void exportarConDialogo(QWidget* padre, const QString& titulo,
+                        const std::function<bool(const QString&, QString*)>& exportarA) {
+  const QString archivo = pedirArchivoExportacion(padre, titulo);
+  if (archivo.isEmpty()) return;
+  QString error;
+  if (!exportarA(archivo, &error)) QMessageBox::warning(padre, QStringLiteral("Exportar"), error);
+}
+
+}  // namespace
+
+QString pedirArchivoExportacion(QWidget* padre, const QString& nombreSugerido) {
+  const QString png = QStringLiteral("Imagen PNG (*.png)");
+  const QString svg = QStringLiteral("Dibujo SVG (*.svg)");
+  const QString pdf = QStringLiteral("Documento PDF (*.pdf)");
+  QString filtro = png;
+  QString sugerido = nombreSugerido;
+  sugerido.replace(QLatin1Char('/'), QLatin1Char('-'));
+  QString archivo = QFileDialog::getSaveFileName(padre, QStringLiteral("Exportar gráfico"),
+                                                 sugerido + QStringLiteral(".png"),
+                                                 png + QStringLiteral(";;") + svg + QStringLiteral(";;") + pdf,
+                                                 &filtro);
+  if (archivo.isEmpty()) return archivo;
+  if (formatoDeArchivo(archivo) == Formato::Desconocido && QFileInfo(archivo).suffix().isEmpty())
+    archivo += filtro == svg ? QStringLiteral(".svg") : filtro == pdf ? QStringLiteral(".pdf") : QStringLiteral(".png");
+  return archivo;
+}
+
+VistaGrafico::VistaGrafico(QWidget* padre) : QChartView(padre) {
+  setRenderHint(QPainter::Antialiasing);
+  setMouseTracking(true);
+  setMinimumSize(320, 220);
+  setGrafico(Grafico{});
+}
+
+VistaGrafico::VistaGrafico(const Grafico& grafico, QWidget* padre) : VistaGrafico(padre) { setGrafico(grafico); }
+
+void VistaGrafico::setGrafico(const Grafico& grafico) {
+  grafico_ = grafico;
+  QChart* viejo = chart();
+  QChart* nuevo = construirChart(grafico_);
+  setChart(nuevo);  // the view owns the new chart; the old one is ours to delete
+  delete viejo;
+  marca_ = new QGraphicsEllipseItem(-4, -4, 8, 8, nuevo);
+  marca_->setPen(QPen(Qt::black, 1.5));
+  marca_->setBrush(Qt::yellow);
+  marca_->setZValue(100);
+  marca_->hide();
+  rotulo_ = new QGraphicsSimpleTextItem(nuevo);
+  rotulo_->setZValue(100);
+  rotulo_->hide();
+  valorActual_.clear();
+}
+
+PuntoCercano VistaGrafico::cercanoEn(QPoint posicion) const {
+  QChart* c = chart();
+  const QRectF zona = c->plotArea();
+  const QPointF enEscena = mapToScene(posicion);
+  const QPointF enChart = c->mapFromScene(enEscena);
+  if (!zona.adjusted(-kAlcance, -kAlcance, kAlcance, kAlcance).contains(enChart)) return {};
+  const auto ejesX = c->axes(Qt::Horizontal);
+  const auto ejesY = c->axes(Qt::Vertical);
+  if (ejesX.isEmpty() || ejesY.isEmpty()) return {};
+  auto* ex = static_cast<QValueAxis*>(ejesX.first());
+  auto* ey = static_cast<QValueAxis*>(ejesY.first());
+  const double escalaX = zona.width() / std::max(1e-30, ex->max() - ex->min());
+  const double escalaY = zona.height() / std::max(1e-30, ey->max() - ey->min());
+  const QPointF valor = c->mapToValue(enChart);
+  PuntoCercano cercano = puntoCercano(grafico_, valor, escalaX, escalaY);
+  if (cercano.encontrado && cercano.distancia > kAlcance) return {};
+  return cercano;
+}
+
+QString VistaGrafico::valorEn(QPoint posicion) const { return textoValor(grafico_, cercanoEn(posicion)); }
+
+void VistaGrafico::mostrarValor(const PuntoCercano& cercano) {
+  const QString texto = textoValor(grafico_, cercano);
+  if (cercano.encontrado) {
+    marca_->setPos(chart()->mapToPosition(cercano.punto));
+    marca_->show();
+    rotulo_->setText(texto);
+    rotulo_->setPos(chart()->plotArea().topLeft() + QPointF(6, 4));
+    rotulo_->show();
+  } else {
+    marca_->hide();
+    rotulo_->hide();
+  }
+  if (texto != valorActual_) {
+    valorActual_ = texto;
+    emit valorBajoPuntero(texto);
+  }
+}
+
+void VistaGrafico::mouseMoveEvent(QMouseEvent* evento) {
+  mostrarValor(cercanoEn(evento->position().toPoint()));
+  QChartView::mouseMoveEvent(evento);
+}
+
+void VistaGrafico::leaveEvent(QEvent* evento) {
+  mostrarValor({});
+  QChartView::leaveEvent(evento);
+}
+
+void VistaGrafico::contextMenuEvent(QContextMenuEvent* evento) {
+  QMenu menu(this);
+  QAction* accion = menu.addAction(QStringLiteral("Exportar…"));
+  if (menu.exec(evento->globalPos()) == accion)
+    exportarConDialogo(this, grafico_.titulo, [this](const QString& a, QString* e) { return exportar(a, e); });
+}
+
+bool VistaGrafico::exportar(const QString& archivo, QString* error) const {
+  return graficos::exportar(grafico_, archivo, kTamanoExportacion, error);
+}
+
+VistaMapa::VistaMapa(QWidget* padre) : QWidget(padre) {
+  setMouseTracking(true);
+  setMinimumSize(320, 220);
+}
+
+VistaMapa::VistaMapa(const MapaCeldas& mapa, QWidget* padre) : VistaMapa(padre) { setMapa(mapa); }
+
+void VistaMapa::setMapa(const MapaCeldas& mapa) {
+  mapa_ = mapa;
+  valorActual_.clear();
+  update();
+}
+
+QString VistaMapa::valorEn(QPoint posicion) const {
+  int fila = 0, columna = 0;
+  if (!celdaEn(mapa_, QRectF(rect()), QFontMetricsF(font()), QPointF(posicion), fila, columna)) return QString();
+  return textoCelda(mapa_, fila, columna);
+}
+
+void VistaMapa::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  dibujarMapa(mapa_, p, QRectF(rect()));
+}
+
+void VistaMapa::mouseMoveEvent(QMouseEvent* evento) {
+  const QString texto = valorEn(evento->position().toPoint());
+  setToolTip(texto);
+  if (texto != valorActual_) {
+    valorActual_ = texto;
+    emit valorBajoPuntero(texto);
+  }
+  QWidget::mouseMoveEvent(evento);
+}
+
+void VistaMapa::contextMenuEvent(QContextMenuEvent* evento) {
+  QMenu menu(this);
+  QAction* accion = menu.addAction(QStringLiteral("Exportar…"));
+  if (menu.exec(evento->globalPos()) == accion)
+    exportarConDialogo(this, mapa_.titulo, [this](const QString& a, QString* e) { return exportar(a, e); });
+}
+
+bool VistaMapa::exportar(const QString& archivo, QString* error) const {
+  return graficos::exportar(mapa_, archivo, kTamanoExportacion, error);
+}
+
+}  // namespace graficos
