@@ -448,7 +448,9 @@ bool Barrido::fila(Paso& paso) {
       return false;
     }
     const std::array<int, 4>& v = fallos.verdicts;
-    valores = {static_cast<float>(paso.archivo.L), paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf,
+    // CANTO: the GEOM.TXT section values summed in double.
+    valores = {static_cast<float>(paso.archivo.L),
+               static_cast<float>(paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf),
                paso.Panc, static_cast<float>(paso.fuerza.Vaina),
                static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                static_cast<float>(v[3]), static_cast<float>(elu.FalloELU),

@@ -255,7 +255,8 @@ Salida Barrido::EscribirFila(const StepFile& paso, const Dimensionado::ForceResu
                              const Secciones::UltimateCheck& elu) {
   const LossesAtRow perdidas = LeerFilaPerdidas(carpeta_, elu.iMax, elu.jMax);
   if (!perdidas.ok) return fallo(nombrePaso(paso) + ": " + perdidas.error);
-  const float canto = fuerza.seccion.vsup + fuerza.seccion.vinf;
+  // The depth from the section values of GEOM.TXT, summed in double.
+  const auto canto = static_cast<float>(fuerza.seccion.vsup + fuerza.seccion.vinf);
   const std::vector<float> fila = {
       static_cast<float>(paso.L), canto, gPanc, static_cast<float>(fuerza.Vaina),
       static_cast<float>(veredictos[0]), static_cast<float>(veredictos[1]),
