@@ -17,6 +17,7 @@
 #include "sequencer/design/envelope.h"
 #include "sequencer/design/force.h"
 #include "sequencer/sections/ultimate.h"
+#include "sequencer/sweep/archivos_secuencia.h"
 #include "sequencer/sweep/engine_pool.h"
 #include "sequencer/sweep/engine_tables.h"
 #include "sequencer/sweep/os_services.h"
@@ -242,6 +243,7 @@ class Barrido {
   int porDisenar_ = 1;           // the next step whose force is to be designed
   int primerFallo_ = 0;          // the first step in sweep order known to have failed
   int mostrado_ = 0;             // the last step shown as running
+  double dt_ = 0;                // s, the last valid wait typed in TxtDt
   float Panc_ = 0;               // kN, carried from design to design in sweep order
   float PancCerrado_ = 0;        // kN, as the last step with its row (or failed) left it
   // What the working folder is to hold when the sweep ends: the engine's files of the
@@ -349,15 +351,12 @@ void Barrido::lanzar() {
     if (paso.corrida == 2 && !paso.listado.borrar(kAntesDeLaSegunda, error)) {
       paso.fallar(error);
     } else {
-      std::optional<CampoErroneo> campo;
-      const std::optional<double> dt = LeerEspera(ventana_, &campo);
-      if (!dt) {
-        paso.fallar(campo->texto);
-      } else {
-        paso.etapa = Paso::Etapa::Corriendo;
-        paso.limite = std::max(*dt, opciones_.esperaMaxima);
-        motores_.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
-      }
+      // Δt is read again at every start; while the engineer is typing a new one, a text
+      // that is no valid wait keeps the last valid one.
+      if (const std::optional<double> dt = LeerEspera(ventana_)) dt_ = *dt;
+      paso.etapa = Paso::Etapa::Corriendo;
+      paso.limite = std::max(dt_, opciones_.esperaMaxima);
+      motores_.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
     }
     if (paso.etapa == Paso::Etapa::Fallido && (primerFallo_ == 0 || paso.k < primerFallo_))
       primerFallo_ = paso.k;
@@ -456,7 +455,9 @@ bool Barrido::fila(Paso& paso) {
       return false;
     }
     const std::array<int, 4>& v = fallos.verdicts;
-    valores = {static_cast<float>(paso.archivo.L), paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf,
+    // CANTO: the GEOM.TXT section values summed in double.
+    valores = {static_cast<float>(paso.archivo.L),
+               static_cast<float>(paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf),
                paso.Panc, static_cast<float>(paso.fuerza.Vaina),
                static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                static_cast<float>(v[3]), static_cast<float>(elu.FalloELU),
@@ -542,6 +543,7 @@ Resultado Barrido::ejecutar() {
   nJ_ = p_.campos.nH + 1;
   r_.pasosTotal = nI_ * nJ_;
   Panc_ = PancCerrado_ = PancActual();
+  dt_ = p_.dt;
 
   std::string error;
   const auto noSePuede = [&](std::string texto) {
@@ -553,7 +555,7 @@ Resultado Barrido::ejecutar() {
     fs::create_directory(secuencia_, ec);
     if (ec) return noSePuede("No se puede crear la carpeta " + secuencia_.string());
   }
-  if (!VaciarCarpeta(secuencia_, error)) return noSePuede(error);
+  if (!BorrarArchivosDeBarrido(secuencia_, error)) return noSePuede(error);
   if (!CopiarSobre(Util::findFile(p_.carpeta, "KAVOR.DAT"), Util::findFile(p_.carpeta, "KAVOR.BAK"), error))
     return noSePuede(error);
   if (!temporal_.crear(error)) return noSePuede(error);

@@ -1,10 +1,8 @@
 #include "sequencer/sweep/os_services.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -45,21 +43,6 @@ bool Borrar(const fs::path& archivo, std::string& error) {
     error = "no se puede borrar " + archivo.string() + ": " + ec.message();
     return false;
   }
-  return true;
-}
-
-bool VaciarCarpeta(const fs::path& carpeta, std::string& error) {
-  std::error_code ec;
-  fs::directory_iterator it(carpeta, ec);
-  if (ec) {
-    error = "no se puede leer la carpeta " + carpeta.string() + ": " + ec.message();
-    return false;
-  }
-  std::vector<fs::path> archivos;
-  for (const fs::directory_entry& entry : it)
-    if (!entry.is_directory(ec)) archivos.push_back(entry.path());
-  for (const fs::path& archivo : archivos)
-    if (!Borrar(archivo, error)) return false;
   return true;
 }
 
@@ -116,62 +99,6 @@ bool ArchivoFilas::escribir(const std::string& linea) {
 
 void ArchivoFilas::cerrar() {
   if (out_.is_open()) out_.close();
-}
-
-EjecucionMotor EjecutarPrograma(const fs::path& programa, const fs::path& carpeta, double dt,
-                                double esperaMaxima, const std::function<void()>& eventos) {
-  EjecucionMotor r;
-  const double inicio = Reloj();
-  QProcess proceso;
-  proceso.setWorkingDirectory(QString::fromStdString(carpeta.string()));
-  proceso.setProcessChannelMode(QProcess::MergedChannels);
-  proceso.setStandardInputFile(QProcess::nullDevice());
-  // The program itself, with no arguments: no shell reads its name.
-  proceso.start(QString::fromStdString(programa.string()), QStringList());
-  if (!proceso.waitForStarted(10000)) {
-    r.fin = EjecucionMotor::Fin::NoArranco;
-    r.salida = proceso.errorString().toStdString();
-    r.duracion = Reloj() - inicio;
-    return r;
-  }
-
-  // Slices of a few milliseconds: the window's events run between them, and the wait
-  // ends within a slice of the process's end.
-  constexpr int kRodaja = 5;  // ms
-  const double limite = std::max(dt, 0.0) + std::max(esperaMaxima, 0.0);
-  bool enMarcha = true;
-  for (;;) {
-    if (eventos) eventos();
-    const double transcurrido = Reloj() - inicio;
-    if (enMarcha) {
-      if (proceso.state() == QProcess::NotRunning || proceso.waitForFinished(kRodaja)) {
-        enMarcha = false;
-        continue;
-      }
-      if (Reloj() - inicio > limite) {
-        proceso.kill();
-        proceso.waitForFinished(5000);
-        r.fin = EjecucionMotor::Fin::FueraDePlazo;
-        r.salida = QString::fromLocal8Bit(proceso.readAll()).toStdString();
-        r.duracion = Reloj() - inicio;
-        return r;
-      }
-    } else {
-      if (transcurrido >= dt) break;
-      const double resta = dt - transcurrido;
-      QThread::msleep(static_cast<unsigned long>(std::clamp(resta * 1000.0, 0.0, double(kRodaja))));
-    }
-  }
-  r.salida = QString::fromLocal8Bit(proceso.readAll()).toStdString();
-  if (proceso.exitStatus() == QProcess::CrashExit) {
-    r.codigoSalida = -1;
-    if (!r.salida.empty() && r.salida.back() != '\n') r.salida += '\n';
-    r.salida += "el proceso terminó de forma anormal";
-  } else {
-    r.codigoSalida = proceso.exitCode();
-  }
-  r.duracion = Reloj() - inicio;
-  return r;
 }
 
 }  // namespace Secuenciador

@@ -1,11 +1,10 @@
-// What the sweep needs of the operating system: the engine started as a program of its
-// own in the working folder, files copied over one another and deleted, result rows
-// written and kept on disk as they come, a clock, and the search for the engine.
+// What the sweep needs of the operating system: files copied over one another and
+// deleted, result rows written and kept on disk as they come, a clock, the search for
+// the engine, and what one engine run came to (the runs themselves: engine_pool.h).
 #pragma once
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +21,6 @@ bool CopiarSobre(const std::filesystem::path& origen, const std::filesystem::pat
 
 // Deletes a file; a file that is not there is no error.
 bool Borrar(const std::filesystem::path& archivo, std::string& error);
-
-// Deletes every file of a folder (subfolders are left alone); an empty folder is no error.
-bool VaciarCarpeta(const std::filesystem::path& carpeta, std::string& error);
 
 // The engine program: `kavor2` or `KAVOR2.EXE` (any case) in the working folder, else
 // beside this program (`carpetaPrograma`; empty: the folder of the running executable),
@@ -57,15 +53,7 @@ struct EjecucionMotor {
   Fin fin = Fin::Terminado;
   int codigoSalida = 0;
   std::string salida;     // what it wrote on its standard output and error
-  double duracion = 0;    // s, start to the end of the wait
+  double duracion = 0;    // s, from its start to its end
 };
-
-// Starts `programa` with no arguments and no shell in `carpeta`, and returns when at
-// least `dt` seconds have passed and the process has ended; a process still running
-// `esperaMaxima` seconds after `dt` is stopped. `eventos` runs every few milliseconds
-// throughout, so a window stays responsive.
-EjecucionMotor EjecutarPrograma(const std::filesystem::path& programa,
-                                const std::filesystem::path& carpeta, double dt,
-                                double esperaMaxima, const std::function<void()>& eventos);
 
 }  // namespace Secuenciador

@@ -22,21 +22,7 @@ TEST(ServiciosDelSistema, CopyReplacesTheWholeTarget) {
   EXPECT_EQ(c.read("corto.txt"), "1\n");
   EXPECT_FALSE(CopiarSobre(c.path() / "falta.txt", c.path() / "largo.txt", error));
   EXPECT_NE(error.find("falta.txt"), std::string::npos);
-}
-
-TEST(ServiciosDelSistema, EmptyingAFolderDeletesItsFilesOnly) {
-  TempFolder c;
-  std::string error;
-  EXPECT_TRUE(VaciarCarpeta(c.path(), error));  // already empty
-  c.write("a.txt", "a");
-  c.write("KVR_1x1.DAT", "b");
-  fs::create_directory(c.path() / "sub");
-  c.write("sub/c.txt", "c");
-  ASSERT_TRUE(VaciarCarpeta(c.path(), error)) << error;
-  EXPECT_FALSE(c.exists("a.txt"));
-  EXPECT_FALSE(c.exists("KVR_1x1.DAT"));
-  EXPECT_TRUE(c.exists("sub/c.txt"));
-  EXPECT_TRUE(Borrar(c.path() / "no-esta", error));
+  EXPECT_TRUE(Borrar(c.path() / "no-esta", error));  // deleting what is not there
 }
 
 TEST(ServiciosDelSistema, EngineIsLookedForInTheWorkingFolderThenBesideTheProgram) {
@@ -63,26 +49,6 @@ TEST(ServiciosDelSistema, RowsAreOnDiskAsSoonAsWritten) {
   ASSERT_TRUE(f.escribir("LUZ   CANTO   LAMBDA"));
   ASSERT_TRUE(f.escribir("20 0,8 0,13134"));
   EXPECT_EQ(c.read("Secuencia.txt"), "LUZ   CANTO   LAMBDA\n20 0,8 0,13134\n");  // still open
-}
-
-TEST(ServiciosDelSistema, ProgramRunsInTheFolderWithoutAShellAndTheWaitIsAtLeastDt) {
-  TempFolder c;
-  // A name a shell would split or expand is run as it stands.
-  const fs::path programa = c.path() / "motor $HOME;x";
-  std::ofstream(programa) << "#!/bin/sh\npwd > donde.txt\necho \"$#\" >> donde.txt\necho fallo >&2\nexit 3\n";
-  fs::permissions(programa, fs::perms::owner_all);
-  int eventos = 0;
-  const double inicio = Reloj();
-  const EjecucionMotor r = EjecutarPrograma(programa, c.path(), 0.2, 5, [&] { ++eventos; });
-  EXPECT_GE(Reloj() - inicio, 0.2);
-  EXPECT_EQ(r.fin, EjecucionMotor::Fin::Terminado);
-  EXPECT_EQ(r.codigoSalida, 3);
-  EXPECT_EQ(r.salida, "fallo\n");
-  EXPECT_EQ(c.read("donde.txt"), fs::canonical(c.path()).string() + "\n0\n");
-  EXPECT_GT(eventos, 10);
-
-  const EjecucionMotor falta = EjecutarPrograma(c.path() / "no-existe", c.path(), 0, 5, {});
-  EXPECT_EQ(falta.fin, EjecucionMotor::Fin::NoArranco);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "sequencer/sweep/barrido.h"
 #include "sequencer/sweep/campos.h"
+#include "sequencer/sweep/folder_lock.h"
 #include "sequencer/sweep/os_services.h"
 #include "sequencer/sweep/plantilla.h"
 #include "sequencer/util/folder.h"
@@ -23,9 +24,6 @@ float gPanc = 0;  // kN, kept while the program runs
 
 constexpr const char* kTituloPrograma = "Sorvane";
 
-// Stands in the working folder while KAVOR.DAT holds a step file instead of the
-// template, so that a sweep killed meanwhile is noticed by the next one.
-constexpr const char* kMarca = "SORVANE.PASO";
 
 }  // namespace
 
@@ -52,7 +50,8 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   const CamposSweep campos = LeerRangos(ventana);
   if (campos.error) return noValido(*campos.error);
   std::optional<CampoErroneo> campo;
-  if (!LeerEspera(ventana, &campo)) return noValido(*campo);
+  const std::optional<double> dt = LeerEspera(ventana, &campo);
+  if (!dt) return noValido(*campo);
   if (!LeerDimensiones(ventana, &campo)) return noValido(*campo);
   r.pasosTotal = (campos.nL + 1) * (campos.nH + 1);
 
@@ -73,28 +72,28 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
                  carpeta.string() + ", junto a este programa ni en el PATH");
   }
 
-  // A sweep killed while a step file stood over the template left the marker behind.
-  const fs::path marca = Util::findFile(carpeta, kMarca);
-  const fs::path plantilla = Util::findFile(carpeta, "KAVOR.DAT");
-  if (fs::exists(marca, ec)) {
-    const fs::path copia = Util::findFile(carpeta, "KAVOR.BAK");
-    std::string e;
-    if (!CopiarSobre(copia, plantilla, e))
-      return error("Un barrido anterior se interrumpió con un archivo de paso en KAVOR.DAT y no "
-                   "se puede reponer la plantilla desde KAVOR.BAK: " + e);
-    Borrar(marca, e);
-    ventana.informar({kTituloPrograma,
-                      "Un barrido anterior se interrumpió mientras KAVOR.DAT contenía un archivo "
-                      "de paso: se ha repuesto la plantilla desde KAVOR.BAK",
-                      false});
+  // The folder is this sweep's from now on, before anything in it is looked at: another
+  // sweep there is refused with nothing touched.
+  CerrojoCarpeta cerrojo;
+  switch (cerrojo.tomar(carpeta)) {
+    case CerrojoCarpeta::Toma::Tomado:
+      break;
+    case CerrojoCarpeta::Toma::Ocupado:
+      r.estado = Estado::Rechazado;
+      r.aviso = {kTituloPrograma, cerrojo.mensaje(), false};
+      ventana.avisar(r.aviso);
+      return r;
+    case CerrojoCarpeta::Toma::Error:
+      return error(cerrojo.mensaje());
   }
 
+  const fs::path plantilla = Util::findFile(carpeta, "KAVOR.DAT");
   const std::optional<Util::TextLines> lineas = Util::readLines(plantilla);
   if (!lineas) return error("No se puede leer la plantilla " + plantilla.string());
   const Util::Status forma = ComprobarPlantilla(lineas->lines, numVanos);
   if (!forma.ok) return error(forma.error);
 
-  SweepPreparado preparado{campos, carpeta, motor, numVanos, *lineas};
+  SweepPreparado preparado{campos, carpeta, motor, numVanos, *lineas, *dt};
   return Barrer(ventana, opciones, preparado);
 }
 

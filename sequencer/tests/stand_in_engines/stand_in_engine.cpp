@@ -3,8 +3,8 @@
 // folder they are started in.
 //   STAND_IN_FAILS:   writes part of a report and its tables, then stops with status 1
 //                     and a message on stderr, as the engine does on an unreadable input
-//   STAND_IN_HANGS:   writes its process id to STANDIN.PID, then sleeps far past any
-//                     bound the tests set
+//   STAND_IN_HANGS:   writes its process id to the file $STANDIN_PID names (STANDIN.PID in
+//                     its folder when unset), then sleeps far past any bound the tests set
 //   STAND_IN_SILENT:  ends with status 0 and writes nothing at all
 //   STAND_IN_NO_TABLES: writes a report and no table
 //   STAND_IN_LATE:    sleeps, then runs the real engine (REAL_ENGINE) in its place: a
@@ -45,7 +45,8 @@ int main() {
   std::fprintf(stderr, "kavor.dat, línea 5, registro 3 (luces): se esperaba un número y se encontró \"x\"\n");
   return 1;
 #elif defined(STAND_IN_HANGS)
-  std::ofstream("STANDIN.PID") << getpid() << "\n";
+  const char* pid = std::getenv("STANDIN_PID");
+  std::ofstream(pid != nullptr ? pid : "STANDIN.PID") << getpid() << "\n";
   std::this_thread::sleep_for(std::chrono::seconds(60));
   return 0;
 #elif defined(STAND_IN_SILENT)
