@@ -119,6 +119,9 @@ TEST_F(Barrido, EngineThatFailsStopsWithItsMessageAndTheTemplateBack) {
   EXPECT_EQ(aviso.texto.rfind("Error inesperado en iteración 1, depurar\n", 0), 0u) << aviso.texto;
   EXPECT_NE(aviso.texto.find("KVR_1x1.DAT"), std::string::npos);
   EXPECT_NE(aviso.texto.find("estado 1"), std::string::npos);
+  // The failed run's report is the step's report, and the box says where it is.
+  EXPECT_NE(aviso.texto.find("su informe está en Secuencia/KVR_1x1.RES"), std::string::npos) << aviso.texto;
+  EXPECT_EQ(prueba::leer(secuencia("KVR_1x1.RES")), "*************************************\n");
   EXPECT_NE(aviso.texto.find("se esperaba un número"), std::string::npos) << aviso.texto;
   EXPECT_FALSE(aviso.focoEnDt);
   plantillaIntacta();

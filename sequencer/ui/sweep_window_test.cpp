@@ -420,6 +420,11 @@ class SweepWindowTest : public QObject {
     QVERIFY2(avisador_->avisos[0].texto.startsWith("Error inesperado en iteración 1, depurar"),
              qPrintable(avisador_->avisos[0].texto));
     QVERIFY(avisador_->avisos[0].texto.contains("registro 3 ilegible"));
+    // No report: the box names no report file, and none stands in Secuencia.
+    QVERIFY2(avisador_->avisos[0].texto.contains("terminó con el estado 1 sin dejar kavor.res"),
+             qPrintable(avisador_->avisos[0].texto));
+    QVERIFY(!avisador_->avisos[0].texto.contains(".RES"));
+    QVERIFY(!QFile::exists(trabajo.filePath("Secuencia/KVR_1x1.RES")));
     QCOMPARE(leer(trabajo.filePath("Secuencia/Secuencia.txt")).count('\n'), 1);
     QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("2vanos")));
     QVERIFY(boton("CmdSecuenciar")->isEnabled());
