@@ -24,6 +24,7 @@ class QPushButton;
 namespace Sorvane {
 
 class Avisador;
+class FrmGraficos;
 
 class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   Q_OBJECT
@@ -48,6 +49,13 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void secuenciar();
   // "Detener": the sweep ends after the engine run in progress.
   void pedirDetencion();
+  // "Gráficos": the charts window of the last sweep, or of the table already in
+  // Secuencia when no sweep has run yet.
+  void abrirGraficos();
+
+ public:
+  // The charts window once it has been opened (null before).
+  FrmGraficos* ventanaGraficos() const { return graficos_; }
 
  signals:
   void volverAlMenu();
@@ -82,7 +90,8 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   double esperaMaxima_ = Secuenciador::Opciones{}.esperaMaxima;
 
   QPushButton *cmdSecuenciar_ = nullptr, *cmdMenu_ = nullptr, *cmdCalcSec_ = nullptr,
-              *cmdDetener_ = nullptr;
+              *cmdDetener_ = nullptr, *cmdGraficos_ = nullptr;
+  FrmGraficos* graficos_ = nullptr;
   QProgressBar* progreso_ = nullptr;
   QPlainTextEdit* resumen_ = nullptr;  // the summary of the last sweep
 
