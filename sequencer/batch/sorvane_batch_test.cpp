@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <signal.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "sequencer/sweep/test_window.h"
@@ -29,9 +31,19 @@ QStringList qt(const std::vector<std::string>& v) {
   return l;
 }
 
-Salida batch(const fs::path& carpeta, const std::vector<std::string>& args) {
+// `entorno`: variables to set ("NOMBRE=valor") or, with an empty value ("NOMBRE="), to remove.
+Salida batch(const fs::path& carpeta, const std::vector<std::string>& args,
+             const std::vector<std::string>& entorno = {}) {
   QProcess p;
   p.setWorkingDirectory(QString::fromStdString(carpeta.string()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const std::string& e : entorno) {
+    const std::size_t igual = e.find('=');
+    const QString nombre = QString::fromStdString(e.substr(0, igual)), valor = QString::fromStdString(e.substr(igual + 1));
+    if (valor.isEmpty()) env.remove(nombre);
+    else env.insert(nombre, valor);
+  }
+  p.setProcessEnvironment(env);
   p.start(QStringLiteral(SORVANE_BATCH), qt(args));
   Salida s;
   if (!p.waitForStarted() || !p.waitForFinished(120000)) return s;
@@ -165,6 +177,27 @@ TEST_F(SorvaneBatch, KilledSweepLeavesAMarkerThatTheNextSweepHonours) {
   EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
 }
 
+// --solo-graficos reads the table already in Secuencia: a missing or damaged table is
+// named with its file and line, exit 1, and no chart is written.
+TEST_F(SorvaneBatch, ChartsOfATableOnDiskNameWhatIsWrongWithIt) {
+  const std::vector<std::string> sinPantalla = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+  Salida s = batch(carpeta.path(), {"--solo-graficos"});
+  EXPECT_EQ(s.estado, 2);
+  EXPECT_NE(s.err.find("--solo-graficos necesita --graficos DIR"), std::string::npos) << s.err;
+
+  s = batch(carpeta.path(), {"--graficos", "g", "--solo-graficos"}, sinPantalla);
+  EXPECT_EQ(s.estado, 1);
+  EXPECT_NE(s.err.find("No hay Secuencia.txt ni Lambda.txt en "), std::string::npos) << s.err;
+
+  const std::string cabecera =
+      "LUZ   CANTO   Panc   VAINA(0=NO,-1=SI) VT  VC  ST  SC ELU  @0.6''  @25   Mu   MAXMOM  Pkini  Pkinf\n";
+  carpeta.write("Secuencia/Secuencia.txt", cabecera + "20 0,8 1 0 0 0 0 0 0 1 0 2 1 1 1\n20 0,9 1 0 0 0 0 0 0 1 0 2 1 1\n");
+  s = batch(carpeta.path(), {"--graficos", "g", "--solo-graficos"}, sinPantalla);
+  EXPECT_EQ(s.estado, 1);
+  EXPECT_NE(s.err.find("Secuencia.txt, línea 3: se esperaban 15 números y hay 14"), std::string::npos) << s.err;
+  EXPECT_FALSE(carpeta.exists("g"));
+}
+
 #ifdef REAL_ENGINE
 
 TEST_F(SorvaneBatch, CompletedSweepExits0WithOneProgressLinePerStep) {
@@ -196,6 +229,43 @@ TEST_F(SorvaneBatch, CompletedSweepExits0WithOneProgressLinePerStep) {
   EXPECT_NE(s.out.find("  Luz 20 m: "), std::string::npos) << s.out;
   EXPECT_NE(s.out.find("  Luz 21 m: "), std::string::npos) << s.out;
 }
+
+#ifdef SORVANE_GRAFICOS
+// The charts after a sweep and from its table on disk, with no display and no platform
+// chosen; a sweep without charts needs no GUI platform at all.
+TEST_F(SorvaneBatch, ChartsAreWrittenWithoutADisplay) {
+  const std::vector<std::string> sinPantalla = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+  const std::vector<std::string> barrido = {"--engine", REAL_ENGINE, "--luz", "20", "21", "1", "--h", "0,8", "0.9",
+                                            "0.1", "--dt", "0"};
+  Salida s = batch(carpeta.path(), barrido, {"QT_QPA_PLATFORM=ninguna"});
+  EXPECT_EQ(s.estado, 0) << s.err;
+
+  std::vector<std::string> conGraficos = barrido;
+  conGraficos.insert(conGraficos.end(), {"--graficos", "graficos"});
+  s = batch(carpeta.path(), conGraficos, sinPantalla);
+  ASSERT_EQ(s.estado, 0) << s.err;
+  const char* nombres[] = {"panc", "cordones", "mapa", "margen"};
+  std::map<std::string, std::string> tras;
+  for (const char* n : nombres)
+    for (const char* ext : {".png", ".svg"}) {
+      const std::string archivo = std::string("graficos/") + n + ext;
+      EXPECT_TRUE(carpeta.exists(archivo)) << archivo;
+      tras[archivo] = carpeta.read(archivo);
+    }
+  EXPECT_EQ(carpeta.read("graficos/panc.png").rfind("\x89PNG", 0), 0u);
+  EXPECT_NE(carpeta.read("graficos/mapa.svg").find("<svg"), std::string::npos);
+  EXPECT_NE(s.out.find("Gráficos en graficos: panc.png, panc.svg, cordones.png"), std::string::npos) << s.out;
+
+  // From the table on disk, the same SVG drawings as from the sweep's own rows.
+  fs::remove_all(carpeta.path() / "graficos");
+  s = batch(carpeta.path(), {"--graficos", "graficos", "--solo-graficos"}, sinPantalla);
+  ASSERT_EQ(s.estado, 0) << s.err;
+  for (const char* n : nombres) {
+    const std::string archivo = std::string("graficos/") + n + ".svg";
+    EXPECT_EQ(carpeta.read(archivo), tras[archivo]) << archivo;
+  }
+}
+#endif  // SORVANE_GRAFICOS
 
 // The engine is looked for in the working folder first, under either name and in any case.
 TEST_F(SorvaneBatch, EngineIsFoundInTheWorkingFolder) {

@@ -20,7 +20,7 @@ std::optional<Util::TableReader> openTable(const std::filesystem::path& carpeta,
   const std::filesystem::path file = Util::findFile(carpeta, name);
   std::optional<std::string> content = Util::readWholeFile(file);
   if (!content) {
-    error = std::string("no se puede leer ") + name + " en " + carpeta.string();
+    error = std::string("no se puede leer ") + name;
     return std::nullopt;
   }
   return Util::TableReader(name, std::move(*content));
@@ -238,7 +238,7 @@ VerdictsRead LeerFallo(const std::filesystem::path& carpeta) {
   const std::filesystem::path file = Util::findFile(carpeta, "FALLO.TXT");
   std::optional<std::string> content = Util::readWholeFile(file);
   if (!content) {
-    result.error = "no se puede leer FALLO.TXT en " + carpeta.string();
+    result.error = "no se puede leer FALLO.TXT";
     return result;
   }
   Util::TableReader reader("FALLO.TXT", std::move(*content));

@@ -104,16 +104,17 @@ std::string mensajeMotor(const std::string& salida) {
 
 class Barrido {
  public:
-  Barrido(Ventana& ventana, const Opciones& opciones, fs::path carpeta, fs::path motor, int numVanos)
+  Barrido(Ventana& ventana, const Opciones& opciones, fs::path carpeta, fs::path motor, int numVanos,
+          Util::TextLines plantilla)
       : ventana_(ventana), opciones_(opciones), carpeta_(std::move(carpeta)),
-        motor_(std::move(motor)), numVanos_(numVanos) {}
+        motor_(std::move(motor)), numVanos_(numVanos), plantilla_(std::move(plantilla)) {}
 
   Resultado ejecutar(const CamposSweep& campos);
 
  private:
   Salida paso(int i, int j, int k, int total, bool& detenido);
   Salida pasoLambda(const StepFile& paso);
-  Salida pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d, bool& detenido);
+  Salida pasoDiseno(StepFile& paso, const Secciones::Dimensions& d, bool& detenido);
   Salida EjecutarKavor(const StepFile& paso, const std::vector<std::string>& tablasQueEscribe,
                        const std::vector<std::string>& tablasQueSeLeen);
   Salida ComprobarPaso(const StepFile& paso, std::array<int, 4>& veredictos);
@@ -121,14 +122,21 @@ class Barrido {
                       const std::array<int, 4>& veredictos, const Secciones::UltimateCheck& elu);
 
   std::string nombrePaso(const StepFile& paso) const {
-    return "Secuencia/" + paso.archivoDat.filename().string() + " y Secuencia/" +
-           paso.archivoRes.filename().string();
+    return "Secuencia/" + paso.nombreDat + " y Secuencia/" + paso.nombreRes;
+  }
+  fs::path archivoDat(const StepFile& paso) const { return Util::findFile(secuencia_, paso.nombreDat); }
+  fs::path archivoRes(const StepFile& paso) const { return Util::findFile(secuencia_, paso.nombreRes); }
+  // The step file as the engine reads it, by way of temp.dat as the commas are replaced.
+  bool escribirPaso(const StepFile& paso) const {
+    return Util::writeLines(Util::findFile(carpeta_, "temp.dat"), paso.texto) &&
+           Util::writeLines(archivoDat(paso), paso.texto);
   }
 
   Ventana& ventana_;
   const Opciones& opciones_;
   fs::path carpeta_, motor_, secuencia_;
   int numVanos_;
+  Util::TextLines plantilla_;
   SweepParameters parametros_;
   ArchivosResultado resultados_;
   TablaResultados* tabla_ = nullptr;  // the rows written, for the summary and the charts
@@ -163,7 +171,7 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
     Borrar(marca, e);
     return std::nullopt;
   };
-  if (!CopiarSobre(paso.archivoDat, plantilla, error)) {
+  if (!CopiarSobre(archivoDat(paso), plantilla, error)) {
     if (Salida r = reponer()) return r;
     return fallo(error);
   }
@@ -193,7 +201,7 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
   std::error_code ec;
   if (!fs::is_regular_file(informe, ec))
     return fallo(archivos + ": el motor no dejó kavor.res: " + mensajeMotor(run.salida));
-  if (!CopiarSobre(informe, paso.archivoRes, error)) return fallo(archivos + ": " + error);
+  if (!CopiarSobre(informe, archivoRes(paso), error)) return fallo(archivos + ": " + error);
   for (const std::string& t : tablasQueSeLeen) {
     if (!fs::is_regular_file(Util::findFile(carpeta_, t), ec))
       return fallo(archivos + ": el motor no dejó " + t + ": " + mensajeMotor(run.salida));
@@ -241,7 +249,7 @@ Salida Barrido::pasoLambda(const StepFile& paso) {
   return escribirFila(fila);
 }
 
-Salida Barrido::pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d, bool& detenido) {
+Salida Barrido::pasoDiseno(StepFile& paso, const Secciones::Dimensions& d, bool& detenido) {
   // First run: the template's own prestress, for the tables the design reads.
   std::vector<std::string> leidas = {"MOMENTAC.TXT", "TRAZADO.TXT", "GEOM.TXT"};
   if (numVanos_ > 1) leidas.insert(leidas.end(), {"PERDIDAS.TXT", "HIPRET.TXT"});
@@ -260,8 +268,10 @@ Salida Barrido::pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d,
   if (!fuerza.ok) return fallo(nombrePaso(paso) + ": " + fuerza.error);
   gPanc = fuerza.Panc;
 
-  const Util::Status fijada = FijarFuerzas(carpeta_, paso.archivoDat, gPanc, numVanos_);
+  const Util::Status fijada = FijarFuerzas(paso.texto, gPanc, numVanos_);
   if (!fijada.ok) return fallo(nombrePaso(paso) + ": " + fijada.error);
+  if (!Util::writeLines(Util::findFile(carpeta_, "TEMPORAL.TMP"), paso.texto) || !escribirPaso(paso))
+    return fallo(nombrePaso(paso) + ": no se puede escribir el archivo de paso");
 
   std::array<int, 4> veredictos{};
   if (Salida f = ComprobarPaso(paso, veredictos)) return f;
@@ -277,8 +287,11 @@ Salida Barrido::paso(int i, int j, int k, int total, bool& detenido) {
   std::optional<CampoErroneo> campo;
   const std::optional<Secciones::Dimensions> d = LeerDimensiones(ventana_, &campo);
   if (!d) return fallo(campo->texto);
-  const StepFile paso = GenerarPaso(carpeta_, i, j, parametros_, *d, numVanos_);
+  StepFile paso = GenerarPaso(plantilla_, i, j, parametros_, *d, numVanos_);
   if (!paso.ok) return fallo(paso.error);
+  std::string error;
+  if (!borrarVariantes(carpeta_, "KAVOR.RES", error)) return fallo(error);
+  if (!escribirPaso(paso)) return fallo("no se puede escribir " + archivoDat(paso).string());
   ventana_.mostrarSeccion(paso.textos);
   PasoActual actual;
   actual.k = k, actual.total = total, actual.i = i, actual.j = j;
@@ -423,7 +436,7 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   const Util::Status forma = ComprobarPlantilla(lineas->lines, numVanos);
   if (!forma.ok) return error(forma.error);
 
-  Barrido barrido(ventana, opciones, carpeta, motor, numVanos);
+  Barrido barrido(ventana, opciones, carpeta, motor, numVanos, *lineas);
   return barrido.ejecutar(campos);
 }
 

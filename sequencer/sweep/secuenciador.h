@@ -82,8 +82,14 @@ struct Opciones {
   // The engine program; empty: kavor2 or KAVOR2.EXE in the working folder (any case),
   // else beside this program, else on PATH.
   std::filesystem::path motor;
-  // How long an engine run may go on past Δt before it is stopped and reported.
+  // An engine run still going after the larger of Δt and this is stopped and reported.
   double esperaMaxima = 60.0;  // s
+  // Engine runs side by side; 0: one per processor. With 1 every step is done before
+  // the next one starts. The result files are the same for any number.
+  int trabajos = 0;
+  // For the tests: the sweep stops, as on the engineer's request, once this many rows
+  // are written (0: never).
+  int detenerTrasFila = 0;
 };
 
 enum class Estado {
