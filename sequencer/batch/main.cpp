@@ -1,9 +1,11 @@
 // sorvane-batch: the sweep of the sequencer from the console. Exit status 0 when the
 // sweep completes (or the section is printed), 1 when it stops on an error, 2 on a
-// usage error or a field that does not allow a sweep (nothing deleted or written), 130
-// when stopped by Ctrl-C after the engine run in progress.
+// usage error, a field that does not allow a sweep or a folder where another sweep is
+// running (nothing deleted or written), and 128 + the signal's number when a stop
+// signal ended it: 130 for Ctrl-C, 143 for SIGTERM, 129 for SIGHUP.
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,13 +21,14 @@
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
 #include "sequencer/sweep/resumen.h"
+#include "sequencer/sweep/stop_signals.h"
 #include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/util/folder.h"
 #include "sequencer/util/leer_numero.h"
 
 namespace {
 
-constexpr int kCompletado = 0, kError = 1, kUso = 2, kInterrumpido = 130;
+constexpr int kCompletado = 0, kError = 1, kUso = 2;
 
 int uso(const std::string& porque) {
   std::fprintf(stderr, "sorvane-batch: %s\n(sorvane-batch --help muestra las opciones)\n", porque.c_str());
@@ -116,7 +119,8 @@ int main(int argc, char** argv) {
   opciones.ModoLambda = orden.ModoLambda;
   opciones.carpeta = orden.carpeta;
   opciones.motor = orden.motor;
-  Batch::VentanaConsola::atenderInterrupcion();
+  Secuenciador::SenalesDeParada senales;
+  ventana.atenderSenales(senales);
   const Secuenciador::Resultado r = Secuenciador::Secuenciar(ventana, opciones);
   if (!r.carpetaResultados.empty())
     std::printf("%s", Secuenciador::TextoResumen(r.tabla, r.carpetaResultados, r.pasosTotal).c_str());
@@ -137,9 +141,13 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "(opción %s)\n", Batch::OpcionDeCampo(campo).c_str());
       }
       return kUso;
-    case Secuenciador::Estado::DetenidoPorUsuario:
+    case Secuenciador::Estado::Rechazado:
+      return kUso;  // avisar() has said why
+    case Secuenciador::Estado::DetenidoPorUsuario: {
       std::fprintf(stderr, "%s\n", r.aviso.texto.c_str());
-      return kInterrumpido;
+      const int senal = senales.recibida();
+      return Secuenciador::SenalesDeParada::estadoDeSalida(senal != 0 ? senal : SIGINT);
+    }
     case Secuenciador::Estado::DetenidoPorError:
       return kError;
   }

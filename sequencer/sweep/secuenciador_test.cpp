@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "sequencer/sweep/folder_lock.h"
 #include "sequencer/sweep/test_window.h"
 #include "sequencer/tests/hoja_csv.h"
 #include "sequencer/util/table_reader.h"
@@ -198,6 +199,32 @@ TEST_F(Barrido, MarkerOfAKilledSweepBringsTheTemplateBack) {
   EXPECT_NE(ventana.notas[0].texto.find("KAVOR.BAK"), std::string::npos);
   // The sweep went on from the restored template to its first run.
   EXPECT_NE(ventana.avisos.at(0).texto.find("no dejó kavor.res"), std::string::npos);
+  plantillaIntacta();
+}
+
+// A folder held by another sweep is refused at once: the held folder keeps its marker,
+// its template and its results, and the engineer is told why.
+TEST_F(Barrido, FolderHeldByAnotherSweepIsRefusedWithNothingTouched) {
+  fs::create_directories(secuencia());
+  carpeta.write("Secuencia/Secuencia.txt", "filas del otro barrido\n");
+  carpeta.write("SORVANE.PASO", "\n");
+  carpeta.write("KAVOR.BAK", plantilla);
+  carpeta.write("KAVOR.DAT", "el archivo de paso del otro barrido\n");
+  Secuenciador::CerrojoCarpeta otro;
+  ASSERT_EQ(otro.tomar(carpeta.path()), Secuenciador::CerrojoCarpeta::Toma::Tomado);
+  ventana.rango(1, 1);
+  const auto r = secuenciar(STAND_IN_SILENT);
+  EXPECT_EQ(r.estado, Estado::Rechazado);
+  ASSERT_EQ(ventana.avisos.size(), 1u);
+  EXPECT_NE(ventana.avisos[0].texto.find("Otro barrido está en marcha"), std::string::npos);
+  EXPECT_TRUE(ventana.notas.empty());
+  EXPECT_TRUE(ventana.pasos.empty());
+  EXPECT_EQ(carpeta.read("KAVOR.DAT"), "el archivo de paso del otro barrido\n");
+  EXPECT_EQ(carpeta.read("Secuencia/Secuencia.txt"), "filas del otro barrido\n");
+  EXPECT_TRUE(carpeta.exists("SORVANE.PASO"));
+  otro.soltar();
+  EXPECT_EQ(secuenciar(STAND_IN_SILENT).estado, Estado::DetenidoPorError);  // free again: it runs
+  EXPECT_EQ(ventana.notas.size(), 1u);  // and honours the marker
   plantillaIntacta();
 }
 

@@ -46,7 +46,7 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void comprobarSeccion();
   // "Secuenciar": the whole sweep, inside this handler.
   void secuenciar();
-  // "Detener": the sweep ends after the engine run in progress.
+  // "Detener": the sweep stops at once; the engine run in progress is ended.
   void pedirDetencion();
 
  signals:

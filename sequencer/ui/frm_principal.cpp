@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "sequencer/sweep/stop_signals.h"
 #include "sequencer/ui/frm_1_vano.h"
 #include "sequencer/ui/frm_menu.h"
 
@@ -44,7 +45,9 @@ FrmPrincipal::FrmPrincipal(Avisador& avisador, QWidget* padre) : QMainWindow(pad
   connect(barrido_, &Frm_1_Vano::volverAlMenu, this, &FrmPrincipal::mostrarMenu);
   connect(barrido_, &QWidget::windowTitleChanged, ventanaBarrido_, &QWidget::setWindowTitle);
   connect(barrido_, &Frm_1_Vano::secuenciaTerminada, this, [this] {
-    if (cerrarAlTerminar_) close();
+    if (!cerrarAlTerminar_) return;
+    close();
+    if (codigoSalida_ != 0) emit salir(codigoSalida_);
   });
 
   mostrarMenu();
@@ -61,15 +64,28 @@ void FrmPrincipal::comandoMenu(int numVanos, bool lambda) {
   estado_.NumVanos = numVanos;
   // Any design command leaves lambda mode, so that it never yields Lambda.txt.
   estado_.ModoLambda = lambda;
-  // Only "2 Vanos" renames the sweep window; the others keep the last caption.
-  if (numVanos == 2 && !lambda) barrido_->setWindowTitle(QStringLiteral("2 Vanos"));
+  // The sweep window's caption names the mode in force: the caption of the command.
+  const char* titulo = lambda ? "Lambda 2 vanos" : numVanos == 1 ? "1 Vano" : numVanos == 2 ? "2 Vanos" : "3 Vanos";
+  barrido_->setWindowTitle(QString::fromUtf8(titulo));
   ventanaBarrido_->showMaximized();
   area_->setActiveSubWindow(ventanaBarrido_);
 }
 
+void FrmPrincipal::detenerPorSenal(int senal) {
+  codigoSalida_ = Secuenciador::SenalesDeParada::estadoDeSalida(senal);
+  if (barrido_->enSecuencia()) {
+    // The program ends once the sweep has stopped and put the template back.
+    cerrarAlTerminar_ = true;
+    barrido_->pedirDetencion();
+    return;
+  }
+  close();
+  emit salir(codigoSalida_);
+}
+
 void FrmPrincipal::closeEvent(QCloseEvent* evento) {
-  // A sweep stops after the engine run in progress, so the template is put back, and
-  // the program ends then.
+  // A sweep stops at once (the engine run in progress is ended), the template is put
+  // back, and the program ends then.
   if (barrido_->enSecuencia()) {
     cerrarAlTerminar_ = true;
     barrido_->pedirDetencion();

@@ -31,6 +31,13 @@ class FrmPrincipal : public QMainWindow {
 
  public slots:
   void mostrarMenu();
+  // A stop signal (Ctrl-C, SIGTERM, SIGHUP): a sweep in progress stops as "Detener"
+  // stops it, and then the program ends with 128 + the signal's number (see `salir`).
+  void detenerPorSenal(int senal);
+
+ signals:
+  // The program is to end now with this exit status.
+  void salir(int codigo);
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -45,6 +52,7 @@ class FrmPrincipal : public QMainWindow {
   QMdiSubWindow* ventanaMenu_ = nullptr;
   QMdiSubWindow* ventanaBarrido_ = nullptr;
   bool cerrarAlTerminar_ = false;
+  int codigoSalida_ = 0;  // 128 + the stop signal that is ending the program
 };
 
 }  // namespace Sorvane

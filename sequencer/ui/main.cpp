@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sequencer/sweep/stop_signals.h"
 #include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/ui/avisos.h"
 #include "sequencer/ui/estilo.h"
@@ -46,6 +47,13 @@ int main(int argc, char* argv[]) {
   Sorvane::aplicarEstilo(aplicacion);
   Sorvane::AvisadorModal avisador;
   Sorvane::FrmPrincipal principal(avisador);
+  // Ctrl-C, SIGTERM and SIGHUP stop a sweep as closing the window does, then end the
+  // program with 128 + the signal's number (every loop ends, an open box too).
+  Secuenciador::SenalesDeParada senales;
+  QObject::connect(&senales, &Secuenciador::SenalesDeParada::senal, &principal,
+                   &Sorvane::FrmPrincipal::detenerPorSenal);
+  QObject::connect(&principal, &Sorvane::FrmPrincipal::salir, &aplicacion, &QCoreApplication::exit,
+                   Qt::QueuedConnection);
   // The whole screen also where no window manager maximises it.
   principal.setGeometry(QApplication::primaryScreen()->availableGeometry());
   principal.showMaximized();
