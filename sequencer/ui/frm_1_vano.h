@@ -34,6 +34,7 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   // The working folder of the sweep (the current folder unless set) and the engine
   // program (found by the sweep unless set).
   void fijarCarpeta(const std::filesystem::path& carpeta) { carpeta_ = carpeta; }
+  const std::filesystem::path& carpeta() const { return carpeta_; }
   void fijarMotor(const std::filesystem::path& motor) { motor_ = motor; }
   // How long an engine run may go on past the wait before the sweep stops it.
   void fijarEsperaMaxima(double segundos) { esperaMaxima_ = segundos; }
