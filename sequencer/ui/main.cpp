@@ -1,7 +1,10 @@
 // Sorvane: parametric sweeps of span length and deck depth over the engine kavor2, run
-// in the current folder (which holds the template KAVOR.DAT and receives Secuencia/).
+// in a working folder (which holds the template KAVOR.DAT and receives Secuencia/): the
+// current folder when it holds a template, else the last one used, else one the engineer
+// opens or makes from a bundled template.
 // --help and --version print before any window exists, so they need no display.
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 #include <cstdio>
@@ -47,6 +50,7 @@ int main(int argc, char* argv[]) {
   Sorvane::aplicarEstilo(aplicacion);
   Sorvane::AvisadorModal avisador;
   Sorvane::FrmPrincipal principal(avisador);
+  principal.iniciar(QDir::currentPath());
   // Ctrl-C, SIGTERM and SIGHUP stop a sweep as closing the window does, then end the
   // program with 128 + the signal's number (every loop ends, an open box too).
   Secuenciador::SenalesDeParada senales;
