@@ -3,6 +3,7 @@
 // report keeps what was written before the error.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -64,32 +65,32 @@ std::string runAndCatch(const std::string& text, std::string* report) {
 
 TEST(BadInput, EveryClassStopsWithItsMessage) {
   const std::vector<BadCase> cases = {
-      {2, "2 0 1 0 2 11 1", "line 2, record \"general data\": NVANOS must be between 1 and 10, found 0"},
-      {2, "2 0 1 11 2 11 1", "NVANOS must be between 1 and 10, found 11"},
-      {2, "2 0 1 2 0 11 1", "NTIPOS must be between 1 and 50, found 0"},
-      {2, "2 0 1 2 51 11 1", "NTIPOS must be between 1 and 50, found 51"},
-      {2, "2 0 1 2 2 10 1", "NSCON must be an odd number, found 10"},
-      {2, "2 0 1 2 2 53 1", "NSCON must be between 3 and 51, found 53"},
-      {2, "2 0 1 2 2 1 1", "NSCON must be between 3 and 51, found 1"},
-      {2, "2 0 1 2 2 11 0", "NETAPAS must be between 1 and 9, found 0"},
-      {2, "2 0 1 2 2 11 10", "NETAPAS must be between 1 and 9, found 10"},
-      {2, "2 0 1 2 2.5 11 1", "line 2, record \"general data\", field NTIPOS: expected an integer, found \"2.5\""},
-      {2, "2 0 1 2 dos 11 1", "field NTIPOS: expected an integer, found \"dos\""},
-      {3, "20.0 0.0", "line 3, record \"span lengths\": LUZ(2) must be positive, found 0"},
-      {3, "20.0 -5", "LUZ(2) must be positive, found -5"},
-      {3, "20.0 1e39", "field LUZ(2): expected a real number within single-precision range"},
-      {4, "0", "line 4, record \"segments of span 1\": NTRAMOS(1) must be between 1 and 50, found 0"},
-      {7, "51", "NTRAMOS(2) must be between 1 and 50, found 51"},
-      {8, "1 3", "line 8, record \"section types of the segments of span 2\": ITIPO(2,2) must be between 1 and 2, found 3"},
-      {8, "0 2", "ITIPO(2,1) must be between 1 and 2, found 0"},
-      {10, "0", "line 10, record \"phases per stage\": NFASES(1) must be between 1 and 10, found 0"},
-      {10, "11", "NFASES(1) must be between 1 and 10, found 11"},
-      {12, "0.0 0.43 0.4 -0.4 10.0 9.0", "line 12, record \"section type 1\": AREA(1) must be positive, found 0"},
-      {13, "9.0 -0.6 0.45 -0.45 10.0 9.0", "INERCIA(2) must be positive, found -0.6"},
-      {13, "9.0 0.6 0.3 0.4 10.0 9.0", "the section depth VSUP - VINF must be positive, found VSUP 0.3 and VINF 0.4"},
-      {14, "0 4000 300 -0.00025 2.0 1.5", "line 14, record \"concrete\": EMOD must be positive, found 0"},
-      {0, "", "end of file in record \"section type 1\", field AREA(1): expected a real number", 11},
-      {0, "", "end of file in record \"actions\", field CMUERTA: expected a real number", 17},
+      {2, "2 0 1 0 2 11 1", "línea 2, registro \"datos generales\": NVANOS ha de estar entre 1 y 10, se encontró 0"},
+      {2, "2 0 1 11 2 11 1", "NVANOS ha de estar entre 1 y 10, se encontró 11"},
+      {2, "2 0 1 2 0 11 1", "NTIPOS ha de estar entre 1 y 50, se encontró 0"},
+      {2, "2 0 1 2 51 11 1", "NTIPOS ha de estar entre 1 y 50, se encontró 51"},
+      {2, "2 0 1 2 2 10 1", "NSCON ha de ser impar, se encontró 10"},
+      {2, "2 0 1 2 2 53 1", "NSCON ha de estar entre 3 y 51, se encontró 53"},
+      {2, "2 0 1 2 2 1 1", "NSCON ha de estar entre 3 y 51, se encontró 1"},
+      {2, "2 0 1 2 2 11 0", "NETAPAS ha de estar entre 1 y 9, se encontró 0"},
+      {2, "2 0 1 2 2 11 10", "NETAPAS ha de estar entre 1 y 9, se encontró 10"},
+      {2, "2 0 1 2 2.5 11 1", "línea 2, registro \"datos generales\", campo NTIPOS: se esperaba un número entero, se encontró \"2.5\""},
+      {2, "2 0 1 2 dos 11 1", "campo NTIPOS: se esperaba un número entero, se encontró \"dos\""},
+      {3, "20.0 0.0", "línea 3, registro \"luces de los vanos\": LUZ(2) ha de ser positivo, se encontró 0"},
+      {3, "20.0 -5", "LUZ(2) ha de ser positivo, se encontró -5"},
+      {3, "20.0 1e39", "campo LUZ(2): se esperaba un número real dentro del rango de precisión simple"},
+      {4, "0", "línea 4, registro \"tramos del vano 1\": NTRAMOS(1) ha de estar entre 1 y 50, se encontró 0"},
+      {7, "51", "NTRAMOS(2) ha de estar entre 1 y 50, se encontró 51"},
+      {8, "1 3", "línea 8, registro \"secciones tipo de los tramos del vano 2\": ITIPO(2,2) ha de estar entre 1 y 2, se encontró 3"},
+      {8, "0 2", "ITIPO(2,1) ha de estar entre 1 y 2, se encontró 0"},
+      {10, "0", "línea 10, registro \"fases por etapa\": NFASES(1) ha de estar entre 1 y 10, se encontró 0"},
+      {10, "11", "NFASES(1) ha de estar entre 1 y 10, se encontró 11"},
+      {12, "0.0 0.43 0.4 -0.4 10.0 9.0", "línea 12, registro \"sección tipo 1\": AREA(1) ha de ser positivo, se encontró 0"},
+      {13, "9.0 -0.6 0.45 -0.45 10.0 9.0", "INERCIA(2) ha de ser positivo, se encontró -0.6"},
+      {13, "9.0 0.6 0.3 0.4 10.0 9.0", "el canto VSUP - VINF ha de ser positivo, se encontró VSUP 0.3 y VINF 0.4"},
+      {14, "0 4000 300 -0.00025 2.0 1.5", "línea 14, registro \"hormigón\": EMOD ha de ser positivo, se encontró 0"},
+      {0, "", "fin del archivo en el registro \"sección tipo 1\", campo AREA(1): se esperaba un número real", 11},
+      {0, "", "fin del archivo en el registro \"acciones\", campo CMUERTA: se esperaba un número real", 17},
   };
   for (const BadCase& c : cases) {
     std::vector<std::string> lines = baseDeck();
@@ -100,7 +101,12 @@ TEST(BadInput, EveryClassStopsWithItsMessage) {
     }
     std::string report;
     const std::string message = runAndCatch(join(lines), &report);
-    EXPECT_NE(message.find("kavor.dat, "), std::string::npos) << message;
+    // Every message has the same shape: file, line, record, the field where one value
+    // is at fault, then what was expected and what was found (or where the file ended).
+    static const std::regex shape(
+        "kavor\\.dat, línea [0-9]+(, registro \"[^\"]+\"|: fin del archivo en el registro \"[^\"]+\")"
+        "(, campo [A-Z][A-Z0-9(),]*)?: .*(se encontró .+|se esperaba .+)");
+    EXPECT_TRUE(std::regex_match(message, shape)) << message;
     EXPECT_NE(message.find(c.messagePart), std::string::npos)
         << "case line " << c.line << " (" << c.replacement << "): got \"" << message << "\"";
     // The title block was echoed before the error and stays in the report.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/driver/run_sequence.h"
+#include "engine/format/fixed_format.h"
 #include "engine/driver/work_folder.h"
 
 namespace kavor {
@@ -26,7 +27,8 @@ void reportError(TextWriter* res, std::ostream& err, const std::string& message)
   if (res != nullptr) {
     res->line("");
     res->line(" *** ERROR: EL CALCULO SE HA DETENIDO");
-    res->line(" " + message);
+    // The report is Windows-1252 text like the rest of it; the console gets UTF-8.
+    res->line(" " + fmt::toWindows1252(message));
   }
 }
 
@@ -100,10 +102,10 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
     const auto datPath = folder.find("kavor.dat");
     std::string content;
     if (!datPath) {
-      throw FolderError("kavor.dat: no such file in " + dir.string());
+      throw FolderError("kavor.dat: no existe en " + dir.string());
     }
     if (!readWholeFile(*datPath, content)) {
-      throw FolderError("kavor.dat: cannot read " + datPath->string());
+      throw FolderError("kavor.dat: no se puede leer " + datPath->string());
     }
     dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(content));
     run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr});
@@ -118,16 +120,16 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
 
   if (run) {
     if (run->perdidas && !run->perdidas->close()) {
-      err << "kavor2: cannot write PERDIDAS.TXT\n";
+      err << "kavor2: no se puede escribir PERDIDAS.TXT\n";
       status = 1;
     }
     if (run->fallo && !run->fallo->close()) {
-      err << "kavor2: cannot write FALLO.TXT\n";
+      err << "kavor2: no se puede escribir FALLO.TXT\n";
       status = 1;
     }
   }
   if (!res->close()) {
-    err << "kavor2: cannot write kavor.res\n";
+    err << "kavor2: no se puede escribir kavor.res\n";
     status = 1;
   }
   return status;

@@ -2,6 +2,7 @@
 // created at the start of every run, errors on stderr and at the end of the report,
 // and the exit status.
 #include "engine/driver/engine_main.h"
+#include "engine/format/fixed_format.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -62,10 +63,10 @@ TEST_F(EngineFolder, MissingInputIsReportedAndTheReportIsCreated) {
   put("kavor.res", "an earlier report\n");
   std::ostringstream err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
-  EXPECT_NE(err.str().find("kavor.dat: no such file"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("kavor.dat: no existe"), std::string::npos) << err.str();
   const std::string res = get("kavor.res");
   EXPECT_EQ(res.find("an earlier report"), std::string::npos);
-  EXPECT_NE(res.find("kavor.dat: no such file"), std::string::npos);
+  EXPECT_NE(res.find("kavor.dat: no existe"), std::string::npos);
 }
 
 TEST_F(EngineFolder, UpperCaseNamesAreTheSameFiles) {
@@ -83,7 +84,7 @@ TEST_F(EngineFolder, TwoInputFilesDifferingInCaseAreRefused) {
   std::ostringstream err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
   EXPECT_NE(err.str().find("KAVOR.DAT"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("match the name kavor.dat"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("hay dos archivos con el nombre kavor.dat"), std::string::npos) << err.str();
 }
 
 TEST_F(EngineFolder, BadInputEndsTheReportWithTheMessage) {
@@ -91,11 +92,13 @@ TEST_F(EngineFolder, BadInputEndsTheReportWithTheMessage) {
   std::ostringstream err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
   const std::string expected =
-      "kavor.dat, line 3, record \"span lengths\", field LUZ(1): expected a real number, found "
+      "kavor.dat, línea 3, registro \"luces de los vanos\", campo LUZ(1): se esperaba un número real, se encontró "
       "\"veinte\"";
   EXPECT_NE(err.str().find(expected), std::string::npos) << err.str();
+  // The report holds it in its own code page, Windows-1252.
+  const std::string inReport = fmt::toWindows1252(expected);
   const std::string res = get("kavor.res");
-  EXPECT_EQ(res.substr(res.size() - expected.size() - 2), " " + expected + "\n");
+  EXPECT_EQ(res.substr(res.size() - inReport.size() - 2), " " + inReport + "\n");
   EXPECT_NE(res.find("NUMERO DE VANOS              1"), std::string::npos)
       << "what was written before the error stays";
 }

@@ -97,7 +97,7 @@ void runStage(Run& run) {
 
 void readAdoptedForces(Run& run) {
   Store& st = run.st;
-  const std::string record = "adopted anchorage forces of stage slot " + std::to_string(st.IETAPA);
+  const std::string record = "fuerzas de anclaje adoptadas de la etapa " + std::to_string(st.IETAPA);
   std::vector<float> forces(static_cast<std::size_t>(st.NGRUP), 0.0f);
   std::vector<Field> fields;
   for (int k = 1; k <= st.NGRUP; ++k) {
@@ -110,8 +110,8 @@ void readAdoptedForces(Run& run) {
     st.PANC(g) = forces[k - 1];
     int count = 0;
     if (!tendonCount(st.PANC(g), st.FTESADO * st.ATENDON * st.FPMAX, count)) {
-      run.dat.fail(record, "PANC(" + std::to_string(g) + ") gives no finite number of tendons "
-                           "(check FTESADO, the tendon area and FPMAX)");
+      run.dat.fail(record, "PANC(" + std::to_string(g) + ") no da un número finito de tendones "
+                           "(revise FTESADO, AREATENDON y FPMAX)");
     }
     st.NTEND(g) = count;
     st.ATEND(g) = static_cast<float>(count) * st.ATENDON;

@@ -27,12 +27,12 @@ std::optional<std::filesystem::path> DiskFolder::find(std::string_view name) con
     if (sameNameIgnoringCase(entry, name)) matches.push_back(it->path());
   }
   if (ec) {
-    throw FolderError("cannot read the folder " + dir_.string() + ": " + ec.message());
+    throw FolderError("no se puede leer la carpeta " + dir_.string() + ": " + ec.message());
   }
   if (matches.size() > 1) {
-    throw FolderError("two files in " + dir_.string() + " match the name " + std::string(name) +
-                      ": " + matches[0].filename().string() + " and " +
-                      matches[1].filename().string() + "; keep only one of them");
+    throw FolderError("en " + dir_.string() + " hay dos archivos con el nombre " + std::string(name) +
+                      ": " + matches[0].filename().string() + " y " +
+                      matches[1].filename().string() + "; deje solo uno de ellos");
   }
   if (matches.empty()) return std::nullopt;
   return matches.front();
@@ -57,7 +57,7 @@ std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
   const std::filesystem::path& path = known->second;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    throw FolderError("cannot create " + path.string());
+    throw FolderError("no se puede crear " + path.string());
   }
   return std::make_unique<TextWriter>(file);
 }

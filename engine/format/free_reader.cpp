@@ -153,7 +153,7 @@ bool FreeFormatReader::nextLine(std::string_view& out) {
 namespace {
 
 std::string where(const std::string& fileName, int line) {
-  return line > 0 ? fileName + ", line " + std::to_string(line) : fileName;
+  return line > 0 ? fileName + ", línea " + std::to_string(line) : fileName;
 }
 
 }  // namespace
@@ -161,8 +161,8 @@ std::string where(const std::string& fileName, int line) {
 std::string FreeFormatReader::readTitle(std::string_view recordName, int width) {
   std::string_view text;
   if (!nextLine(text)) {
-    throw InputError(where(fileName_, line_) + ": end of file in record \"" +
-                     std::string(recordName) + "\": expected a text line");
+    throw InputError(where(fileName_, line_) + ": fin del archivo en el registro \"" +
+                     std::string(recordName) + "\": se esperaba una línea de texto");
   }
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
   std::string title(text.substr(0, w));
@@ -172,7 +172,7 @@ std::string FreeFormatReader::readTitle(std::string_view recordName, int width) 
 
 void FreeFormatReader::readRecord(std::string_view recordName,
                                   const std::vector<Field>& fields) {
-  const auto recordText = [&] { return "record \"" + std::string(recordName) + "\""; };
+  const auto recordText = [&] { return "registro \"" + std::string(recordName) + "\""; };
 
   // The empty record: one line, whatever it holds.
   if (fields.empty()) {
@@ -185,27 +185,27 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   }
 
   const auto expected = [](const Field& f) {
-    return f.kind == Field::Kind::Integer ? "an integer" : "a real number";
+    return f.kind == Field::Kind::Integer ? "un número entero" : "un número real";
   };
   const auto badValue = [&](const Field& f, std::string_view what, std::string_view token) {
-    throw InputError(where(fileName_, line_) + ", " + recordText() + ", field " + f.name +
-                     ": expected " + std::string(what) + ", found " + shownText(token));
+    throw InputError(where(fileName_, line_) + ", " + recordText() + ", campo " + f.name +
+                     ": se esperaba " + std::string(what) + ", se encontró " + shownText(token));
   };
   const auto store = [&](const Field& f, std::string_view token) {
     if (f.kind == Field::Kind::Integer) {
       int v = 0;
       const IntResult r = parseInteger(token, v);
-      if (r == IntResult::NotInteger) badValue(f, "an integer", token);
+      if (r == IntResult::NotInteger) badValue(f, "un número entero", token);
       if (r == IntResult::OutOfRange) {
-        badValue(f, "an integer between -2147483648 and 2147483647", token);
+        badValue(f, "un número entero entre -2147483648 y 2147483647", token);
       }
       *static_cast<int*>(f.target) = v;
     } else {
       float v = 0.0f;
       const RealResult r = parseReal(token, v);
-      if (r == RealResult::NotReal) badValue(f, "a real number", token);
+      if (r == RealResult::NotReal) badValue(f, "un número real", token);
       if (r == RealResult::OutOfRange) {
-        badValue(f, "a real number within single-precision range", token);
+        badValue(f, "un número real dentro del rango de precisión simple", token);
       }
       *static_cast<float*>(f.target) = v;
     }
@@ -232,8 +232,8 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     for (;;) {
       if (!haveLine) {
         if (!nextLine(line)) {
-          throw InputError(where(fileName_, line_) + ": end of file in " + recordText() +
-                           ", field " + field.name + ": expected " + expected(field));
+          throw InputError(where(fileName_, line_) + ": fin del archivo en el " + recordText() +
+                           ", campo " + field.name + ": se esperaba " + expected(field));
         }
         haveLine = true;
         p = 0;
@@ -257,7 +257,7 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     int count = 0;
     if (parseInteger(token.substr(0, star), count) != IntResult::Ok || count <= 0 ||
         !isDigit(token[0])) {
-      badValue(field, "a positive repeat count before \"*\"", token);
+      badValue(field, "un contador de repetición positivo antes de \"*\"", token);
     }
     repeatLeft = count;
     repeatValue = token.substr(star + 1);
@@ -266,7 +266,7 @@ void FreeFormatReader::readRecord(std::string_view recordName,
 }
 
 void FreeFormatReader::fail(std::string_view recordName, std::string_view what) const {
-  throw InputError(where(fileName_, line_) + ", record \"" + std::string(recordName) +
+  throw InputError(where(fileName_, line_) + ", registro \"" + std::string(recordName) +
                    "\": " + std::string(what));
 }
 

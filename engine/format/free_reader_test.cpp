@@ -190,41 +190,41 @@ TEST(FreeReader, RefusedValues) {
   const auto I = Field::Kind::Integer;
   const auto R = Field::Kind::Real;
   const Case cases[] = {
-      {I, "3.0", "expected an integer, found \"3.0\""},
-      {I, "3E2", "expected an integer, found \"3E2\""},
-      {I, "abc", "expected an integer, found \"abc\""},
-      {I, "-", "expected an integer, found \"-\""},
-      {I, "+-3", "expected an integer, found \"+-3\""},
+      {I, "3.0", "se esperaba un número entero, se encontró \"3.0\""},
+      {I, "3E2", "se esperaba un número entero, se encontró \"3E2\""},
+      {I, "abc", "se esperaba un número entero, se encontró \"abc\""},
+      {I, "-", "se esperaba un número entero, se encontró \"-\""},
+      {I, "+-3", "se esperaba un número entero, se encontró \"+-3\""},
       {I, "2147483648",
-       "expected an integer between -2147483648 and 2147483647, found \"2147483648\""},
+       "se esperaba un número entero entre -2147483648 y 2147483647, se encontró \"2147483648\""},
       {I, "-99999999999999999999",
-       "expected an integer between -2147483648 and 2147483647, found "
+       "se esperaba un número entero entre -2147483648 y 2147483647, se encontró "
        "\"-99999999999999999999\""},
-      {I, "2*3.5", "expected an integer, found \"3.5\""},
-      {R, "1e39", "expected a real number within single-precision range, found \"1e39\""},
-      {R, "-3.5E38", "expected a real number within single-precision range, found \"-3.5E38\""},
-      {R, "1e400", "expected a real number within single-precision range, found \"1e400\""},
+      {I, "2*3.5", "se esperaba un número entero, se encontró \"3.5\""},
+      {R, "1e39", "se esperaba un número real dentro del rango de precisión simple, se encontró \"1e39\""},
+      {R, "-3.5E38", "se esperaba un número real dentro del rango de precisión simple, se encontró \"-3.5E38\""},
+      {R, "1e400", "se esperaba un número real dentro del rango de precisión simple, se encontró \"1e400\""},
       {R, "1e99999999999999999999",
-       "expected a real number within single-precision range, found "
+       "se esperaba un número real dentro del rango de precisión simple, se encontró "
        "\"1e99999999999999999999\""},
-      {R, "inf", "expected a real number, found \"inf\""},
-      {R, "-INF", "expected a real number, found \"-INF\""},
-      {R, "nan", "expected a real number, found \"nan\""},
-      {R, "0x1p3", "expected a real number, found \"0x1p3\""},
-      {R, ".", "expected a real number, found \".\""},
-      {R, "1.5.2", "expected a real number, found \"1.5.2\""},
-      {R, "E5", "expected a real number, found \"E5\""},
-      {R, "1e", "expected a real number, found \"1e\""},
-      {R, "1e+", "expected a real number, found \"1e+\""},
-      {R, "1.5+3", "expected a real number, found \"1.5+3\""},
-      {R, "2,5e", "expected a real number, found \"5e\""},
-      {R, "0*1.0", "expected a positive repeat count before \"*\", found \"0*1.0\""},
-      {R, "-2*1.0", "expected a positive repeat count before \"*\", found \"-2*1.0\""},
-      {R, "+2*1.0", "expected a positive repeat count before \"*\", found \"+2*1.0\""},
-      {R, "*1.0", "expected a positive repeat count before \"*\", found \"*1.0\""},
-      {R, "1.5*2", "expected a positive repeat count before \"*\", found \"1.5*2\""},
-      {R, "2*3*4", "expected a real number, found \"3*4\""},
-      {R, "2*x", "expected a real number, found \"x\""},
+      {R, "inf", "se esperaba un número real, se encontró \"inf\""},
+      {R, "-INF", "se esperaba un número real, se encontró \"-INF\""},
+      {R, "nan", "se esperaba un número real, se encontró \"nan\""},
+      {R, "0x1p3", "se esperaba un número real, se encontró \"0x1p3\""},
+      {R, ".", "se esperaba un número real, se encontró \".\""},
+      {R, "1.5.2", "se esperaba un número real, se encontró \"1.5.2\""},
+      {R, "E5", "se esperaba un número real, se encontró \"E5\""},
+      {R, "1e", "se esperaba un número real, se encontró \"1e\""},
+      {R, "1e+", "se esperaba un número real, se encontró \"1e+\""},
+      {R, "1.5+3", "se esperaba un número real, se encontró \"1.5+3\""},
+      {R, "2,5e", "se esperaba un número real, se encontró \"5e\""},
+      {R, "0*1.0", "se esperaba un contador de repetición positivo antes de \"*\", se encontró \"0*1.0\""},
+      {R, "-2*1.0", "se esperaba un contador de repetición positivo antes de \"*\", se encontró \"-2*1.0\""},
+      {R, "+2*1.0", "se esperaba un contador de repetición positivo antes de \"*\", se encontró \"+2*1.0\""},
+      {R, "*1.0", "se esperaba un contador de repetición positivo antes de \"*\", se encontró \"*1.0\""},
+      {R, "1.5*2", "se esperaba un contador de repetición positivo antes de \"*\", se encontró \"1.5*2\""},
+      {R, "2*3*4", "se esperaba un número real, se encontró \"3*4\""},
+      {R, "2*x", "se esperaba un número real, se encontró \"x\""},
   };
   for (const Case& c : cases) {
     int n = 0;
@@ -241,9 +241,9 @@ TEST(FreeReader, RefusedValues) {
     const std::string name = c.kind == I ? "N" : "A";
     const std::string msg = errorOf([&] { reader.readRecord("some record", fields); });
     // A bad first value is blamed on the first field, a bad second value on the second.
-    EXPECT_TRUE(msg == "kavor.dat, line 3, record \"some record\", field " + name + ": " +
+    EXPECT_TRUE(msg == "kavor.dat, línea 3, registro \"some record\", campo " + name + ": " +
                            c.message ||
-                msg == "kavor.dat, line 3, record \"some record\", field " + name + "2: " +
+                msg == "kavor.dat, línea 3, registro \"some record\", campo " + name + "2: " +
                            c.message)
         << c.text << "\n  got: " << msg;
   }
@@ -254,15 +254,15 @@ TEST(FreeReader, MessagesNameFileLineRecordAndField) {
   reader.readTitle("title");
   int v[7] = {};
   const std::string msg = errorOf([&] {
-    reader.readRecord("general data",
+    reader.readRecord("datos generales",
                       {intField("OPCION", v[0]), intField("CLASE", v[1]),
                        intField("TIPOPUENTE", v[2]), intField("NVANOS", v[3]),
                        intField("NTIPOS", v[4]), intField("NSCON", v[5]),
                        intField("NETAPAS", v[6])});
   });
   EXPECT_EQ(msg,
-            "kavor.dat, line 3, record \"general data\", field NSCON: expected an integer, "
-            "found \"3.0\"");
+            "kavor.dat, línea 3, registro \"datos generales\", campo NSCON: se esperaba un número entero, "
+            "se encontró \"3.0\"");
 }
 
 TEST(FreeReader, EndOfFile) {
@@ -271,12 +271,12 @@ TEST(FreeReader, EndOfFile) {
     FreeFormatReader reader("kavor.dat", "1 2 3\n\n\n");
     float a, b, c, d;
     const std::string msg = errorOf([&] {
-      reader.readRecord("section type 2", {realField("AREA", a), realField("INERCIA", b),
+      reader.readRecord("sección tipo 2", {realField("AREA", a), realField("INERCIA", b),
                                            realField("VSUP", c), realField("VINF", d)});
     });
     EXPECT_EQ(msg,
-              "kavor.dat, line 3: end of file in record \"section type 2\", field VINF: "
-              "expected a real number");
+              "kavor.dat, línea 3: fin del archivo en el registro \"sección tipo 2\", campo VINF: "
+              "se esperaba un número real");
   }
   // Before a record begins, with the file ending without a line end.
   {
@@ -284,8 +284,8 @@ TEST(FreeReader, EndOfFile) {
     int n = 0, m = 0;
     reader.readRecord("first", {intField("N", n)});
     const std::string msg = errorOf([&] { reader.readRecord("second", {intField("M", m)}); });
-    EXPECT_EQ(msg, "kavor.dat, line 1: end of file in record \"second\", field M: expected "
-                   "an integer");
+    EXPECT_EQ(msg, "kavor.dat, línea 1: fin del archivo en el registro \"second\", campo M: se esperaba "
+                   "un número entero");
   }
   // An empty record at the very end needs no line, and what follows still reads
   // the end of file.
@@ -295,13 +295,13 @@ TEST(FreeReader, EndOfFile) {
     EXPECT_NO_THROW(reader.readRecord("adopted forces", {}));
     int m = 0;
     EXPECT_EQ(errorOf([&] { reader.readRecord("next", {intField("M", m)}); }),
-              "kavor.dat, line 1: end of file in record \"next\", field M: expected an integer");
+              "kavor.dat, línea 1: fin del archivo en el registro \"next\", campo M: se esperaba un número entero");
   }
   // The title of an empty file.
   {
     FreeFormatReader reader("kavor.dat", "");
-    EXPECT_EQ(errorOf([&] { reader.readTitle("title"); }),
-              "kavor.dat: end of file in record \"title\": expected a text line");
+    EXPECT_EQ(errorOf([&] { reader.readTitle("título"); }),
+              "kavor.dat: fin del archivo en el registro \"título\": se esperaba una línea de texto");
   }
 }
 
@@ -319,12 +319,12 @@ TEST(FreeReader, FailUsesTheLineOfTheLastRecord) {
   FreeFormatReader reader("kavor.dat", "title\n2 1 1\n3 2\n4 2\n");
   reader.readTitle("title");
   std::vector<float> v(7);
-  reader.readRecord("general data", realFields(v));
+  reader.readRecord("datos generales", realFields(v));
   EXPECT_EQ(errorOf([&] {
-              reader.fail("general data", "NSCON must be odd and between 3 and 51, found 4");
+              reader.fail("datos generales", "NSCON ha de ser impar y estar entre 3 y 51, se encontró 4");
             }),
-            "kavor.dat, line 4, record \"general data\": NSCON must be odd and between 3 and "
-            "51, found 4");
+            "kavor.dat, línea 4, registro \"datos generales\": NSCON ha de ser impar y estar entre 3 y "
+            "51, se encontró 4");
 }
 
 TEST(FreeReader, LongLines) {
@@ -351,15 +351,15 @@ TEST(FreeReader, LongLines) {
   EXPECT_EQ(b, 1.0f);
   FreeFormatReader word("kavor.dat", std::string(100000, 'x'));
   const std::string msg = errorOf([&] { word.readRecord("long word", {realField("B", b)}); });
-  EXPECT_EQ(msg, "kavor.dat, line 1, record \"long word\", field B: expected a real number, "
-                 "found \"" + std::string(40, 'x') + "...\"");
+  EXPECT_EQ(msg, "kavor.dat, línea 1, registro \"long word\", campo B: se esperaba un número real, "
+                 "se encontró \"" + std::string(40, 'x') + "...\"");
 }
 
 TEST(FreeReader, BinaryBytesAreShownEscaped) {
   FreeFormatReader reader("kavor.dat", std::string("1\0\xFF\"\\2\n", 7));
   int n = 0;
   EXPECT_EQ(errorOf([&] { reader.readRecord("binary", {intField("N", n)}); }),
-            "kavor.dat, line 1, record \"binary\", field N: expected an integer, found "
+            "kavor.dat, línea 1, registro \"binary\", campo N: se esperaba un número entero, se encontró "
             "\"1\\x00\\xFF\\x22\\x5C2\"");
 }
 

@@ -25,20 +25,20 @@ std::string indexed(const char* name, int i, int j) {
 void checkRange(Run& run, std::string_view record, const std::string& name, int value, int lo,
                 int hi) {
   if (value < lo || value > hi) {
-    run.dat.fail(record, name + " must be between " + std::to_string(lo) + " and " +
-                             std::to_string(hi) + ", found " + std::to_string(value));
+    run.dat.fail(record, name + " ha de estar entre " + std::to_string(lo) + " y " +
+                             std::to_string(hi) + ", se encontró " + std::to_string(value));
   }
 }
 
 void checkPositive(Run& run, std::string_view record, const std::string& name, float value) {
   if (!(value > 0.0f)) {
-    run.dat.fail(record, name + " must be positive, found " + fmt::shortestFloat(value));
+    run.dat.fail(record, name + " ha de ser positivo, se encontró " + fmt::shortestFloat(value));
   }
 }
 
 void readTitle(Run& run) {
   Store& st = run.st;
-  const std::string title = run.dat.readTitle("title", 80);
+  const std::string title = run.dat.readTitle("título", 80);
   std::copy_n(title.begin(), sizeof st.TITULO, st.TITULO);
   run.res.write(R"("*************************************" / / A80 / / "*************************************" / /)",
                 {std::string_view(st.TITULO, sizeof st.TITULO)});
@@ -46,7 +46,7 @@ void readTitle(Run& run) {
 
 void readGeneralData(Run& run) {
   Store& st = run.st;
-  const char* record = "general data";
+  const char* record = "datos generales";
   run.dat.readRecord(record, {intField("OPCION", st.OPCION), intField("CLASE", st.CLASE),
                               intField("TIPOPUENTE", st.TIPOPUENTE),
                               intField("NVANOS", st.NVANOS), intField("NTIPOS", st.NTIPOS),
@@ -55,7 +55,7 @@ void readGeneralData(Run& run) {
   checkRange(run, record, "NTIPOS", st.NTIPOS, 1, MAXTIPOS);
   checkRange(run, record, "NSCON", st.NSCON, 3, MAXSECC);
   if (st.NSCON % 2 == 0) {
-    run.dat.fail(record, "NSCON must be an odd number, found " + std::to_string(st.NSCON));
+    run.dat.fail(record, "NSCON ha de ser impar, se encontró " + std::to_string(st.NSCON));
   }
   checkRange(run, record, "NETAPAS", st.NETAPAS, 1, MAXETAPAS);
 
@@ -76,8 +76,8 @@ void readSpansAndSegments(Run& run) {
   {
     std::vector<Field> fields;
     for (int i = 1; i <= n; ++i) fields.push_back(realField(indexed("LUZ", i), st.LUZ(i)));
-    run.dat.readRecord("span lengths", fields);
-    for (int i = 1; i <= n; ++i) checkPositive(run, "span lengths", indexed("LUZ", i), st.LUZ(i));
+    run.dat.readRecord("luces de los vanos", fields);
+    for (int i = 1; i <= n; ++i) checkPositive(run, "luces de los vanos", indexed("LUZ", i), st.LUZ(i));
   }
   for (int i = 1; i <= n; ++i) {
     st.NSECC(i) = st.NSCON;
@@ -91,14 +91,14 @@ void readSpansAndSegments(Run& run) {
 
   if (st.NTIPOS != 1) {
     for (int i = 1; i <= n; ++i) {
-      const std::string rec = "segments of span " + std::to_string(i);
+      const std::string rec = "tramos del vano " + std::to_string(i);
       run.dat.readRecord(rec, {intField(indexed("NTRAMOS", i), st.NTRAMOS(i))});
       checkRange(run, rec, indexed("NTRAMOS", i), st.NTRAMOS(i), 1, MAXTRAMOS);
       std::vector<Field> types;
       for (int j = 1; j <= st.NTRAMOS(i); ++j) {
         types.push_back(intField(indexed("ITIPO", i, j), st.ITIPO(i, j)));
       }
-      const std::string recTypes = "section types of the segments of span " + std::to_string(i);
+      const std::string recTypes = "secciones tipo de los tramos del vano " + std::to_string(i);
       run.dat.readRecord(recTypes, types);
       for (int j = 1; j <= st.NTRAMOS(i); ++j) {
         checkRange(run, recTypes, indexed("ITIPO", i, j), st.ITIPO(i, j), 1, st.NTIPOS);
@@ -107,7 +107,7 @@ void readSpansAndSegments(Run& run) {
       for (int j = 1; j <= st.NTRAMOS(i); ++j) {
         ends.push_back(realField(indexed("XTRAMO", i, j), st.XTRAMO(i, j)));
       }
-      run.dat.readRecord("segment ends of span " + std::to_string(i), ends);
+      run.dat.readRecord("extremos de los tramos del vano " + std::to_string(i), ends);
     }
   } else {
     for (int i = 1; i <= n; ++i) {
@@ -135,7 +135,7 @@ void readSpansAndSegments(Run& run) {
 void readConstructionProcess(Run& run) {
   Store& st = run.st;
   {
-    const char* record = "phases per stage";
+    const char* record = "fases por etapa";
     std::vector<Field> fields;
     for (int e = 1; e <= st.NETAPAS; ++e) {
       fields.push_back(intField(indexed("NFASES", e), st.NFASES(e)));
@@ -163,7 +163,7 @@ void readConstructionProcess(Run& run) {
 void readSectionTypes(Run& run) {
   Store& st = run.st;
   for (int t = 1; t <= st.NTIPOS; ++t) {
-    const std::string rec = "section type " + std::to_string(t);
+    const std::string rec = "sección tipo " + std::to_string(t);
     run.dat.readRecord(rec, {realField(indexed("AREA", t), st.AREA(t)),
                              realField(indexed("INERCIA", t), st.INERCIA(t)),
                              realField(indexed("VSUP", t), st.VSUP(t)),
@@ -174,8 +174,8 @@ void readSectionTypes(Run& run) {
     checkPositive(run, rec, indexed("INERCIA", t), st.INERCIA(t));
     const float depth = st.VSUP(t) - st.VINF(t);
     if (!(depth > 0.0f) || !std::isfinite(depth)) {
-      run.dat.fail(rec, "the section depth VSUP - VINF must be positive, found VSUP " +
-                            fmt::shortestFloat(st.VSUP(t)) + " and VINF " +
+      run.dat.fail(rec, "el canto VSUP - VINF ha de ser positivo, se encontró VSUP " +
+                            fmt::shortestFloat(st.VSUP(t)) + " y VINF " +
                             fmt::shortestFloat(st.VINF(t)));
     }
     st.RGIRO(t) = std::sqrt(st.INERCIA(t) / st.AREA(t));
@@ -209,17 +209,17 @@ void readDeckAndSections(Run& run) {
 
 void readMaterialsAndActions(Run& run) {
   Store& st = run.st;
-  run.dat.readRecord("concrete", {realField("EMOD", st.EMOD), realField("FCK", st.FCK),
+  run.dat.readRecord("hormigón", {realField("EMOD", st.EMOD), realField("FCK", st.FCK),
                                   realField("FCT", st.FCT), realField("RETRAC", st.RETRAC),
                                   realField("FLUENC", st.FLUENC), realField("GAMMAC", st.GAMMAC)});
-  checkPositive(run, "concrete", "EMOD", st.EMOD);
-  run.dat.readRecord("passive steel", {realField("FYK", st.FYK), realField("GAMMAS", st.GAMMAS)});
-  run.dat.readRecord("prestressing steel",
+  checkPositive(run, "hormigón", "EMOD", st.EMOD);
+  run.dat.readRecord("acero pasivo", {realField("FYK", st.FYK), realField("GAMMAS", st.GAMMAS)});
+  run.dat.readRecord("acero de pretensado",
                      {realField("FPY", st.FPY), realField("FPMAX", st.FPMAX),
                       realField("GAMMAP", st.GAMMAP), realField("RELAJ", st.RELAJ),
-                      realField("FTESADO", st.FTESADO), realField("tendon area", st.AREATENDON)});
+                      realField("FTESADO", st.FTESADO), realField("AREATENDON", st.AREATENDON)});
   st.ATENDON = st.AREATENDON / 10000.0f;
-  run.dat.readRecord("friction and service factors",
+  run.dat.readRecord("rozamiento y coeficientes del pretensado en servicio",
                      {realField("MU", st.MU), realField("KROZ", st.KROZ),
                       realField("GPFAV", st.GPFAV), realField("GPDESF", st.GPDESF)});
 
@@ -232,11 +232,11 @@ void readMaterialsAndActions(Run& run) {
   run.res.write(R"("COEFICIENTES DE PONDERACION" / "===========================" / "COEF. MINORACION HORMIGON EN ROTURA      " F8.2 / "COEF. MINORACION ACERO EN ROTURA         " F8.2 / "COEF. PRETENSADO FAVORABLE EN SERVICIO   " F8.2 / "COEF. PRETENSADO DESFAVORABLE EN SERVICIO" F8.2 / /)",
                 {st.GAMMAC, st.GAMMAP, st.GPFAV, st.GPDESF});
 
-  run.dat.readRecord("actions", {realField("CMUERTA", st.CMUERTA), realField("GRADT", st.GRADT),
+  run.dat.readRecord("acciones", {realField("CMUERTA", st.CMUERTA), realField("GRADT", st.GRADT),
                                  realField("SOBREC", st.SOBREC), realField("CARRO(1)", st.CARRO(1)),
                                  realField("CARRO(2)", st.CARRO(2)), realField("CARRO(3)", st.CARRO(3)),
                                  realField("CREPARTO", st.CREPARTO)});
-  run.dat.readRecord("combination coefficients",
+  run.dat.readRecord("coeficientes de combinación",
                      {realField("COEFCOMB(1)", st.COEFCOMB(1)), realField("COEFCOMB(2)", st.COEFCOMB(2)),
                       realField("COEFCOMB(3)", st.COEFCOMB(3))});
   run.res.write(R"(/ / "ACCIONES SOBRE LA ESTRUCTURA" / "****************************" / "PESO PROPIO (P.ESPECIFICO, T/m3) " F8.2 / "CARGAS MUERTAS (T/ml)            " F8.2 / "GRADIENTE TERMICO (Tsup-Tinf)    " F8.2 / "COEFICIENTES DE COMBINACIÓN      " 3F8.2 / "SOBRECARGA (T/m2)                " F8.2 / "PRIMERA CARGA PUNTUAL CARRO (T.) " F8.2 / "SEGUNDA CARGA PUNTUAL CARRO (T.) " F8.2 / "TERCERA CARGA PUNTUAL CARRO (T.) " F8.2 / "COEF. REPARTO TRANSVERSAL FLEXION" F8.2 / /)",

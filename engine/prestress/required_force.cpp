@@ -74,10 +74,10 @@ void designGroupOne(Run& run, int hypotheses) {
   const float oneTendon = st.FTESADO * st.ATENDON * st.FPMAX;
   int count = 0;
   if (!tendonCount(st.PANC(1), oneTendon, count)) {
-    run.dat.fail("prestressing steel",
-                 "the force of one tendon FTESADO x tendon area x FPMAX (" +
-                     fmt::shortestFloat(oneTendon) + " T) gives no finite number of tendons for "
-                     "the required anchorage force of group 1 (" + fmt::shortestFloat(force) + " T)");
+    run.dat.fail("acero de pretensado",
+                 "la fuerza de un tendón FTESADO x AREATENDON x FPMAX (" +
+                     fmt::shortestFloat(oneTendon) + " T) no da un número finito de tendones para "
+                     "la fuerza de anclaje necesaria del grupo 1 (" + fmt::shortestFloat(force) + " T)");
   }
   st.NTEND(1) = count;
   st.ATEND(1) = static_cast<float>(count) * st.ATENDON;

@@ -15,9 +15,9 @@ const char* degenerateLayout(const SpanLayout& l) {
   const float ua = l.XINF1 - l.XINIC, um = l.XMIN - l.XINIC;
   const float ub = l.XINF2 - l.XINIC, uf = l.XFIN - l.XINIC;
   if (arc12Exist(ua, um) && um == 0.0f)
-    return "the low point XMIN coincides with the start XINIC while an arc runs between them";
+    return "el punto bajo XMIN coincide con el inicio XINIC y entre ambos hay un arco";
   if (arc34Exist(ub, um, uf) && uf == um)
-    return "the low point XMIN coincides with the end XFIN while an arc runs between them";
+    return "el punto bajo XMIN coincide con el final XFIN y entre ambos hay un arco";
   return nullptr;
 }
 

@@ -14,13 +14,13 @@
 namespace kavor {
 namespace {
 
-std::string slotName(int t) { return "stage slot " + std::to_string(t); }
+std::string slotName(int t) { return "etapa " + std::to_string(t); }
 
 void checkRange(Run& run, const std::string& record, const char* name, int value, int lo,
                 int hi) {
   if (value < lo || value > hi) {
-    run.dat.fail(record, std::string(name) + " must be between " + std::to_string(lo) +
-                             " and " + std::to_string(hi) + ", found " + std::to_string(value));
+    run.dat.fail(record, std::string(name) + " ha de estar entre " + std::to_string(lo) +
+                             " y " + std::to_string(hi) + ", se encontró " + std::to_string(value));
   }
 }
 
@@ -32,17 +32,17 @@ SpanLayout layoutOf(const Store& st, int j, int g) {
 void readGroup(Run& run, int k) {
   Store& st = run.st;
   const int t = st.IETAPA;
-  const std::string header = "tendon group header (" + slotName(t) + ", group " +
-                             std::to_string(k) + " of the list)";
+  const std::string header = "cabecera del grupo de tendones (" + slotName(t) + ", grupo " +
+                             std::to_string(k) + " de la lista)";
   int g = 0, first = 0, last = 0, tensioning = 0;
-  run.dat.readRecord(header, {intField("group number", g), intField("VANOINI", first),
+  run.dat.readRecord(header, {intField("número de grupo", g), intField("VANOINI", first),
                               intField("VANOFIN", last), intField("ITESADO", tensioning)});
-  checkRange(run, header, "the group number", g, 1, MAXGRUPOS);
+  checkRange(run, header, "el número de grupo", g, 1, MAXGRUPOS);
   checkRange(run, header, "VANOINI", first, 1, st.NVANOS);
   checkRange(run, header, "VANOFIN", last, 1, st.NVANOS);
   if (last < first) {
-    run.dat.fail(header, "VANOFIN must not be smaller than VANOINI, found VANOINI " +
-                             std::to_string(first) + " and VANOFIN " + std::to_string(last));
+    run.dat.fail(header, "VANOFIN no puede ser menor que VANOINI, se encontró VANOINI " +
+                             std::to_string(first) + " y VANOFIN " + std::to_string(last));
   }
   st.LGRUP(t, k) = g;
   st.VANOINI(g) = first;
@@ -50,7 +50,7 @@ void readGroup(Run& run, int k) {
   st.ITESADO(g) = tensioning;
 
   for (int j = first; j <= last; ++j) {
-    const std::string record = "tendon layout of group " + std::to_string(g) + ", span " +
+    const std::string record = "trazado del grupo " + std::to_string(g) + ", vano " +
                                std::to_string(j) + " (" + slotName(t) + ")";
     run.dat.readRecord(record, {realField("XINIC", st.XINIC(j, g)), realField("EXORIG", st.EXORIG(j, g)),
                                 realField("XINF1", st.XINF1(j, g)), realField("EXMIN", st.EXMIN(j, g)),
@@ -123,7 +123,7 @@ void layOut(Store& st, int g) {
 void readAndLayOutTendons(Run& run) {
   Store& st = run.st;
   const int t = st.IETAPA;
-  const std::string record = "number of tendon groups (" + slotName(t) + ")";
+  const std::string record = "número de grupos de tendones (" + slotName(t) + ")";
   int count = 0;
   run.dat.readRecord(record, {intField("NGRUP", count)});
   checkRange(run, record, "NGRUP", count, 0, MAXGRUPOS);

@@ -130,17 +130,17 @@ TEST(TendonLayout, RecordsThatWouldLeaveTheGroupTablesAreRefused) {
   };
   const std::string layout = "0.0 -0.2 2.0 -0.6 10.0 18.0 -0.2 20.0\n";
   const Case cases[] = {
-      {"21\n", "\"number of tendon groups (stage slot 1)\": NGRUP must be between 0 and 20, found 21"},
-      {"-1\n", "NGRUP must be between 0 and 20, found -1"},
-      {"1\n0 1 1 1\n" + layout, "group 1 of the list)\": the group number must be between 1 and 20, found 0"},
-      {"1\n21 1 1 1\n" + layout, "the group number must be between 1 and 20, found 21"},
-      {"1\n1 0 1 1\n" + layout, "VANOINI must be between 1 and 2, found 0"},
-      {"1\n1 1 3 1\n" + layout + layout + layout, "VANOFIN must be between 1 and 2, found 3"},
-      {"1\n1 2 1 1\n", "VANOFIN must not be smaller than VANOINI, found VANOINI 2 and VANOFIN 1"},
-      {"2\n1 1 1 1\n" + layout + "2 2 1 1\n", "(stage slot 1, group 2 of the list)"},
+      {"21\n", "\"número de grupos de tendones (etapa 1)\": NGRUP ha de estar entre 0 y 20, se encontró 21"},
+      {"-1\n", "NGRUP ha de estar entre 0 y 20, se encontró -1"},
+      {"1\n0 1 1 1\n" + layout, "grupo 1 de la lista)\": el número de grupo ha de estar entre 1 y 20, se encontró 0"},
+      {"1\n21 1 1 1\n" + layout, "el número de grupo ha de estar entre 1 y 20, se encontró 21"},
+      {"1\n1 0 1 1\n" + layout, "VANOINI ha de estar entre 1 y 2, se encontró 0"},
+      {"1\n1 1 3 1\n" + layout + layout + layout, "VANOFIN ha de estar entre 1 y 2, se encontró 3"},
+      {"1\n1 2 1 1\n", "VANOFIN no puede ser menor que VANOINI, se encontró VANOINI 2 y VANOFIN 1"},
+      {"2\n1 1 1 1\n" + layout + "2 2 1 1\n", "(etapa 1, grupo 2 de la lista)"},
       {"1\n1 1 1 1\n0.0 -0.2 2.0 -0.6 0.0 18.0 -0.2 20.0\n",
-       "\"tendon layout of group 1, span 1 (stage slot 1)\": the low point XMIN coincides with the start"},
-      {"1\n1 1 1 1\n0.0 -0.2 2.0 -0.6 20.0 18.0 -0.2 20.0\n", "coincides with the end XFIN"},
+       "\"trazado del grupo 1, vano 1 (etapa 1)\": el punto bajo XMIN coincide con el inicio"},
+      {"1\n1 1 1 1\n0.0 -0.2 2.0 -0.6 20.0 18.0 -0.2 20.0\n", "coincide con el final XFIN"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block);

@@ -10,6 +10,7 @@
 #include "sequencer/batch/console_window.h"
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
+#include "sequencer/sweep/resumen.h"
 #include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/util/leer_numero.h"
 
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   opciones.motor = orden.motor;
   Batch::VentanaConsola::atenderInterrupcion();
   const Secuenciador::Resultado r = Secuenciador::Secuenciar(ventana, opciones);
+  if (!r.carpetaResultados.empty())
+    std::printf("%s", Secuenciador::TextoResumen(r.tabla, r.carpetaResultados, r.pasosTotal).c_str());
   switch (r.estado) {
     case Secuenciador::Estado::Completado:
       std::fprintf(stderr, "barrido completo: %d pasos\n", r.pasosHechos);

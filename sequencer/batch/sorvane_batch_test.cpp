@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "sequencer/sweep/test_window.h"
 #include "sequencer/tests/temp_folder.h"
@@ -175,6 +176,25 @@ TEST_F(SorvaneBatch, CompletedSweepExits0WithOneProgressLinePerStep) {
   EXPECT_EQ(prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt").size(), 7u);
   EXPECT_FALSE(carpeta.exists("Secuencia/anterior.txt"));  // the folder is emptied first
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
+
+  // The summary on standard output: where the results are, and the designs whose five
+  // verdict columns (VT, VC, ST, SC, ELU) are all 0, counted here from the table.
+  const auto filas = prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt");
+  int cumplen = 0;
+  for (std::size_t k = 1; k < filas.size(); ++k) {
+    std::istringstream in(filas[k]);
+    std::vector<std::string> v;
+    for (std::string x; in >> x;) v.push_back(x);
+    ASSERT_EQ(v.size(), 15u);
+    cumplen += v[4] == "0" && v[5] == "0" && v[6] == "0" && v[7] == "0" && v[8] == "0";
+  }
+  EXPECT_EQ(s.out.rfind("Resultados en " + (fs::canonical(carpeta.path()) / "Secuencia").string() + ":\n", 0), 0u)
+      << s.out;
+  EXPECT_NE(s.out.find("Secuencia.txt y Secuencia.csv"), std::string::npos) << s.out;
+  EXPECT_NE(s.out.find("(VT = VC = ST = SC = 0 y ELU = 0): " + std::to_string(cumplen) + " de 6\n"),
+            std::string::npos) << s.out;
+  EXPECT_NE(s.out.find("  Luz 20 m: "), std::string::npos) << s.out;
+  EXPECT_NE(s.out.find("  Luz 21 m: "), std::string::npos) << s.out;
 }
 
 // The engine is looked for in the working folder first, under either name and in any case.
@@ -220,6 +240,8 @@ TEST_F(SorvaneBatch, ConsoleAndWindowGiveTheSameFiles) {
     ASSERT_EQ(batch(carpeta.path(), args).estado, 0);
     const char* archivo = lambda ? "Lambda.txt" : "Secuencia.txt";
     const std::string consola = carpeta.read(std::string("Secuencia/") + archivo);
+    const char* csv = lambda ? "Lambda.csv" : "Secuencia.csv";
+    const std::string consolaCsv = carpeta.read(std::string("Secuencia/") + csv);
     const std::string paso = carpeta.read("Secuencia/KVR_4x3.DAT");
 
     prueba::Ventana v;
@@ -234,6 +256,7 @@ TEST_F(SorvaneBatch, ConsoleAndWindowGiveTheSameFiles) {
     Secuenciador::FijarPancActual(0);  // as in a program just started
     ASSERT_EQ(Secuenciador::Secuenciar(v, o).estado, Secuenciador::Estado::Completado);
     EXPECT_EQ(carpeta.read(std::string("Secuencia/") + archivo), consola);
+    EXPECT_EQ(carpeta.read(std::string("Secuencia/") + csv), consolaCsv);
     EXPECT_EQ(carpeta.read("Secuencia/KVR_4x3.DAT"), paso);
     EXPECT_EQ(prueba::lineas(carpeta.path() / "Secuencia" / archivo).size(), 13u);
   }

@@ -102,13 +102,14 @@ std::optional<fs::path> BuscarMotor(const fs::path& carpeta, const fs::path& car
   return std::nullopt;
 }
 
-bool ArchivoFilas::abrir(const fs::path& archivo) {
+bool ArchivoFilas::abrir(const fs::path& archivo, std::string finLinea) {
+  finLinea_ = std::move(finLinea);
   out_.open(archivo, std::ios::binary | std::ios::trunc);
   return out_.is_open();
 }
 
 bool ArchivoFilas::escribir(const std::string& linea) {
-  out_ << linea << '\n';
+  out_ << linea << finLinea_;
   out_.flush();
   return static_cast<bool>(out_);
 }

@@ -32,17 +32,19 @@ bool VaciarCarpeta(const std::filesystem::path& carpeta, std::string& error);
 std::optional<std::filesystem::path> BuscarMotor(const std::filesystem::path& carpeta,
                                                  const std::filesystem::path& carpetaPrograma = {});
 
-// A text file written line by line; every line reaches the disk before the call
-// returns, so a sweep that stops keeps every finished row.
+// A text file written line by line, each line followed by `finLinea`; every line
+// reaches the disk before the call returns, so a sweep that stops keeps every finished
+// row.
 class ArchivoFilas {
  public:
-  bool abrir(const std::filesystem::path& archivo);
+  bool abrir(const std::filesystem::path& archivo, std::string finLinea = "\n");
   bool escribir(const std::string& linea);
   void cerrar();
   bool abierto() const { return out_.is_open(); }
 
  private:
   std::ofstream out_;
+  std::string finLinea_ = "\n";
 };
 
 // One run of the engine.

@@ -1,10 +1,16 @@
-// The sweep's result files Secuencia.txt and Lambda.txt: their heading lines and the
+// The sweep's result files. Secuencia.txt and Lambda.txt: their heading lines and the
 // text of a row, the values one after another separated by blanks, each in its
-// shortest decimal form with a decimal comma.
+// shortest decimal form with a decimal comma. Beside each, the same rows for a
+// spreadsheet, Secuencia.csv or Lambda.csv: UTF-8 with a byte-order mark, CR LF line
+// ends, ';' between fields, the same numbers, and a heading of plain names with units,
+// so that a spreadsheet in a Spanish locale opens it into numeric columns.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "sequencer/sweep/os_services.h"
 
 namespace Secuenciador {
 
@@ -12,6 +18,34 @@ inline constexpr const char* kCabeceraSecuencia =
     "LUZ   CANTO   Panc   VAINA(0=NO,-1=SI) VT  VC  ST  SC ELU  @0.6''  @25   Mu   MAXMOM  Pkini  Pkinf";
 inline constexpr const char* kCabeceraLambda = "LUZ   CANTO   LAMBDA";
 
+// VT, VC, ST and SC are the four stress verdicts of FALLO.TXT after the second run:
+// tension and compression during construction, then in the final situation.
+inline constexpr const char* kCabeceraSecuenciaCsv =
+    "Luz (m);Canto (m);Panc (kN);Vaina (0 no, -1 sí);"
+    "Tracción en construcción (0 cumple, -1 no);Compresión en construcción (0 cumple, -1 no);"
+    "Tracción en situación final (0 cumple, -1 no);Compresión en situación final (0 cumple, -1 no);"
+    "ELU (0 cumple, -1 no);Cordones 0,6\";Barras Ø25;Mu (kN·m);MAXMOM (kN·m);Pkini (kN);Pkinf (kN)";
+inline constexpr const char* kCabeceraLambdaCsv = "Luz (m);Canto (m);Lambda (m)";
+
+// The row as a line of Secuencia.txt / Lambda.txt, and as a line of the CSV (without
+// its line end).
 std::string TextoFila(const std::vector<float>& valores);
+std::string LineaCsv(const std::vector<float>& valores);
+
+// The result table of a sweep and its spreadsheet copy, written together: every row
+// reaches both files, and the disk, before escribirFila() returns.
+class ArchivosResultado {
+ public:
+  // Creates <secuencia>/Secuencia.txt and Secuencia.csv (Lambda.* in lambda mode) with
+  // their headings. False, with error(), when a file cannot be written.
+  bool abrir(const std::filesystem::path& secuencia, bool lambda);
+  bool escribirFila(const std::vector<float>& valores);
+  void cerrar();
+  const std::string& error() const { return error_; }
+
+ private:
+  ArchivoFilas txt_, csv_;
+  std::string nombreTxt_, nombreCsv_, error_;
+};
 
 }  // namespace Secuenciador

@@ -130,7 +130,10 @@ class Barrido {
   fs::path carpeta_, motor_, secuencia_;
   int numVanos_;
   SweepParameters parametros_;
-  ArchivoFilas resultados_;
+  ArchivosResultado resultados_;
+  TablaResultados* tabla_ = nullptr;  // the rows written, for the summary and the charts
+
+  Salida escribirFila(const std::vector<float>& fila);
 };
 
 Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::string>& tablasQueEscribe,
@@ -206,6 +209,14 @@ Salida Barrido::ComprobarPaso(const StepFile& paso, std::array<int, 4>& veredict
   return std::nullopt;
 }
 
+// Every row goes to Secuencia.txt (Lambda.txt), to its CSV and to the table held for the
+// summary at the same moment, so the three always hold the same rows.
+Salida Barrido::escribirFila(const std::vector<float>& fila) {
+  if (!resultados_.escribirFila(fila)) return fallo(resultados_.error());
+  tabla_->filas.push_back(FilaComoSeLee(fila));
+  return std::nullopt;
+}
+
 Salida Barrido::EscribirFila(const StepFile& paso, const Dimensionado::ForceResult& fuerza,
                              const std::array<int, 4>& veredictos,
                              const Secciones::UltimateCheck& elu) {
@@ -218,8 +229,7 @@ Salida Barrido::EscribirFila(const StepFile& paso, const Dimensionado::ForceResu
       static_cast<float>(veredictos[2]), static_cast<float>(veredictos[3]),
       static_cast<float>(elu.FalloELU), static_cast<float>(elu.nStrands),
       static_cast<float>(elu.nBars), elu.Mu, elu.MAXMOM, perdidas.PINI, perdidas.PINF};
-  if (!resultados_.escribir(TextoFila(fila))) return fallo("no se puede escribir Secuencia.txt");
-  return std::nullopt;
+  return escribirFila(fila);
 }
 
 Salida Barrido::pasoLambda(const StepFile& paso) {
@@ -228,8 +238,7 @@ Salida Barrido::pasoLambda(const StepFile& paso) {
   if (!lambda.ok) return fallo(nombrePaso(paso) + ": " + lambda.error);
   const double canto = Util::roundDecimals(paso.seccion.vsup + paso.seccion.vinf, 3);
   const std::vector<float> fila = {static_cast<float>(paso.L), static_cast<float>(canto), lambda.lambda};
-  if (!resultados_.escribir(TextoFila(fila))) return fallo("no se puede escribir Lambda.txt");
-  return std::nullopt;
+  return escribirFila(fila);
 }
 
 Salida Barrido::pasoDiseno(const StepFile& paso, const Secciones::Dimensions& d, bool& detenido) {
@@ -305,11 +314,11 @@ Resultado Barrido::ejecutar(const CamposSweep& campos) {
   if (!CopiarSobre(Util::findFile(carpeta_, "KAVOR.DAT"), Util::findFile(carpeta_, "KAVOR.BAK"), error))
     return detener(Estado::DetenidoPorError, {kTituloPrograma, error, false});
 
-  const fs::path archivo = secuencia_ / (opciones_.ModoLambda ? "Lambda.txt" : "Secuencia.txt");
-  if (!resultados_.abrir(archivo) ||
-      !resultados_.escribir(opciones_.ModoLambda ? kCabeceraLambda : kCabeceraSecuencia))
-    return detener(Estado::DetenidoPorError,
-                   {kTituloPrograma, "No se puede escribir " + archivo.string(), false});
+  r.carpetaResultados = secuencia_;
+  r.tabla.lambda = opciones_.ModoLambda;
+  tabla_ = &r.tabla;
+  if (!resultados_.abrir(secuencia_, opciones_.ModoLambda))
+    return detener(Estado::DetenidoPorError, {kTituloPrograma, resultados_.error(), false});
 
   ventana_.mostrarProgreso(0, r.pasosTotal);
   int k = 0;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sequencer/sections/section.h"
+#include "sequencer/sweep/tabla_resultados.h"
 
 namespace Secuenciador {
 
@@ -98,6 +99,10 @@ struct Resultado {
   int pasosTotal = 0;
   Aviso aviso;          // when the sweep did not complete: what the engineer was told
   std::string campo;    // CampoNoValido: the control name of the offending field
+  // The folder Secuencia and the rows written to its table, also when the sweep
+  // stopped early (empty when it never started).
+  std::filesystem::path carpetaResultados;
+  TablaResultados tabla;
 };
 
 // Anchorage force designed by the last design step, kN: 0 when the program starts and

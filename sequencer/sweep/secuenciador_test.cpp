@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "sequencer/sweep/test_window.h"
+#include "sequencer/tests/hoja_csv.h"
 #include "sequencer/util/table_reader.h"
 #include "sequencer/tests/temp_folder.h"
 
@@ -32,6 +33,44 @@ std::vector<double> valores(const std::string& fila) {
     v.push_back(std::stod(s));
   }
   return v;
+}
+
+// The columns a spreadsheet shows for Secuencia.csv and Lambda.csv.
+const std::vector<std::string> kColumnasCsv = {
+    "Luz (m)", "Canto (m)", "Panc (kN)", "Vaina (0 no, -1 sí)",
+    "Tracción en construcción (0 cumple, -1 no)", "Compresión en construcción (0 cumple, -1 no)",
+    "Tracción en situación final (0 cumple, -1 no)", "Compresión en situación final (0 cumple, -1 no)",
+    "ELU (0 cumple, -1 no)", "Cordones 0,6\"", "Barras Ø25", "Mu (kN·m)", "MAXMOM (kN·m)",
+    "Pkini (kN)", "Pkinf (kN)"};
+const std::vector<std::string> kColumnasCsvLambda = {"Luz (m)", "Canto (m)", "Lambda (m)"};
+
+// The CSV opened as a spreadsheet would: UTF-8, CR LF, the heading `columnas`, and
+// under it the rows of the text table, every value a number equal to the text table's.
+void csvComoTabla(const fs::path& csv, const fs::path& txt, const std::vector<std::string>& columnas) {
+  const std::string bruto = prueba::leer(csv);
+  const prueba::Hoja hoja = prueba::leerHoja(bruto);
+  EXPECT_TRUE(hoja.utf8);
+  EXPECT_TRUE(hoja.soloCrLf);
+  const std::vector<std::string> texto = prueba::lineas(txt);
+  ASSERT_EQ(hoja.filas.size(), texto.size());
+  ASSERT_EQ(hoja.filas[0].size(), columnas.size());
+  for (std::size_t c = 0; c < columnas.size(); ++c) {
+    EXPECT_EQ(hoja.filas[0][c].texto, columnas[c]);
+    EXPECT_FALSE(hoja.filas[0][c].numero) << columnas[c];
+  }
+  for (std::size_t k = 1; k < texto.size(); ++k) {
+    SCOPED_TRACE(texto[k]);
+    std::istringstream in(texto[k]);
+    std::vector<std::string> celdas;
+    for (std::string x; in >> x;) celdas.push_back(x);
+    ASSERT_EQ(hoja.filas[k].size(), celdas.size());
+    const std::vector<double> v = valores(texto[k]);
+    for (std::size_t c = 0; c < celdas.size(); ++c) {
+      EXPECT_EQ(hoja.filas[k][c].texto, celdas[c]);
+      ASSERT_TRUE(hoja.filas[k][c].numero) << "column " << c + 1 << " is text: " << celdas[c];
+      EXPECT_EQ(*hoja.filas[k][c].numero, v[c]);
+    }
+  }
 }
 
 class Barrido : public ::testing::Test {
@@ -332,7 +371,21 @@ TEST_P(BarridoReal, DesignSweepEndToEnd) {
   }
   int archivos = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(secuencia())) ++archivos;
-  EXPECT_EQ(archivos, 13);  // 6 steps × (.DAT, .RES) and Secuencia.txt
+  EXPECT_EQ(archivos, 14);  // 6 steps × (.DAT, .RES), Secuencia.txt and Secuencia.csv
+  csvComoTabla(secuencia("Secuencia.csv"), secuencia("Secuencia.txt"), kColumnasCsv);
+  // The rows held for the summary are those written.
+  ASSERT_EQ(r.tabla.filas.size(), 6u);
+  EXPECT_FALSE(r.tabla.lambda);
+  EXPECT_TRUE(fs::equivalent(r.carpetaResultados, secuencia()));
+  // The table read back from disk is the one held.
+  const Secuenciador::LecturaTabla leida = Secuenciador::LeerTablaDeCarpeta(secuencia());
+  ASSERT_TRUE(leida.ok) << leida.error;
+  EXPECT_FALSE(leida.tabla.lambda);
+  EXPECT_EQ(leida.tabla.filas, r.tabla.filas);
+  for (int k = 1; k <= 6; ++k) {
+    const std::vector<double> v = valores(f[k]);
+    for (std::size_t c = 0; c < 15; ++c) EXPECT_EQ(r.tabla.filas[k - 1][c], static_cast<float>(v[c]));
+  }
 
   // The working folder holds the tables of the last step's second run.
   const std::vector<double> ultima = valores(f[6]);
@@ -371,6 +424,8 @@ TEST_F(Barrido, LambdaSweepEndToEnd) {
   ASSERT_EQ(r.estado, Estado::Completado) << r.aviso.texto;
   plantillaIntacta();
   EXPECT_FALSE(fs::exists(secuencia("Secuencia.txt")));
+  EXPECT_FALSE(fs::exists(secuencia("Secuencia.csv")));
+  csvComoTabla(secuencia("Lambda.csv"), secuencia("Lambda.txt"), kColumnasCsvLambda);
   const auto f = filas("Lambda.txt");
   ASSERT_EQ(f.size(), 5u);
   EXPECT_EQ(f[0], "LUZ   CANTO   LAMBDA");

@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "sequencer/sections/section.h"
+#include "sequencer/sweep/resumen.h"
 #include "sequencer/ui/avisos.h"
 #include "sequencer/ui/boton_comando.h"
 #include "sequencer/ui/img_losa.h"
@@ -136,6 +138,14 @@ Frm_1_Vano::Frm_1_Vano(const EstadoMenu& estado, Avisador& avisador, QWidget* pa
   progreso_->setValue(0);
   progreso_->setFormat(QStringLiteral("%v de %m pasos"));
 
+  // Where the results are and which designs pass, once a sweep ends.
+  resumen_ = new QPlainTextEdit(this);
+  resumen_->setObjectName(QStringLiteral("TxtResumen"));
+  resumen_->setReadOnly(true);
+  resumen_->setFocusPolicy(Qt::NoFocus);
+  resumen_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  colocar(resumen_, 2400, 6000, 6855, 2100);
+
   connect(cmdCalcSec_, &QPushButton::clicked, this, &Frm_1_Vano::comprobarSeccion);
   connect(cmdSecuenciar_, &QPushButton::clicked, this, &Frm_1_Vano::secuenciar);
   connect(cmdDetener_, &QPushButton::clicked, this, &Frm_1_Vano::pedirDetencion);
@@ -252,6 +262,7 @@ void Frm_1_Vano::secuenciar() {
   opciones.esperaMaxima = esperaMaxima_;
 
   detener_ = false;
+  resumen_->clear();
   progreso_->setFormat(QStringLiteral("%v de %m pasos"));
   progreso_->setRange(0, 1);
   progreso_->setValue(0);
@@ -268,6 +279,8 @@ void Frm_1_Vano::secuenciar() {
     progreso_->setFormat(QStringLiteral("Detenida: %v de %m pasos"));
   else if (r.estado == Secuenciador::Estado::DetenidoPorError)
     progreso_->setFormat(QStringLiteral("Error: %v de %m pasos"));
+  if (!r.carpetaResultados.empty())
+    resumen_->setPlainText(desdeUtf8(Secuenciador::TextoResumen(r.tabla, r.carpetaResultados, r.pasosTotal)));
   if (r.estado == Secuenciador::Estado::CampoNoValido)
     if (QLineEdit* malo = campo(desdeUtf8(r.campo))) malo->setFocus(Qt::OtherFocusReason);
   emit secuenciaTerminada();

@@ -17,6 +17,7 @@
 #include "sequencer/ui/estado_menu.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -83,6 +84,7 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   QPushButton *cmdSecuenciar_ = nullptr, *cmdMenu_ = nullptr, *cmdCalcSec_ = nullptr,
               *cmdDetener_ = nullptr;
   QProgressBar* progreso_ = nullptr;
+  QPlainTextEdit* resumen_ = nullptr;  // the summary of the last sweep
 
   QPointer<QLineEdit> campoPendiente_;  // left, its check not yet run
   bool devolviendoFoco_ = false;

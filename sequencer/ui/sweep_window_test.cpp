@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -180,6 +181,16 @@ class SweepWindowTest : public QObject {
     for (const QString& nombre : archivos(deVentana))
       QVERIFY2(leer(deVentana + "/" + nombre) == leer(deConsola + "/" + nombre), qPrintable(nombre));
     QCOMPARE(leer(deVentana + "/" + tabla).count('\n'), 5);  // the header and 4 rows
+
+    // The window's summary says what the console's does, but for the folder it names.
+    const QString resumen = ventana_->findChild<QPlainTextEdit*>("TxtResumen")->toPlainText();
+    QStringList deLaVentana = resumen.split('\n');
+    QStringList deLaConsola = QString::fromUtf8(consola.readAllStandardOutput()).split('\n');
+    QCOMPARE(deLaVentana.takeFirst(), "Resultados en " + QDir(deVentana).absolutePath() + ":");
+    QCOMPARE(deLaConsola.takeFirst(), "Resultados en " + QDir(deConsola).absolutePath() + ":");
+    QCOMPARE(deLaVentana, deLaConsola);
+    QVERIFY(resumen.contains(tabla.left(tabla.size() - 4) + ".csv"));
+    QCOMPARE(resumen.contains("Luz 21 m: "), tabla == "Secuencia.txt");
   }
 
   // "Detener" during the default sweep of 165 steps: the sweep ends after the run in
