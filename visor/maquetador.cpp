@@ -146,7 +146,8 @@ void Maquetador::tabla(const Tabla& t) {
     pintor_->setPen(Qt::black);
     for (int c = 0; c < n; ++c) {
       const QString s = c < textos.size() ? textos[c] : QString();
-      const Qt::Alignment al = (c >= t.primeraNumerica && !esCabecera) ? Qt::AlignRight : Qt::AlignLeft;
+      const bool palabras = std::find(t.columnasTexto.begin(), t.columnasTexto.end(), c) != t.columnasTexto.end();
+      const Qt::Alignment al = (c >= t.primeraNumerica && !esCabecera && !palabras) ? Qt::AlignRight : Qt::AlignLeft;
       pintor_->drawText(QRectF(x + mm(1), y_, ancho[c] - mm(2), alto), al | Qt::AlignVCenter, s);
       x += ancho[c];
     }
@@ -173,7 +174,7 @@ void Maquetador::grafico(const graficos::Grafico& g, double altoMm) {
     // Laid out at a screen size of the same proportion, so that letters and lines keep
     // the size they have in the window.
     const QRectF destino(caja_.left(), y_, caja_.width(), alto);
-    const QSize logico(900, int(900 * alto / caja_.width()));
+    const QSize logico(760, int(760 * alto / caja_.width()));
     graficos::dibujar(g, *pintor_, destino, logico);
   }
   y_ += alto + mm(3);

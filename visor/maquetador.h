@@ -20,6 +20,8 @@ struct Tabla {
   std::vector<QStringList> filas;
   // Columns from this one on are numbers, right-aligned; the ones before are labels.
   int primeraNumerica = 0;
+  // Columns after `primeraNumerica` that hold words, left-aligned all the same.
+  std::vector<int> columnasTexto = {};
 };
 
 class Maquetador {

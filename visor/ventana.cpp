@@ -38,7 +38,7 @@ Ventana::Ventana(QWidget* padre) : QMainWindow(padre) {
 
   auto* divisor = new QSplitter;
   lista_ = new QListWidget;
-  lista_->setMinimumWidth(230);
+  lista_->setMinimumWidth(300);
   vista_ = new graficos::VistaGrafico;
   divisor->addWidget(lista_);
   divisor->addWidget(vista_);

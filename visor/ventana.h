@@ -38,6 +38,8 @@ class Ventana : public QMainWindow {
 
   void mostrarEtapa(int indice);
   void mostrarDiagrama(int indice);
+  // The folder dialog, when the program starts without a folder.
+  void pedirCarpetaInicial() { pedirCarpeta(); }
 
  private:
   void pedirCarpeta();
