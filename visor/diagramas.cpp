@@ -400,10 +400,9 @@ void tensiones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
         if (x.hypothesis == h.hypothesis) puntos.emplace_back(m.deck.globalAbscissa(x.span, x.section), valor(x.stress));
       if (puntos.empty()) continue;
       const bool traccion = c == &e.tensionCheck;
-      Serie s = graficos::marcas(
-          traccion ? QStringLiteral("Sobre tracción (%1)").arg(puntos.size())
-                   : QStringLiteral("Sobre compresión (%1)").arg(puntos.size()),
-          std::move(puntos), traccion ? QColor(230, 0, 0) : QColor(0, 0, 220),
+      const QString nombre = (traccion ? QStringLiteral("Sobre tracción (%1)") : QStringLiteral("Sobre compresión (%1)"))
+                                 .arg(puntos.size());
+      Serie s = graficos::marcas(nombre, std::move(puntos), traccion ? QColor(230, 0, 0) : QColor(0, 0, 220),
           traccion ? Serie::Forma::Triangulo : Serie::Forma::Cuadrado);
       s.tamano = 9;
       g.series.push_back(s);

@@ -181,6 +181,7 @@ void DiagramasTest::fallosMarcadosDondeElInformeLosLista() {
   for (const graficos::Serie& s : t->grafico.series)
     if (s.nombre.startsWith(QStringLiteral("Sobre tracción"))) marcas = &s;
   QVERIFY(marcas);
+  QCOMPARE(marcas->nombre, QStringLiteral("Sobre tracción (4)"));
   QCOMPARE(int(marcas->puntos.size()), 4);
   const double xs[] = {19.0, 20.0, 20.0, 21.0};
   const double tension[] = {41.33, 233.64, 233.64, 41.33};
