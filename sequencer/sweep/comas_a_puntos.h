@@ -2,14 +2,11 @@
 // decimal points only, and a number written with a decimal comma would be read as two.
 #pragma once
 
-#include <filesystem>
-
-#include "sequencer/util/status.h"
+#include "sequencer/util/text_file.h"
 
 namespace Util {
 
-// Rewrites `file` with every ',' turned into '.', by way of temp.dat in the working
-// folder `carpeta` (left there afterwards).
-Status ComasAPuntos(const std::filesystem::path& carpeta, const std::filesystem::path& file);
+// Every ',' of the text turned into '.'.
+void ComasAPuntos(TextLines& text);
 
 }  // namespace Util

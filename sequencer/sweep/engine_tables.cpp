@@ -20,7 +20,7 @@ std::optional<Util::TableReader> openTable(const std::filesystem::path& carpeta,
   const std::filesystem::path file = Util::findFile(carpeta, name);
   std::optional<std::string> content = Util::readWholeFile(file);
   if (!content) {
-    error = std::string("no se puede leer ") + name + " en " + carpeta.string();
+    error = std::string("no se puede leer ") + name;
     return std::nullopt;
   }
   return Util::TableReader(name, std::move(*content));
@@ -152,8 +152,7 @@ TendonRead LeerTrazado(const std::filesystem::path& carpeta, int n, int ns) {
 
 RowsRead<GeomRow> LeerTablaGeometria(const std::filesystem::path& carpeta) {
   return readRows<GeomRow>(carpeta, "GEOM.TXT", 6, [](GeomRow& row, const std::vector<double>& v, Util::TableReader&) {
-    row.values = SectionValues{static_cast<float>(v[2]), static_cast<float>(v[3]),
-                               static_cast<float>(v[4]), static_cast<float>(v[5])};
+    row.values = SectionValues{v[2], v[3], v[4], v[5]};
     return true;
   });
 }
@@ -238,7 +237,7 @@ VerdictsRead LeerFallo(const std::filesystem::path& carpeta) {
   const std::filesystem::path file = Util::findFile(carpeta, "FALLO.TXT");
   std::optional<std::string> content = Util::readWholeFile(file);
   if (!content) {
-    result.error = "no se puede leer FALLO.TXT en " + carpeta.string();
+    result.error = "no se puede leer FALLO.TXT";
     return result;
   }
   Util::TableReader reader("FALLO.TXT", std::move(*content));

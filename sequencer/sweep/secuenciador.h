@@ -65,8 +65,9 @@ class Ventana {
   // killed while a step file stood over it).
   virtual void informar(const Aviso& aviso) = 0;
 
-  // True once the engineer asked to stop; the sweep ends after the engine run in
-  // progress, with the template restored and the finished rows kept.
+  // True once the engineer asked to stop ("Detener", closing the window, a stop signal):
+  // the engine run in progress is ended at once, the template restored, and the rows of
+  // the finished steps kept with their step copies; nothing of the stopped step stays.
   virtual bool detenerPedido() const = 0;
 
   // Runs the pending window events; called often (every few milliseconds) while the
@@ -82,15 +83,22 @@ struct Opciones {
   // The engine program; empty: kavor2 or KAVOR2.EXE in the working folder (any case),
   // else beside this program, else on PATH.
   std::filesystem::path motor;
-  // How long an engine run may go on past Δt before it is stopped and reported.
+  // An engine run still going after the larger of Δt and this is stopped and reported.
   double esperaMaxima = 60.0;  // s
+  // Engine runs side by side; 0: one per processor. With 1 every step is done before
+  // the next one starts. The result files are the same for any number.
+  int trabajos = 0;
+  // For the tests: the sweep stops, as on the engineer's request, once this many rows
+  // are written (0: never).
+  int detenerTrasFila = 0;
 };
 
 enum class Estado {
   Completado,          // every step ran and has its row
   CampoNoValido,       // a field does not allow a sweep; nothing was deleted or run
   DetenidoPorError,    // a step failed (or the template/engine is unusable); rows kept
-  DetenidoPorUsuario,  // stopped on request after a finished engine run; rows kept
+  DetenidoPorUsuario,  // stopped on request; rows of the finished steps kept
+  Rechazado,           // another sweep holds the folder; nothing was touched
 };
 
 struct Resultado {

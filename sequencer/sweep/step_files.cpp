@@ -1,7 +1,6 @@
 #include "sequencer/sweep/step_files.h"
 
 #include <cmath>
-#include <system_error>
 #include <vector>
 
 #include "sequencer/sweep/comas_a_puntos.h"
@@ -57,7 +56,7 @@ std::string stepName(int i, int j, const char* extension) {
 
 int lineasPaso(int numVanos) { return 18 + 2 * numVanos; }
 
-StepFile GenerarPaso(const std::filesystem::path& carpeta, int i, int j,
+StepFile GenerarPaso(const Util::TextLines& plantilla, int i, int j,
                      const SweepParameters& parametros, const Secciones::Dimensions& dimensiones,
                      int numVanos) {
   StepFile step;
@@ -68,27 +67,13 @@ StepFile GenerarPaso(const std::filesystem::path& carpeta, int i, int j,
   };
   if (numVanos < 1 || numVanos > 3) return fail("número de vanos no válido (1, 2 o 3)");
   if (i < 1 || j < 1) return fail("índices de paso no válidos");
-
-  const std::filesystem::path templatePath = Util::findFile(carpeta, "KAVOR.DAT");
-  const std::optional<Util::TextLines> plantilla = Util::readLines(templatePath);
-  if (!plantilla) return fail("no se puede leer la plantilla " + templatePath.string());
   const int needed = lineasPaso(numVanos);
-  if (static_cast<int>(plantilla->lines.size()) < needed)
-    return fail("la plantilla KAVOR.DAT tiene " + std::to_string(plantilla->lines.size()) +
+  if (static_cast<int>(plantilla.lines.size()) < needed)
+    return fail("la plantilla KAVOR.DAT tiene " + std::to_string(plantilla.lines.size()) +
                 " líneas y con " + std::to_string(numVanos) + " vano(s) necesita " +
                 std::to_string(needed));
-
-  // No report of an earlier run may be taken for this step's.
-  std::error_code ec;
-  const std::filesystem::path oldReport = Util::findFile(carpeta, "KAVOR.RES");
-  std::filesystem::remove(oldReport, ec);
-  if (ec) return fail("no se puede borrar " + oldReport.string());
-
-  const std::filesystem::path secuencia = Util::findFile(carpeta, "Secuencia");
-  if (!std::filesystem::is_directory(secuencia, ec))
-    return fail("falta la carpeta Secuencia en " + carpeta.string());
-  step.archivoDat = Util::findFile(secuencia, stepName(i, j, ".DAT"));
-  step.archivoRes = Util::findFile(secuencia, stepName(i, j, ".RES"));
+  step.nombreDat = stepName(i, j, ".DAT");
+  step.nombreRes = stepName(i, j, ".RES");
 
   step.L = LuzPaso(parametros, i);
   step.H = CantoPaso(parametros, j);
@@ -98,10 +83,10 @@ StepFile GenerarPaso(const std::filesystem::path& carpeta, int i, int j,
   step.textos = seccion.texts;
   const Secciones::Section& s = seccion.section;
 
-  const auto& in = plantilla->lines;  // in[k - 1] is template line k
-  Util::TextLines out;
-  out.lineEnd = plantilla->lineEnd;
-  auto& lines = out.lines;
+  const auto& in = plantilla.lines;  // in[k - 1] is template line k
+  step.texto.lineEnd = plantilla.lineEnd;
+  auto& lines = step.texto.lines;
+  lines.reserve(static_cast<std::size_t>(needed + 2));
   for (int k = 1; k <= 4; ++k) lines.push_back(in[k - 1]);
 
   std::vector<std::string> luces(static_cast<std::size_t>(numVanos), text(step.L));
@@ -119,50 +104,32 @@ StepFile GenerarPaso(const std::filesystem::path& carpeta, int i, int j,
   lines.push_back(in[18 + numVanos - 1]);                           // and T2
   for (const std::string& t : tendons) lines.push_back(t);
 
-  if (!Util::writeLines(step.archivoDat, out))
-    return fail("no se puede escribir " + step.archivoDat.string());
-  const Util::Status commas = Util::ComasAPuntos(carpeta, step.archivoDat);
-  if (!commas.ok) return fail(commas.error);
+  Util::ComasAPuntos(step.texto);
   step.ok = true;
   return step;
 }
 
-Util::Status FijarFuerzas(const std::filesystem::path& carpeta,
-                          const std::filesystem::path& archivoPaso, float Panc, int numVanos) {
+Util::Status FijarFuerzas(Util::TextLines& paso, float Panc, int numVanos) {
   using Util::Status;
   if (numVanos < 1 || numVanos > 3) return Status::failure("número de vanos no válido (1, 2 o 3)");
   if (!std::isfinite(Panc) || Panc < 0)
     return Status::failure("fuerza de anclaje no válida: " + Util::shortestText(Panc));
-  const std::optional<Util::TextLines> paso = Util::readLines(archivoPaso);
-  if (!paso) return Status::failure("no se puede leer " + archivoPaso.string());
   const int needed = lineasPaso(numVanos);
-  if (static_cast<int>(paso->lines.size()) < needed)
-    return Status::failure(archivoPaso.string() + " tiene " + std::to_string(paso->lines.size()) +
+  if (static_cast<int>(paso.lines.size()) != needed)
+    return Status::failure("el archivo de paso tiene " + std::to_string(paso.lines.size()) +
                            " líneas y se esperaban " + std::to_string(needed));
 
   // The engine reads the adopted force in T after each stage's tendon block.
   const std::string force = Util::shortestText(roundDecimals(Panc / 10.0, 2));
-  const auto& in = paso->lines;
-  Util::TextLines out;
-  out.lineEnd = paso->lineEnd;
-  auto& lines = out.lines;
-  lines.push_back(in[0]);
-  lines.push_back(in[1]);
-  std::string optionLine = in[2].empty() ? std::string() : in[2].substr(1);  // OPCION 4
-  optionLine.insert(optionLine.begin(), '4');
-  lines.push_back(std::move(optionLine));
-  for (int k = 4; k <= 16 + numVanos; ++k) lines.push_back(in[k - 1]);
+  auto& lines = paso.lines;
+  std::string& optionLine = lines[2];  // OPCION 4 in place of the first character
+  if (optionLine.empty())
+    optionLine = "4";
+  else
+    optionLine[0] = '4';
+  lines.insert(lines.begin() + 16 + numVanos, force);
   lines.push_back(force);
-  for (int k = 17 + numVanos; k <= 18 + 2 * numVanos; ++k) lines.push_back(in[k - 1]);
-  lines.push_back(force);
-
-  const std::filesystem::path scratch = Util::findFile(carpeta, "TEMPORAL.TMP");
-  if (!Util::writeLines(scratch, out)) return Status::failure("no se puede escribir " + scratch.string());
-  const Status commas = Util::ComasAPuntos(carpeta, scratch);
-  if (!commas.ok) return commas;
-  std::error_code ec;
-  std::filesystem::copy_file(scratch, archivoPaso, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) return Status::failure("no se puede copiar " + scratch.string() + " sobre " + archivoPaso.string());
+  Util::ComasAPuntos(paso);
   return Status{};
 }
 

@@ -12,6 +12,8 @@
 //
 // Everything else up to line 18+2n is copied; what follows is not written. The second
 // pass turns the file into calculation option 4 with the designed anchorage force.
+// Both passes are made in memory, their decimal commas turned into points; the sweep
+// decides where the text is written.
 //
 // Tendon layouts: one span runs from the centroid at both supports down to 0.15 m above
 // the soffit at midspan. An end span of a continuous deck rises from the centroid at
@@ -27,6 +29,7 @@
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/step_values.h"
 #include "sequencer/util/status.h"
+#include "sequencer/util/text_file.h"
 
 namespace Secuenciador {
 
@@ -35,27 +38,24 @@ struct StepFile {
   std::string error;
   double L = 0;  // span length of the step
   float H = 0;   // deck depth of the step
-  std::filesystem::path archivoDat;  // Secuencia/KVR_<i>x<j>.DAT
-  std::filesystem::path archivoRes;  // Secuencia/KVR_<i>x<j>.RES
-  Secciones::Section seccion;        // the section of depth H
-  Secciones::SectionTexts textos;    // for the window's result fields
+  std::string nombreDat;          // KVR_<i>x<j>.DAT
+  std::string nombreRes;          // KVR_<i>x<j>.RES
+  Util::TextLines texto;          // the step file, with points for decimal commas
+  Secciones::Section seccion;     // the section of depth H
+  Secciones::SectionTexts textos; // for the window's result fields
 };
 
 // Number of lines of a step file of `numVanos` spans after GenerarPaso (the second
 // pass adds two).
 int lineasPaso(int numVanos);
 
-// Writes the step file (i, j) in the folder Secuencia of the working folder `carpeta`
-// from its template KAVOR.DAT, and removes any KAVOR.RES left by an earlier run.
-// `numVanos` is 1, 2 or 3.
-StepFile GenerarPaso(const std::filesystem::path& carpeta, int i, int j,
+// The step file (i, j) from the lines of the template KAVOR.DAT. `numVanos` is 1, 2 or 3.
+StepFile GenerarPaso(const Util::TextLines& plantilla, int i, int j,
                      const SweepParameters& parametros, const Secciones::Dimensions& dimensiones,
                      int numVanos);
 
-// Second pass over a step file written by GenerarPaso: option 4, and the anchorage force
-// Panc (kN) of the stage's group and of the final situation's, in T. The new file is
-// made as TEMPORAL.TMP in the working folder and copied over the step file.
-Util::Status FijarFuerzas(const std::filesystem::path& carpeta,
-                          const std::filesystem::path& archivoPaso, float Panc, int numVanos);
+// Second pass over a step file made by GenerarPaso: option 4, and the anchorage force
+// Panc (kN) of the stage's group and of the final situation's, in T.
+Util::Status FijarFuerzas(Util::TextLines& paso, float Panc, int numVanos);
 
 }  // namespace Secuenciador

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,19 +52,7 @@ Lines copiedMiddle(int n) {
           "1 1 " + std::to_string(n) + " 3"};
 }
 
-struct StepFolder {
-  TempFolder folder;
-  explicit StepFolder(int n, const std::string& templateName = "KAVOR.DAT",
-                      const std::string& lineEnd = "\n") {
-    Util::TextLines t{templateLines(n), lineEnd};
-    EXPECT_TRUE(Util::writeLines(folder.path() / templateName, t));
-    std::filesystem::create_directory(folder.path() / "Secuencia");
-  }
-  Lines lines(const std::filesystem::path& file) const {
-    auto t = Util::readLines(file);
-    return t ? t->lines : Lines{};
-  }
-};
+Util::TextLines plantilla(int n, const std::string& lineEnd = "\n") { return {templateLines(n), lineEnd}; }
 
 Secuenciador::SweepParameters span(float L, float H) {
   Secuenciador::SweepParameters p;
@@ -90,14 +79,12 @@ Lines expected(int n, const Lines& replaced3to7, const Lines& tendons, const std
 }
 
 TEST(GenerarPaso, OneSpanStepFileAndItsSecondPass) {
-  StepFolder f(1);
-  const auto step = Secuenciador::GenerarPaso(f.folder.path(), 1, 9, span(20.0f, 0.8f),
-                                              Secciones::Dimensions{}, 1);
+  auto step = Secuenciador::GenerarPaso(plantilla(1), 1, 9, span(20.0f, 0.8f), Secciones::Dimensions{}, 1);
   ASSERT_TRUE(step.ok) << step.error;
   EXPECT_EQ(step.L, 20.0);
   EXPECT_EQ(step.H, 1.2f);  // 0.8 + 8·0.05
-  EXPECT_EQ(step.archivoDat, f.folder.path() / "Secuencia" / "KVR_1x9.DAT");
-  EXPECT_EQ(step.archivoRes, f.folder.path() / "Secuencia" / "KVR_1x9.RES");
+  EXPECT_EQ(step.nombreDat, "KVR_1x9.DAT");
+  EXPECT_EQ(step.nombreRes, "KVR_1x9.RES");
   EXPECT_EQ(step.textos.bb, "5,207");
 
   const Lines first = {
@@ -122,44 +109,39 @@ TEST(GenerarPaso, OneSpanStepFileAndItsSecondPass) {
       "2 1 1 3",
       "0 -0.498 0 -1.05 10 20 -0.498 20",
   };
-  EXPECT_EQ(f.lines(step.archivoDat), first);
+  EXPECT_EQ(step.texto.lines, first);
   const Lines tendon = {"0 -0.498 0 -1.05 10 20 -0.498 20"};
   EXPECT_EQ(expected(1, {"20", "1", "0 20", "8.5131 1.08865 0.498 -0.702 12 8"}, tendon), first);
 
   // 17520.87 kN reach the engine as 1752.09 T.
-  ASSERT_TRUE(Secuenciador::FijarFuerzas(f.folder.path(), step.archivoDat, 17520.87f, 1).ok);
+  ASSERT_TRUE(Secuenciador::FijarFuerzas(step.texto, 17520.87f, 1).ok);
   const Lines second =
       expected(1, {"20", "1", "0 20", "8.5131 1.08865 0.498 -0.702 12 8"}, tendon, "1752.09");
   ASSERT_EQ(second.size(), 22u);
-  EXPECT_EQ(f.lines(step.archivoDat), second);
+  EXPECT_EQ(step.texto.lines, second);
   EXPECT_EQ(second[2], "4 1 1 1 1 51 1");
-  EXPECT_TRUE(f.folder.exists("TEMPORAL.TMP"));
-  EXPECT_TRUE(f.folder.exists("temp.dat"));
-  EXPECT_EQ(f.folder.read("TEMPORAL.TMP").find(','), std::string::npos);
+  // A second pass over a second pass is refused: the forces would be read as layout.
+  EXPECT_FALSE(Secuenciador::FijarFuerzas(step.texto, 17520.87f, 1).ok);
 }
 
 TEST(GenerarPaso, TwoSpanStepFileAndItsSecondPass) {
-  StepFolder f(2);
-  const auto step = Secuenciador::GenerarPaso(f.folder.path(), 6, 1, span(20.0f, 1.2f),
-                                              Secciones::Dimensions{}, 2);
+  auto step = Secuenciador::GenerarPaso(plantilla(2), 6, 1, span(20.0f, 1.2f), Secciones::Dimensions{}, 2);
   ASSERT_TRUE(step.ok) << step.error;
   EXPECT_EQ(step.L, 25.0);  // 20 + 5·1
   const Lines head = {"25 25", "1", "0 50", "8.5131 1.08865 0.498 -0.702 12 8"};
   const Lines tendons = {"0 -0.498 0 -1.05 10 20 -0.15 25", "0 -0.15 5 -1.05 15 25 -0.498 25"};
   const Lines first = expected(2, head, tendons);
   ASSERT_EQ(first.size(), 22u);
-  EXPECT_EQ(f.lines(step.archivoDat), first);
+  EXPECT_EQ(step.texto.lines, first);
 
-  ASSERT_TRUE(Secuenciador::FijarFuerzas(f.folder.path(), step.archivoDat, 12696.78f, 2).ok);
+  ASSERT_TRUE(Secuenciador::FijarFuerzas(step.texto, 12696.78f, 2).ok);
   const Lines second = expected(2, head, tendons, "1269.68");
   ASSERT_EQ(second.size(), 24u);
-  EXPECT_EQ(f.lines(step.archivoDat), second);
+  EXPECT_EQ(step.texto.lines, second);
 }
 
 TEST(GenerarPaso, ThreeSpanStepFile) {
-  StepFolder f(3);
-  const auto step = Secuenciador::GenerarPaso(f.folder.path(), 1, 1, span(20.0f, 1.2f),
-                                              Secciones::Dimensions{}, 3);
+  auto step = Secuenciador::GenerarPaso(plantilla(3), 1, 1, span(20.0f, 1.2f), Secciones::Dimensions{}, 3);
   ASSERT_TRUE(step.ok) << step.error;
   // End spans as on two spans; the middle span high over both supports, low at
   // midspan, inflections 0.2·L from each support.
@@ -168,87 +150,71 @@ TEST(GenerarPaso, ThreeSpanStepFile) {
   const Lines first = expected(3, {"20 20 20", "1", "0 60", "8.5131 1.08865 0.498 -0.702 12 8"},
                                tendons);
   ASSERT_EQ(first.size(), 24u);
-  EXPECT_EQ(f.lines(step.archivoDat), first);
-  ASSERT_TRUE(Secuenciador::FijarFuerzas(f.folder.path(), step.archivoDat, 0.0f, 3).ok);
-  EXPECT_EQ(f.lines(step.archivoDat),
+  EXPECT_EQ(step.texto.lines, first);
+  ASSERT_TRUE(Secuenciador::FijarFuerzas(step.texto, 0.0f, 3).ok);
+  EXPECT_EQ(step.texto.lines,
             expected(3, {"20 20 20", "1", "0 60", "8.5131 1.08865 0.498 -0.702 12 8"}, tendons, "0"));
 }
 
-TEST(GenerarPaso, NamesWithoutRegardToCaseAndTheTemplatesLineEnds) {
-  StepFolder f(1, "kavor.dat", "\r\n");
-  std::filesystem::rename(f.folder.path() / "Secuencia", f.folder.path() / "secuencia");
-  f.folder.write("Kavor.Res", "informe de un paso anterior");
-  const auto step = Secuenciador::GenerarPaso(f.folder.path(), 2, 3, span(20.0f, 1.2f),
-                                              Secciones::Dimensions{}, 1);
+TEST(GenerarPaso, KeepsTheTemplatesLineEnds) {
+  TempFolder f;
+  ASSERT_TRUE(Util::writeLines(f.path() / "kavor.dat", plantilla(1, "\r\n")));
+  const auto leida = Util::readLines(f.path() / "kavor.dat");
+  ASSERT_TRUE(leida);
+  const auto step = Secuenciador::GenerarPaso(*leida, 2, 3, span(20.0f, 1.2f), Secciones::Dimensions{}, 1);
   ASSERT_TRUE(step.ok) << step.error;
-  EXPECT_FALSE(f.folder.exists("Kavor.Res"));  // no earlier report is left
-  EXPECT_EQ(step.archivoDat, f.folder.path() / "secuencia" / "KVR_2x3.DAT");
-  const std::string text = f.folder.read("secuencia/KVR_2x3.DAT");
+  const std::string text = Util::joinLines(step.texto);
   EXPECT_EQ(text.substr(0, 19), "TABLERO DE PRUEBA\r\n");
   EXPECT_EQ(text.find(','), std::string::npos);
-  EXPECT_EQ(f.lines(step.archivoDat).size(), 20u);
+  EXPECT_EQ(step.texto.lines.size(), 20u);
 }
 
 TEST(GenerarPaso, SecondPassChangesOnlyTheFirstCharacterOfLine3) {
   // A line 3 that starts with a blank does not become option 4: only its first
   // character is replaced.
-  StepFolder f(1);
-  auto t = Util::readLines(f.folder.path() / "KAVOR.DAT");
-  t->lines[2] = " 3 1 1 1 1 51 1";
-  ASSERT_TRUE(Util::writeLines(f.folder.path() / "KAVOR.DAT", *t));
-  const auto step = Secuenciador::GenerarPaso(f.folder.path(), 1, 1, span(20.0f, 1.2f),
-                                              Secciones::Dimensions{}, 1);
+  auto t = plantilla(1);
+  t.lines[2] = " 3 1 1 1 1 51 1";
+  auto step = Secuenciador::GenerarPaso(t, 1, 1, span(20.0f, 1.2f), Secciones::Dimensions{}, 1);
   ASSERT_TRUE(step.ok) << step.error;
-  ASSERT_TRUE(Secuenciador::FijarFuerzas(f.folder.path(), step.archivoDat, 100.0f, 1).ok);
-  EXPECT_EQ(f.lines(step.archivoDat)[2], "43 1 1 1 1 51 1");
+  ASSERT_TRUE(Secuenciador::FijarFuerzas(step.texto, 100.0f, 1).ok);
+  EXPECT_EQ(step.texto.lines[2], "43 1 1 1 1 51 1");
 }
 
 TEST(GenerarPaso, FailuresAreReported) {
-  {
-    TempFolder empty;  // no template
-    std::filesystem::create_directory(empty.path() / "Secuencia");
-    const auto step = Secuenciador::GenerarPaso(empty.path(), 1, 1, span(20.0f, 1.2f),
-                                                Secciones::Dimensions{}, 1);
-    EXPECT_FALSE(step.ok);
-  }
-  {
-    StepFolder f(1);  // a one-span template is too short for two spans
-    const auto step = Secuenciador::GenerarPaso(f.folder.path(), 1, 1, span(20.0f, 1.2f),
-                                                Secciones::Dimensions{}, 2);
-    EXPECT_FALSE(step.ok);
-    EXPECT_NE(step.error.find("líneas"), std::string::npos) << step.error;
-  }
-  {
-    StepFolder f(1);  // no central body under a depth of 0.3 m
-    const auto step = Secuenciador::GenerarPaso(f.folder.path(), 1, 1, span(20.0f, 0.3f),
-                                                Secciones::Dimensions{}, 1);
-    EXPECT_FALSE(step.ok);
-    EXPECT_FALSE(f.folder.exists("Secuencia/KVR_1x1.DAT"));
-  }
-  {
-    StepFolder f(1);
-    std::filesystem::remove(f.folder.path() / "Secuencia");
-    EXPECT_FALSE(Secuenciador::GenerarPaso(f.folder.path(), 1, 1, span(20.0f, 1.2f),
-                                           Secciones::Dimensions{}, 1).ok);
-  }
-  {
-    StepFolder f(1);
-    const auto step = Secuenciador::GenerarPaso(f.folder.path(), 1, 1, span(20.0f, 1.2f),
-                                                Secciones::Dimensions{}, 1);
-    ASSERT_TRUE(step.ok);
-    EXPECT_FALSE(Secuenciador::FijarFuerzas(f.folder.path(), step.archivoDat, -1.0f, 1).ok);
-    EXPECT_FALSE(Secuenciador::FijarFuerzas(f.folder.path(), step.archivoDat, 100.0f, 2).ok);
-    EXPECT_FALSE(Secuenciador::FijarFuerzas(f.folder.path(), f.folder.path() / "nada.dat", 1.0f, 1).ok);
-  }
+  // A one-span template is too short for two spans.
+  auto step = Secuenciador::GenerarPaso(plantilla(1), 1, 1, span(20.0f, 1.2f), Secciones::Dimensions{}, 2);
+  EXPECT_FALSE(step.ok);
+  EXPECT_NE(step.error.find("líneas"), std::string::npos) << step.error;
+  // No central body under a depth of 0.3 m.
+  EXPECT_FALSE(Secuenciador::GenerarPaso(plantilla(1), 1, 1, span(20.0f, 0.3f), Secciones::Dimensions{}, 1).ok);
+
+  step = Secuenciador::GenerarPaso(plantilla(1), 1, 1, span(20.0f, 1.2f), Secciones::Dimensions{}, 1);
+  ASSERT_TRUE(step.ok);
+  const Lines antes = step.texto.lines;
+  EXPECT_FALSE(Secuenciador::FijarFuerzas(step.texto, -1.0f, 1).ok);
+  EXPECT_FALSE(Secuenciador::FijarFuerzas(step.texto, 100.0f, 2).ok);
+  EXPECT_EQ(step.texto.lines, antes);
 }
 
 TEST(ComasAPuntos, EveryCommaBecomesAPoint) {
-  TempFolder f;
-  f.write("a.dat", "1,5 2,25\n3, 4\n");
-  ASSERT_TRUE(Util::ComasAPuntos(f.path(), f.path() / "a.dat").ok);
+  Util::TextLines t{{"1,5 2,25", "3, 4"}, "\n"};
+  Util::ComasAPuntos(t);
   // A comma used as a separator becomes a point too.
-  EXPECT_EQ(f.read("a.dat"), "1.5 2.25\n3. 4\n");
-  EXPECT_EQ(f.read("temp.dat"), "1.5 2.25\n3. 4\n");
+  EXPECT_EQ(t.lines, (Lines{"1.5 2.25", "3. 4"}));
+}
+
+// A file replaced is never cut short in place: it is the old file or the new one.
+TEST(TextFile, WritingReplacesTheFileByANewOne) {
+  TempFolder f;
+  f.write("a.txt", "viejo\n");
+  std::ifstream abierto(f.path() / "a.txt");  // a reader that opened the old file
+  ASSERT_TRUE(Util::writeText(f.path() / "a.txt", "nuevo y más largo\n"));
+  std::string leido;
+  std::getline(abierto, leido);
+  EXPECT_EQ(leido, "viejo");
+  EXPECT_EQ(f.read("a.txt"), "nuevo y más largo\n");
+  EXPECT_FALSE(f.exists("a.txt.nuevo"));
+  EXPECT_FALSE(Util::writeText(f.path() / "no-hay" / "a.txt", "x"));
 }
 
 }  // namespace

@@ -10,14 +10,14 @@ namespace {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+}  // namespace
+
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k)
     if (lower(a[k]) != lower(b[k])) return false;
   return true;
 }
-
-}  // namespace
 
 std::filesystem::path findFile(const std::filesystem::path& folder, std::string_view name) {
   const std::filesystem::path exact = folder / std::filesystem::path(std::string(name));

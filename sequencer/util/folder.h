@@ -10,6 +10,9 @@
 
 namespace Util {
 
+// Whether two file names are the same without regard to (ASCII) case.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
 // The entry of `folder` whose name equals `name` without regard to (ASCII) case; an
 // entry with exactly that spelling is preferred. When there is none, `folder`/`name`
 // with the given spelling, the name under which a new file is created.

@@ -28,12 +28,41 @@ std::optional<TextLines> readLines(const std::filesystem::path& file) {
   return text;
 }
 
+std::string joinLines(const TextLines& text) {
+  std::size_t size = 0;
+  for (const std::string& line : text.lines) size += line.size() + text.lineEnd.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string& line : text.lines) {
+    out += line;
+    out += text.lineEnd;
+  }
+  return out;
+}
+
+bool writeText(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::path fresh = file;
+  fresh += ".nuevo";
+  {
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    std::error_code ec;
+    if (out.fail()) {
+      std::filesystem::remove(fresh, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(fresh, file, ec);
+  if (!ec) return true;
+  std::filesystem::remove(fresh, ec);
+  return false;
+}
+
 bool writeLines(const std::filesystem::path& file, const TextLines& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const std::string& line : text.lines) out << line << text.lineEnd;
-  out.close();
-  return !out.fail();
+  return writeText(file, joinLines(text));
 }
 
 }  // namespace Util

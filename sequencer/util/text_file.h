@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string>
 #include <vector>
 
 namespace Util {
@@ -19,7 +20,13 @@ struct TextLines {
 // file cannot be read.
 std::optional<TextLines> readLines(const std::filesystem::path& file);
 
-// Writes every line followed by `lineEnd`, replacing the file. False when it cannot.
+// Every line followed by `lineEnd`.
+std::string joinLines(const TextLines& text);
+
+// Writes every line followed by `lineEnd`, replacing the file: the text goes into a new
+// file beside it, which then takes its name, so the old content is never cut short and
+// a reader sees the old file or the new one whole. False when it cannot.
 bool writeLines(const std::filesystem::path& file, const TextLines& text);
+bool writeText(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace Util

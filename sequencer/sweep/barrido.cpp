@@ -1,0 +1,636 @@
+#include "sequencer/sweep/barrido.h"
+
+#include <sched.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "sequencer/design/envelope.h"
+#include "sequencer/design/force.h"
+#include "sequencer/sections/ultimate.h"
+#include "sequencer/sweep/archivos_secuencia.h"
+#include "sequencer/sweep/engine_pool.h"
+#include "sequencer/sweep/engine_tables.h"
+#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/result_rows.h"
+#include "sequencer/sweep/step_files.h"
+#include "sequencer/util/folder.h"
+#include "sequencer/util/number_text.h"
+
+namespace Secuenciador {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTituloPrograma = "Sorvane";
+constexpr const char* kTituloError = "ERROR!!";
+constexpr const char* kTituloEspera = "Error, Delta t pequeño!!!";
+constexpr const char* kTextoEspera =
+    "Debe aumentar el intervalo de tiempo del periodo para dar tiempo a KAVOR a generar el "
+    "archivo kavor.res";
+
+// In a step's folder: the engine's input, and the copy of the step's report, which
+// outlives the second run's deletion of kavor.res.
+constexpr const char* kEntrada = "kavor.dat";
+constexpr const char* kCopiaInforme = "KVR.RES";
+
+// The engine's report and tables. An option-3 run writes them all, an option-4 run all
+// but the tendon table; whatever a run writes is deleted before it starts, so nothing
+// of an earlier run passes for its results.
+constexpr const char* kInforme = "KAVOR.RES";
+const std::vector<std::string> kTablasOpcion3 = {"GEOM.TXT",   "MOMENTAC.TXT", "TRAZADO.TXT",
+                                                 "HIPRET.TXT", "PERDIDAS.TXT", "FALLO.TXT"};
+const std::vector<std::string> kAntesDeLaSegunda = {kInforme,       "GEOM.TXT",     "MOMENTAC.TXT",
+                                                    "HIPRET.TXT",   "PERDIDAS.TXT", "FALLO.TXT"};
+
+// How often the window's events run while engines are going.
+constexpr double kRodaja = 0.005;  // s
+
+// Why a step cannot go on: the detail line under the box's text, and whether it is the
+// engine that needed more time than it was given.
+struct FalloPaso {
+  std::string detalle;
+  bool esperaCorta = false;
+};
+
+// The last lines the engine wrote on its console: its own account of a failure.
+std::string mensajeMotor(const std::string& salida) {
+  std::vector<std::string> lineas;
+  std::string actual;
+  for (char c : salida) {
+    if (c == '\n') {
+      if (!actual.empty()) lineas.push_back(actual);
+      actual.clear();
+    } else if (c != '\r') {
+      actual += c;
+    }
+  }
+  if (!actual.empty()) lineas.push_back(actual);
+  if (lineas.empty()) return "(el motor no escribió ningún mensaje)";
+  std::string texto;
+  const std::size_t desde = lineas.size() > 3 ? lineas.size() - 3 : 0;
+  for (std::size_t k = desde; k < lineas.size(); ++k) {
+    if (!texto.empty()) texto += " / ";
+    texto += lineas[k];
+  }
+  if (texto.size() > 600) texto = texto.substr(0, 600) + "...";
+  return texto;
+}
+
+// The files of a folder, read once, found by name without regard to case.
+class Listado {
+ public:
+  bool leer(const fs::path& carpeta) {
+    archivos_.clear();
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(carpeta, ec))
+      archivos_.push_back(e.path());
+    return !ec;
+  }
+  const fs::path* buscar(std::string_view nombre) const {
+    const fs::path* hallado = nullptr;
+    for (const fs::path& p : archivos_) {
+      const std::string n = p.filename().string();
+      if (n == nombre) return &p;
+      if (hallado == nullptr && Util::sameNameIgnoringCase(n, nombre)) hallado = &p;
+    }
+    return hallado;
+  }
+  // Deletes every file of the list named like one of `nombres`.
+  bool borrar(const std::vector<std::string>& nombres, std::string& error) {
+    for (auto it = archivos_.begin(); it != archivos_.end();) {
+      const std::string n = it->filename().string();
+      const bool borrar = std::any_of(nombres.begin(), nombres.end(),
+                                      [&](const std::string& b) { return Util::sameNameIgnoringCase(n, b); });
+      if (!borrar) {
+        ++it;
+        continue;
+      }
+      if (!Borrar(*it, error)) return false;
+      it = archivos_.erase(it);
+    }
+    return true;
+  }
+  const std::vector<fs::path>& archivos() const { return archivos_; }
+
+ private:
+  std::vector<fs::path> archivos_;
+};
+
+// Moves a file, or copies it where the two folders lie on different file systems.
+bool Mover(const fs::path& origen, const fs::path& destino, std::string& error) {
+  std::error_code ec;
+  fs::rename(origen, destino, ec);
+  if (!ec) return true;
+  if (ec != std::errc::cross_device_link) {
+    error = "no se puede llevar " + origen.string() + " a " + destino.string() + ": " + ec.message();
+    return false;
+  }
+  return CopiarSobre(origen, destino, error);
+}
+
+// The folder under the system's temporary folder that holds the steps' folders; it
+// goes, with everything in it, when the sweep ends or stops.
+class CarpetaTemporal {
+ public:
+  bool crear(std::string& error) {
+    std::error_code ec;
+    std::string patron = (fs::temp_directory_path(ec) / "sorvane-XXXXXX").string();
+    if (ec || ::mkdtemp(patron.data()) == nullptr) {
+      error = "no se puede crear una carpeta temporal para los pasos en " + patron;
+      return false;
+    }
+    ruta_ = patron;
+    return true;
+  }
+  ~CarpetaTemporal() {
+    std::error_code ec;
+    if (!ruta_.empty()) fs::remove_all(ruta_, ec);
+  }
+  const fs::path& ruta() const { return ruta_; }
+
+ private:
+  fs::path ruta_;
+};
+
+struct Paso {
+  int k = 0, i = 0, j = 0;
+  enum class Etapa {
+    EnCola,      // a run waits for an engine
+    Corriendo,   // a run is going
+    PorDisenar,  // design mode: the first run is done, the force design is due
+    PorCerrar,   // every run is done: the row is due
+    Fallido,
+  };
+  Etapa etapa = Etapa::EnCola;
+  int corrida = 1;              // the run queued, going or last done: 1 or 2
+  std::optional<FalloPaso> fallo;
+  bool generado = false;        // the step file exists
+  bool borraInforme = false;    // got as far as the deletion of the old report
+  bool corrioMotor = false;     // got as far as the deletion of the old tables
+  bool informe = false;         // the step's report copy exists
+  bool disenado = false;        // Panc was designed for the step
+  bool segundaPasada = false;   // the step file holds the designed force
+  double limite = 0;            // s, the bound of its last run
+  StepFile archivo;
+  Secciones::Dimensions d;
+  fs::path carpeta;             // the step's own folder
+  Listado listado;              // its files after the last run
+  float Panc = 0;               // kN, the step's force
+  Dimensionado::StepTables tablas;
+  Dimensionado::ForceResult fuerza;
+
+  std::string nombres() const {
+    return "Secuencia/" + archivo.nombreDat + " y Secuencia/" + archivo.nombreRes;
+  }
+  void fallar(std::string detalle, bool esperaCorta = false) {
+    etapa = Etapa::Fallido;
+    fallo = FalloPaso{std::move(detalle), esperaCorta};
+  }
+};
+
+class Barrido {
+ public:
+  Barrido(Ventana& ventana, const Opciones& opciones, const SweepPreparado& p)
+      : ventana_(ventana), opciones_(opciones), p_(p) {
+    trabajos_ = opciones.trabajos > 0 ? opciones.trabajos : TrabajosPorDefecto();
+    // One engine: every step is done before the next one starts, as the window's
+    // fields are read at every step.
+    enVueloMaximo_ = trabajos_ == 1 ? 1 : 3 * trabajos_;
+  }
+
+  Resultado ejecutar();
+
+ private:
+  bool generar();
+  void disenar(Paso& paso);
+  void lanzar();
+  void terminada(Paso& paso, const EjecucionMotor& run);
+  bool fila(Paso& paso);
+  void cerrar(Paso& paso);
+  void mostrar(const Paso& paso);
+  Resultado terminar(Estado estado, Aviso aviso);
+  void dejarCarpetaDeTrabajo();
+
+  Paso* buscar(int k) {
+    if (enVuelo_.empty() || k < enVuelo_.front().k || k > enVuelo_.back().k) return nullptr;
+    return &enVuelo_[static_cast<std::size_t>(k - enVuelo_.front().k)];
+  }
+
+  Ventana& ventana_;
+  const Opciones& opciones_;
+  const SweepPreparado& p_;
+  int trabajos_ = 1, enVueloMaximo_ = 1;
+  int nI_ = 0, nJ_ = 0;
+  Resultado r_;
+  fs::path secuencia_;
+  CarpetaTemporal temporal_;
+  MotoresEnMarcha motores_;
+  ArchivosResultado resultados_;
+  std::deque<Paso> enVuelo_;     // steps started and without their row, in sweep order
+  std::set<int> cola_;           // steps whose run waits for an engine
+  int siguiente_ = 1;            // the next step to start
+  int porDisenar_ = 1;           // the next step whose force is to be designed
+  int primerFallo_ = 0;          // the first step in sweep order known to have failed
+  int mostrado_ = 0;             // the last step shown as running
+  float Panc_ = 0;               // kN, carried from design to design in sweep order
+  float PancCerrado_ = 0;        // kN, as the last step with its row (or failed) left it
+  // What the working folder is to hold when the sweep ends: the engine's files of the
+  // last step in sweep order that ran it, and the last texts of the scratch files.
+  fs::path carpetaMotor_;
+  bool borrarInforme_ = false;   // a later step deleted the report and ran no engine
+  std::optional<std::string> tempDat_, temporalTmp_;
+};
+
+}  // namespace
+
+int TrabajosPorDefecto() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0) return CPU_COUNT(&cpus);
+  const long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
+namespace {
+
+void Barrido::mostrar(const Paso& paso) {
+  if (paso.k <= mostrado_ || !paso.generado) return;
+  mostrado_ = paso.k;
+  ventana_.mostrarSeccion(paso.archivo.textos);
+  PasoActual actual;
+  actual.k = paso.k, actual.total = r_.pasosTotal, actual.i = paso.i, actual.j = paso.j;
+  actual.luz = Util::shortestText(paso.archivo.L, ',');
+  actual.canto = Util::shortestText(
+      Util::roundDecimals(paso.archivo.seccion.vsup + paso.archivo.seccion.vinf, 3), ',');
+  ventana_.mostrarPaso(actual);
+}
+
+// Starts steps while there is room: the step file, written as the engine's input in
+// the step's folder, and its first run queued. False when no step could start.
+bool Barrido::generar() {
+  bool alguno = false;
+  while (siguiente_ <= r_.pasosTotal && static_cast<int>(enVuelo_.size()) < enVueloMaximo_ &&
+         (primerFallo_ == 0 || siguiente_ < primerFallo_)) {
+    Paso& paso = enVuelo_.emplace_back();
+    alguno = true;
+    paso.k = siguiente_++;
+    paso.i = (paso.k - 1) / nJ_ + 1;
+    paso.j = (paso.k - 1) % nJ_ + 1;
+    std::optional<CampoErroneo> campo;
+    const std::optional<Secciones::Dimensions> d = LeerDimensiones(ventana_, &campo);
+    if (!d) {
+      paso.fallar(campo->texto);
+    } else {
+      paso.d = *d;
+      paso.borraInforme = true;
+      paso.archivo = GenerarPaso(p_.plantilla, paso.i, paso.j, p_.campos.parametros, paso.d, p_.numVanos);
+      if (!paso.archivo.ok) {
+        paso.fallar(paso.archivo.error);
+      } else {
+        paso.generado = true;
+        paso.carpeta = temporal_.ruta() / std::to_string(paso.k);
+        std::error_code ec;
+        fs::create_directory(paso.carpeta, ec);
+        if (ec || !Util::writeLines(paso.carpeta / kEntrada, paso.archivo.texto))
+          paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
+      }
+    }
+    if (paso.etapa == Paso::Etapa::Fallido) {
+      if (primerFallo_ == 0 || paso.k < primerFallo_) primerFallo_ = paso.k;
+    } else {
+      cola_.insert(paso.k);
+    }
+  }
+  return alguno;
+}
+
+// The force design of a step, in sweep order, from its first run's tables; the step
+// file becomes the second pass and the second run is queued.
+void Barrido::disenar(Paso& paso) {
+  const Dimensionado::TablesRead tablas = Dimensionado::LeerTablasPaso(paso.carpeta, p_.numVanos);
+  if (!tablas.ok) return paso.fallar(paso.nombres() + ": " + tablas.error);
+  paso.tablas = tablas.tablas;
+  const Dimensionado::Envelope envolvente =
+      Dimensionado::CalcularEnvolvente(paso.tablas.momentos.Combinaciones);
+  paso.fuerza = Dimensionado::CalcularFuerza(p_.numVanos, paso.tablas, envolvente, Panc_);
+  if (!paso.fuerza.ok) return paso.fallar(paso.nombres() + ": " + paso.fuerza.error);
+  Panc_ = paso.Panc = paso.fuerza.Panc;
+  paso.disenado = true;
+
+  const Util::Status fijada = FijarFuerzas(paso.archivo.texto, paso.Panc, p_.numVanos);
+  if (!fijada.ok) return paso.fallar(paso.nombres() + ": " + fijada.error);
+  paso.segundaPasada = true;
+  if (!Util::writeLines(paso.carpeta / kEntrada, paso.archivo.texto))
+    return paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
+  paso.corrida = 2;
+  paso.etapa = Paso::Etapa::EnCola;
+  cola_.insert(paso.k);
+}
+
+// Starts the queued runs, the earliest step first, while engines are free.
+void Barrido::lanzar() {
+  while (!cola_.empty() && motores_.enMarcha() < trabajos_) {
+    const int k = *cola_.begin();
+    cola_.erase(cola_.begin());
+    if (primerFallo_ != 0 && k > primerFallo_) continue;  // its row would never be written
+    Paso& paso = *buscar(k);
+    std::string error;
+    paso.corrioMotor = true;
+    if (paso.corrida == 2 && !paso.listado.borrar(kAntesDeLaSegunda, error)) {
+      paso.fallar(error);
+    } else {
+      std::optional<CampoErroneo> campo;
+      const std::optional<double> dt = LeerEspera(ventana_, &campo);
+      if (!dt) {
+        paso.fallar(campo->texto);
+      } else {
+        paso.etapa = Paso::Etapa::Corriendo;
+        paso.limite = std::max(*dt, opciones_.esperaMaxima);
+        motores_.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
+      }
+    }
+    if (paso.etapa == Paso::Etapa::Fallido && (primerFallo_ == 0 || paso.k < primerFallo_))
+      primerFallo_ = paso.k;
+  }
+}
+
+// A run of the step has ended: it must have ended well and left the report and the
+// tables that are read after it.
+void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
+  const std::string archivos = paso.nombres();
+  const std::string motor = p_.motor.filename().string();
+  const auto fallar = [&](std::string detalle, bool esperaCorta = false) {
+    paso.fallar(std::move(detalle), esperaCorta);
+    if (primerFallo_ == 0 || paso.k < primerFallo_) primerFallo_ = paso.k;
+  };
+  switch (run.fin) {
+    case EjecucionMotor::Fin::NoArranco:
+      return fallar(archivos + ": no se puede arrancar " + p_.motor.string() + ": " + run.salida);
+    case EjecucionMotor::Fin::FueraDePlazo:
+      return fallar(archivos + ": " + motor + " seguía calculando al cabo de " +
+                        Util::shortestText(paso.limite, ',') + " s y se ha detenido",
+                    true);
+    case EjecucionMotor::Fin::Terminado:
+    case EjecucionMotor::Fin::Detenido:  // not reported by the pool
+      break;
+  }
+  if (run.codigoSalida != 0)
+    return fallar(archivos + ": " + motor + " terminó con el estado " + std::to_string(run.codigoSalida) +
+                  ": " + mensajeMotor(run.salida));
+  if (!paso.listado.leer(paso.carpeta)) return fallar("no se puede leer la carpeta " + paso.carpeta.string());
+  const fs::path* informe = paso.listado.buscar(kInforme);
+  if (informe == nullptr) return fallar(archivos + ": el motor no dejó kavor.res: " + mensajeMotor(run.salida));
+  // The step's copy of the report: the same file under a second name, which the
+  // deletion before the second run leaves alone.
+  std::error_code ec;
+  const fs::path copia = paso.carpeta / kCopiaInforme;
+  fs::remove(copia, ec);
+  fs::create_hard_link(*informe, copia, ec);
+  if (ec) {
+    std::string error;
+    if (!CopiarSobre(*informe, copia, error)) return fallar(archivos + ": " + error);
+  }
+  paso.informe = true;
+
+  std::vector<std::string> leidas;
+  if (opciones_.ModoLambda)
+    leidas = {"HIPRET.TXT"};
+  else if (paso.corrida == 2)
+    leidas = {"FALLO.TXT", "PERDIDAS.TXT"};
+  else if (p_.numVanos > 1)
+    leidas = {"MOMENTAC.TXT", "TRAZADO.TXT", "GEOM.TXT", "PERDIDAS.TXT", "HIPRET.TXT"};
+  else
+    leidas = {"MOMENTAC.TXT", "TRAZADO.TXT", "GEOM.TXT"};
+  for (const std::string& t : leidas)
+    if (paso.listado.buscar(t) == nullptr)
+      return fallar(archivos + ": el motor no dejó " + t + ": " + mensajeMotor(run.salida));
+  paso.etapa = (opciones_.ModoLambda || paso.corrida == 2) ? Paso::Etapa::PorCerrar : Paso::Etapa::PorDisenar;
+}
+
+// The step's row, from the tables of its last run. False when it cannot be made.
+bool Barrido::fila(Paso& paso) {
+  std::vector<float> valores;
+  if (opciones_.ModoLambda) {
+    const LambdaRead lambda = LeerLambda(paso.carpeta);
+    if (!lambda.ok) {
+      paso.fallar(paso.nombres() + ": " + lambda.error);
+      return false;
+    }
+    const double canto = Util::roundDecimals(paso.archivo.seccion.vsup + paso.archivo.seccion.vinf, 3);
+    valores = {static_cast<float>(paso.archivo.L), static_cast<float>(canto), lambda.lambda};
+  } else {
+    const VerdictsRead fallos = LeerFallo(paso.carpeta);
+    if (!fallos.ok) {
+      paso.fallar(paso.nombres() + ": " + fallos.error);
+      return false;
+    }
+    const Secciones::UltimateCheck elu = Secciones::ComprobarELU(
+        paso.d.B, paso.d.hh, paso.d.Bv, paso.archivo.seccion.bb, paso.Panc, paso.fuerza.FCK,
+        paso.fuerza.seccion, paso.tablas.momentos.Momentos, paso.tablas.Trazado);
+    if (!elu.ok) {
+      paso.fallar(paso.nombres() + ": " + elu.error);
+      return false;
+    }
+    const LossesAtRow perdidas = LeerFilaPerdidas(paso.carpeta, elu.iMax, elu.jMax);
+    if (!perdidas.ok) {
+      paso.fallar(paso.nombres() + ": " + perdidas.error);
+      return false;
+    }
+    const std::array<int, 4>& v = fallos.verdicts;
+    // CANTO: the GEOM.TXT section values summed in double.
+    valores = {static_cast<float>(paso.archivo.L),
+               static_cast<float>(paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf),
+               paso.Panc, static_cast<float>(paso.fuerza.Vaina),
+               static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+               static_cast<float>(v[3]), static_cast<float>(elu.FalloELU),
+               static_cast<float>(elu.nStrands), static_cast<float>(elu.nBars), elu.Mu, elu.MAXMOM,
+               perdidas.PINI, perdidas.PINF};
+  }
+  // The row goes to the result table, its CSV and the table held for the summary at
+  // the same moment, so the three always hold the same rows.
+  if (!resultados_.escribirFila(valores)) {
+    paso.fallar(resultados_.error());
+    return false;
+  }
+  r_.tabla.filas.push_back(FilaComoSeLee(valores));
+  return true;
+}
+
+// The step in front is done, or failed: its files go to Secuencia, and what it leaves
+// for the working folder replaces what the step before it left.
+void Barrido::cerrar(Paso& paso) {
+  std::string error;
+  if (paso.generado) {
+    const fs::path dat = secuencia_ / paso.archivo.nombreDat;
+    if (!Util::writeLines(dat, paso.archivo.texto) && paso.etapa != Paso::Etapa::Fallido)
+      paso.fallar("no se puede escribir " + dat.string());
+    if (paso.informe && !Mover(paso.carpeta / kCopiaInforme, secuencia_ / paso.archivo.nombreRes, error) &&
+        paso.etapa != Paso::Etapa::Fallido)
+      paso.fallar(paso.nombres() + ": " + error);
+    tempDat_ = Util::joinLines(paso.archivo.texto);
+    if (paso.segundaPasada) temporalTmp_ = tempDat_;
+  }
+  if (paso.disenado) PancCerrado_ = paso.Panc;
+  std::error_code ec;
+  if (paso.corrioMotor) {
+    // Its folder stays until a later step has run the engine.
+    if (!carpetaMotor_.empty()) fs::remove_all(carpetaMotor_, ec);
+    carpetaMotor_ = paso.carpeta;
+    borrarInforme_ = false;
+  } else {
+    if (paso.borraInforme) borrarInforme_ = true;
+    if (!paso.carpeta.empty()) fs::remove_all(paso.carpeta, ec);
+  }
+}
+
+// The engine's files of the last step that ran it, and the scratch files, go to the
+// working folder, where the names the engine writes are first cleared in any case.
+void Barrido::dejarCarpetaDeTrabajo() {
+  std::string error;
+  Listado trabajo;
+  const bool leido = (!carpetaMotor_.empty() || borrarInforme_) && trabajo.leer(p_.carpeta);
+  if (!carpetaMotor_.empty() && leido) {
+    std::vector<std::string> nombres = kTablasOpcion3;
+    nombres.push_back(kInforme);
+    trabajo.borrar(nombres, error);
+    Listado motor;
+    if (motor.leer(carpetaMotor_)) {
+      for (const fs::path& f : motor.archivos()) {
+        const std::string n = f.filename().string();
+        if (n != kEntrada && n != kCopiaInforme) Mover(f, p_.carpeta / n, error);
+      }
+    }
+  }
+  if (borrarInforme_ && leido) {
+    trabajo.leer(p_.carpeta);
+    trabajo.borrar({kInforme}, error);
+  }
+  if (tempDat_) Util::writeText(Util::findFile(p_.carpeta, "temp.dat"), *tempDat_);
+  if (temporalTmp_) Util::writeText(Util::findFile(p_.carpeta, "TEMPORAL.TMP"), *temporalTmp_);
+}
+
+Resultado Barrido::terminar(Estado estado, Aviso aviso) {
+  motores_.detenerTodos();
+  resultados_.cerrar();
+  dejarCarpetaDeTrabajo();
+  FijarPancActual(PancCerrado_);
+  r_.estado = estado;
+  r_.aviso = std::move(aviso);
+  if (estado == Estado::DetenidoPorError) ventana_.avisar(r_.aviso);
+  return r_;
+}
+
+Resultado Barrido::ejecutar() {
+  nI_ = p_.campos.nL + 1;
+  nJ_ = p_.campos.nH + 1;
+  r_.pasosTotal = nI_ * nJ_;
+  Panc_ = PancCerrado_ = PancActual();
+
+  std::string error;
+  const auto noSePuede = [&](std::string texto) {
+    return terminar(Estado::DetenidoPorError, {kTituloPrograma, std::move(texto), false});
+  };
+  secuencia_ = Util::findFile(p_.carpeta, "Secuencia");
+  std::error_code ec;
+  if (!fs::is_directory(secuencia_, ec)) {
+    fs::create_directory(secuencia_, ec);
+    if (ec) return noSePuede("No se puede crear la carpeta " + secuencia_.string());
+  }
+  if (!BorrarArchivosDeBarrido(secuencia_, error)) return noSePuede(error);
+  if (!CopiarSobre(Util::findFile(p_.carpeta, "KAVOR.DAT"), Util::findFile(p_.carpeta, "KAVOR.BAK"), error))
+    return noSePuede(error);
+  if (!temporal_.crear(error)) return noSePuede(error);
+
+  r_.carpetaResultados = secuencia_;
+  r_.tabla.lambda = opciones_.ModoLambda;
+  if (!resultados_.abrir(secuencia_, opciones_.ModoLambda)) return noSePuede(resultados_.error());
+
+  const auto detenido = [&] {
+    return terminar(Estado::DetenidoPorUsuario,
+                    {kTituloPrograma,
+                     "Barrido detenido a petición del usuario con " + std::to_string(r_.pasosHechos) +
+                         " de " + std::to_string(r_.pasosTotal) + " pasos hechos",
+                     false});
+  };
+
+  ventana_.mostrarProgreso(0, r_.pasosTotal);
+  for (;;) {
+    if (ventana_.detenerPedido()) return detenido();
+    const bool empezados = generar();
+    if (!enVuelo_.empty()) mostrar(enVuelo_.front());
+
+    // Designs in sweep order: each takes the force the step before it left.
+    bool disenados = false;
+    while (!opciones_.ModoLambda) {
+      Paso* paso = buscar(porDisenar_);
+      if (paso == nullptr || paso->etapa == Paso::Etapa::Fallido) break;
+      if (paso->corrida == 1) {
+        if (paso->etapa != Paso::Etapa::PorDisenar) break;  // its first run is still to come
+        disenar(*paso);
+        disenados = true;
+        if (paso->etapa == Paso::Etapa::Fallido && (primerFallo_ == 0 || paso->k < primerFallo_))
+          primerFallo_ = paso->k;
+      }
+      ++porDisenar_;
+    }
+    lanzar();
+
+    // Rows in sweep order, as soon as every earlier step has its own.
+    bool cerrados = false;
+    while (!enVuelo_.empty()) {
+      Paso& paso = enVuelo_.front();
+      if (paso.etapa == Paso::Etapa::PorCerrar) fila(paso);
+      if (paso.etapa == Paso::Etapa::PorCerrar) {
+        cerrar(paso);
+        enVuelo_.pop_front();
+        ++r_.pasosHechos;
+        cerrados = true;
+        ventana_.mostrarProgreso(r_.pasosHechos, r_.pasosTotal);
+        if (opciones_.detenerTrasFila > 0 && r_.pasosHechos == opciones_.detenerTrasFila) return detenido();
+        if (ventana_.detenerPedido()) return detenido();
+        continue;
+      }
+      if (paso.etapa == Paso::Etapa::Fallido) {
+        const FalloPaso f = *paso.fallo;
+        const int k = paso.k;
+        cerrar(paso);
+        enVuelo_.pop_front();
+        if (f.esperaCorta)
+          return terminar(Estado::DetenidoPorError, {kTituloEspera, std::string(kTextoEspera) + "\n" + f.detalle, true});
+        return terminar(Estado::DetenidoPorError,
+                        {kTituloError, "Error inesperado en iteración " + std::to_string(k) + ", depurar\n" + f.detalle,
+                         false});
+      }
+      break;
+    }
+    if (enVuelo_.empty() && siguiente_ > r_.pasosTotal) break;
+    if (cerrados || empezados || disenados) continue;  // the front may have moved: look again
+
+    if (motores_.enMarcha() == 0)
+      return noSePuede("El barrido no puede seguir: ningún paso espera al motor");
+    for (const MotoresEnMarcha::Fin& fin : motores_.esperar(kRodaja))
+      if (Paso* paso = buscar(fin.id)) terminada(*paso, fin.ejecucion);
+    ventana_.procesarEventos();
+  }
+  return terminar(Estado::Completado, {});
+}
+
+}  // namespace
+
+Resultado Barrer(Ventana& ventana, const Opciones& opciones, const SweepPreparado& preparado) {
+  Barrido barrido(ventana, opciones, preparado);
+  return barrido.ejecutar();
+}
+
+}  // namespace Secuenciador

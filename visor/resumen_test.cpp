@@ -1,0 +1,1 @@
+// (tests of kavor-resumen come with the model tests)
