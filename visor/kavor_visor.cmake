@@ -9,7 +9,9 @@ add_library(kavor_visor_ui STATIC
   informe_pdf.cpp
   linea_comandos.cpp
   maquetador.cpp
-  ventana.cpp)
+  ventana.cpp
+  # Qt's own texts in Spanish, the same installer as the sequencer's programs.
+  ${CMAKE_SOURCE_DIR}/sequencer/sweep/traduccion_qt.cpp)
 set_target_properties(kavor_visor_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos Qt6::Widgets)
 

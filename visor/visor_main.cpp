@@ -16,6 +16,7 @@
 #include "visor/modelo/json.h"
 #include "visor/modelo/reader.h"
 #include "visor/ventana.h"
+#include "sequencer/sweep/traduccion_qt.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int main(int argc, char* argv[]) {
   QApplication aplicacion(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kavor-visor"));
   QApplication::setApplicationVersion(QStringLiteral(KAVOR_VERSION));
+  Secuenciador::InstalarTraduccionQt(aplicacion);
 
   if (consola) {
     const visor::Resultados r = visor::leerResultados(QString::fromStdString(orden.carpeta));
