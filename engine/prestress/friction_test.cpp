@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/driver/run_fixture.h"
-#include "engine/prestress/tendon_test_deck.h"
+#include "engine/testing/run_fixture.h"
+#include "engine/testing/tendon_test_deck.h"
 #include "engine/prestress/tendons.h"
 
 namespace kavor {

@@ -24,6 +24,7 @@ class QPushButton;
 namespace Sorvane {
 
 class Avisador;
+class FrmGraficos;
 
 class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   Q_OBJECT
@@ -49,6 +50,13 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void secuenciar();
   // "Detener": the sweep stops at once; the engine run in progress is ended.
   void pedirDetencion();
+  // "Gráficos": the charts window of the last sweep, or of the table already in
+  // Secuencia when no sweep has run yet.
+  void abrirGraficos();
+
+ public:
+  // The charts window once it has been opened (null before).
+  FrmGraficos* ventanaGraficos() const { return graficos_; }
 
  signals:
   void volverAlMenu();
@@ -83,7 +91,8 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   double esperaMaxima_ = Secuenciador::Opciones{}.esperaMaxima;
 
   QPushButton *cmdSecuenciar_ = nullptr, *cmdMenu_ = nullptr, *cmdCalcSec_ = nullptr,
-              *cmdDetener_ = nullptr;
+              *cmdDetener_ = nullptr, *cmdGraficos_ = nullptr;
+  FrmGraficos* graficos_ = nullptr;
   QProgressBar* progreso_ = nullptr;
   QPlainTextEdit* resumen_ = nullptr;  // the summary of the last sweep
 

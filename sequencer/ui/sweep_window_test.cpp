@@ -23,7 +23,9 @@
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/stop_signals.h"
 #include "sequencer/ui/estilo.h"
+#include "graficos/vistas.h"
 #include "sequencer/ui/frm_1_vano.h"
+#include "sequencer/ui/frm_graficos.h"
 #include "sequencer/ui/frm_menu.h"
 #include "sequencer/ui/frm_principal.h"
 #include "sequencer/ui/prueba_avisos.h"
@@ -196,6 +198,16 @@ class SweepWindowTest : public QObject {
     QCOMPARE(deLaVentana, deLaConsola);
     QVERIFY(resumen.contains(tabla.left(tabla.size() - 4) + ".csv"));
     QCOMPARE(resumen.contains("Luz 21 m: "), tabla == "Secuencia.txt");
+
+    // The charts window came up with the sweep's charts: one curve per depth.
+    FrmGraficos* graficosVentana = ventana_->ventanaGraficos();
+    QVERIFY(graficosVentana && graficosVentana->isVisible());
+    const char* primero = tabla == "Secuencia.txt" ? "panc" : "lambda";
+    auto* vista = graficosVentana->findChild<graficos::VistaGrafico*>(primero);
+    QVERIFY2(vista, primero);
+    QCOMPARE(vista->grafico().series.size(), std::size_t(2));
+    QCOMPARE(vista->grafico().series[0].puntos.size(), std::size_t(2));
+    QCOMPARE(graficosVentana->findChild<graficos::VistaMapa*>("mapa") != nullptr, tabla == "Secuencia.txt");
   }
 
   // "Detener" during the default sweep of 165 steps: the sweep ends, keeps its finished
