@@ -3,7 +3,7 @@
 # what is already there. Runs apt-get update at most once.
 set -euo pipefail
 
-packages=(g++ make cmake libgtest-dev libgmock-dev clang libclang-rt-14-dev qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n hyperfine python3 fonts-dejavu-core poppler-utils desktop-file-utils dpkg-dev file xvfb xauth groff-base)
+packages=(g++ make cmake libgtest-dev libgmock-dev clang libclang-rt-14-dev qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n hyperfine python3 fonts-dejavu-core poppler-utils desktop-file-utils dpkg-dev file xvfb xauth groff-base)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
