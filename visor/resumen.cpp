@@ -10,7 +10,12 @@ std::string stageName(const Stage& s) {
   return s.final ? "situación final" : "etapa " + std::to_string(s.number);
 }
 
-std::string text(const Number& n) { return n.text.empty() ? "?" : n.text; }
+// The field's text; a number printed with no decimals loses the point that ends it.
+std::string text(const Number& n) {
+  if (n.text.empty()) return "?";
+  if (n.text.size() > 1 && n.text.back() == '.') return n.text.substr(0, n.text.size() - 1);
+  return n.text;
+}
 
 std::string checkLine(const StressCheck& c, const char* kind) {
   std::string out = std::string(kind) + ": ";
