@@ -52,10 +52,10 @@ TEST(Resumen, DemoDeck) {
   const auto r = runResumen("'" + dir.path().string() + "'", scratch.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  for (const char* part : {"LOSA PRETENSADA DE TRES VANOS 20+25+20 M", "pretensado en clase 2", "3 vanos (20.000 + 25.000 + 20.000 m)",
-                           "etapa 1: tracción: SUPERADA en 24 puntos; compresión: cumple",
-                           "situación final: tracción: SUPERADA en 115 puntos", "en total 230 puntos",
-                           "grupo 1 adoptada 911.834 T, 46 tendones de 140 mm2, alargamiento 151 mm", "Flecha máxima: -0.05758 m",
+  for (const char* part : {"LOSA PRETENSADA DE TRES VANOS 20+25+20 M", "pretensado en clase 2", "3 vanos (20.000 + 25.000 + 20.000 m)", "construcción tracción 0/350, compresión -1857.14/-2400",
+                           "etapa 1: tracción SUPERADA en 24 puntos; compresión cumple",
+                           "situación final: tracción SUPERADA en 115 puntos", "en total 230 puntos",
+                           "necesaria 911.83 T (hipótesis 1, vano 1, sección 12); grupo 1 adoptada 911.834 T, 46 tendones de 140 mm2, alargamiento 151 mm", "Flecha máxima: -0.05758 m",
                            "Informe: "})
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
   // One screen.
