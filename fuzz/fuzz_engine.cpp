@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/driver/run_sequence.h"
 #include "engine/driver/work_folder.h"
 

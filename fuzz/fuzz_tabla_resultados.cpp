@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Secuenciador::LecturaTabla r = Secuenciador::LeerTablaResultados("Secuencia.txt", contenido, lambda);
   if (!r.ok) return 0;
   (void)Secuenciador::TextoResumen(r.tabla, "Secuencia", 0);
-  for (const Secuenciador::Grafico g : Secuenciador::GraficosDeTabla(r.tabla))
+  for (const Secuenciador::GraficoBarrido g : Secuenciador::GraficosDeTabla(r.tabla))
     (void)Secuenciador::SeriesPorCanto(r.tabla, g);
   if (!r.tabla.lambda) (void)Secuenciador::CeldasMapa(r.tabla);
   return 0;

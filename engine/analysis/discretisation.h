@@ -2,7 +2,7 @@
 // that casts each of them and the stage that completes each span.
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

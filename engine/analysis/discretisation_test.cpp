@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 
 namespace kavor {
 namespace {

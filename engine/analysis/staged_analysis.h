@@ -4,7 +4,7 @@
 // envelopes copied into cases 4 to 7, dead load and thermal gradient).
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

@@ -11,7 +11,7 @@
 
 #include "engine/analysis/continuity.h"
 #include "engine/analysis/discretisation.h"
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/input/input_records.h"
 
 namespace kavor {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/driver/run_sequence.h"
 
 namespace kavor {
@@ -65,6 +65,8 @@ std::string runAndCatch(const std::string& text, std::string* report) {
 
 TEST(BadInput, EveryClassStopsWithItsMessage) {
   const std::vector<BadCase> cases = {
+      {2, "0 0 1 2 2 11 1", "línea 2, registro \"datos generales\": OPCION ha de estar entre 1 y 4, se encontró 0"},
+      {2, "5 2 1 2 2 11 1", "OPCION ha de estar entre 1 y 4, se encontró 5"},
       {2, "2 0 1 0 2 11 1", "línea 2, registro \"datos generales\": NVANOS ha de estar entre 1 y 10, se encontró 0"},
       {2, "2 0 1 11 2 11 1", "NVANOS ha de estar entre 1 y 10, se encontró 11"},
       {2, "2 0 1 2 0 11 1", "NTIPOS ha de estar entre 1 y 50, se encontró 0"},

@@ -115,6 +115,24 @@ TEST_F(EngineFolder, TheProgramRunsWithoutArgumentsInItsFolder) {
   const int bad = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(bad));
   EXPECT_EQ(WEXITSTATUS(bad), 1);
+
+  // An option outside 1..4 is refused: exit 1, the title echoed, no side file.
+  for (const char* option : {"0", "5"}) {
+    SCOPED_TRACE(std::string("OPCION ") + option);
+    std::string deck = kOption1Deck;
+    deck.replace(deck.find('\n') + 1, 1, option);
+    put("kavor.dat", deck);
+    const int refused = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(refused));
+    EXPECT_EQ(WEXITSTATUS(refused), 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"kavor.dat", "kavor.res"}));
+    const std::string res = get("kavor.res");
+    EXPECT_EQ(res.rfind("*************************************\n\nDATOS", 0), 0u) << res;
+    const std::string message = fmt::toWindows1252(
+        "kavor.dat, línea 2, registro \"datos generales\": OPCION ha de estar entre 1 y 4, se encontró " +
+        std::string(option));
+    EXPECT_NE(res.find(message), std::string::npos) << res;
+  }
 }
 
 // --help and --version print and end well, anything else is a usage error: none of them

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/driver/run_sequence.h"
 
 namespace kavor {

@@ -2,7 +2,7 @@
 // section-type table, and for options 2 to 4 the discretisation and the stage loop.
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

@@ -399,20 +399,30 @@ void appendInteger(std::string& out, long long value, int w) {
 void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count) {
   const ParsedFormat& parsed = parsedFormat(format);
   std::size_t next = 0;
+  // Where the line stood after the last field of the current repeat, while nothing but
+  // blanks of that repeat followed it.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t afterField = kNone;
+  std::size_t fieldRepeat = 0;  // skipTo of the repeat that field belongs to
   for (;;) {
     for (std::size_t at = 0; at < parsed.items.size(); ++at) {
       const Item& item = parsed.items[at];
       if (item.isData() && next == count) {
         // A row of a repeat with fewer values than fields ends after its last value
-        // and the format goes on after the repeat (its line end still counts);
-        // elsewhere output ends at the first field left without a value.
+        // (the blanks that follow it inside the repeat are taken back) and the format
+        // goes on after the repeat (its line end still counts); elsewhere output ends
+        // at the first field left without a value.
         if (item.skipTo > at) {
+          if (afterField != kNone && fieldRepeat == item.skipTo) out.resize(afterField);
+          afterField = kNone;
           at = item.skipTo - 1;
           continue;
         }
         out += '\n';
         return;
       }
+      if (item.skipTo == 0 || (!item.isData() && item.kind != Item::Kind::Blanks)) afterField = kNone;
+      if (item.isData()) fieldRepeat = item.skipTo;
       switch (item.kind) {
         case Item::Kind::Literal: out += item.text; break;
         case Item::Kind::Blanks: out.append(static_cast<std::size_t>(item.w), ' '); break;
@@ -422,6 +432,7 @@ void renderLines(std::string& out, std::string_view format, const Value* values,
           if (v.kind() != Value::Kind::Integer) wrongKind(format, "an integer", next);
           appendInteger(out, v.integer(), item.w);
           ++next;
+          afterField = out.size();
           break;
         }
         case Item::Kind::F:
@@ -434,6 +445,7 @@ void renderLines(std::string& out, std::string_view format, const Value* values,
             out += formatF(v.real(), item.w, item.d);
           }
           ++next;
+          afterField = out.size();
           break;
         }
         case Item::Kind::A: {
@@ -441,11 +453,13 @@ void renderLines(std::string& out, std::string_view format, const Value* values,
           if (v.kind() != Value::Kind::Text) wrongKind(format, "a text", next);
           out += formatA(v.text(), item.w);
           ++next;
+          afterField = out.size();
           break;
         }
       }
     }
     out += '\n';
+    afterField = kNone;
     if (next == count) return;
     // Values left at the end of the format: start it again on a new line.
     if (!parsed.hasData)

@@ -143,6 +143,12 @@ TEST(Render, Table) {
       {R"("M POS " 11(F8.2))", {1.0f, 2.5f, -3.25f}, {"M POS     1.00    2.50   -3.25"}},
       {R"("Q NEG " 11(F8.2) /)", {1.0f, 2.5f, -3.25f}, {"Q NEG     1.00    2.50   -3.25", ""}},
       {R"("M POS " 11(F8.2) /)", {}, {"M POS ", ""}},
+      // The blanks after the last value inside the repeat go with the missing fields;
+      // a full row keeps them, and so do blanks outside the repeat.
+      {R"("X" 1X 3(F4.1 2X) "|")", {1.0f, 2.0f}, {"X  1.0   2.0|"}},
+      {R"("X" 1X 3(F4.1 2X) "|")", {1.0f, 2.0f, 3.0f}, {"X  1.0   2.0   3.0  |"}},
+      {R"("X" 3(2X F4.1))", {1.0f}, {"X   1.0"}},
+      {R"(I2 1X 3(F4.1))", {7}, {" 7 "}},
       {R"("S" 3F4.1 "T")", {1.0f}, {"S 1.0T"}},
       {R"("A" I2 "B" I2 "C")", {1}, {"A 1B"}},
       {R"(I3 / "X")", {}, {""}},

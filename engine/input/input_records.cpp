@@ -51,6 +51,8 @@ void readGeneralData(Run& run) {
                               intField("TIPOPUENTE", st.TIPOPUENTE),
                               intField("NVANOS", st.NVANOS), intField("NTIPOS", st.NTIPOS),
                               intField("NSCON", st.NSCON), intField("NETAPAS", st.NETAPAS)});
+  // The steps of a run disagree on what any other option would mean: refuse it.
+  checkRange(run, record, "OPCION", st.OPCION, 1, 4);
   checkRange(run, record, "NVANOS", st.NVANOS, 1, MAXVANOS);
   checkRange(run, record, "NTIPOS", st.NTIPOS, 1, MAXTIPOS);
   checkRange(run, record, "NSCON", st.NSCON, 3, MAXSECC);

@@ -2,7 +2,7 @@
 // deck in 80 positions, and the uniform live load on every combination of whole spans.
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

@@ -1,7 +1,7 @@
 // Continuous-beam solution of one live-load case and the span rows of the envelope blocks.
 #include "engine/liveload/live_case.h"
 
-#include "engine/results/span_rows.h"
+#include "engine/format/span_rows.h"
 
 namespace kavor {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/analysis/continuity.h"
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

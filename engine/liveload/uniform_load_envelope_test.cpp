@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/liveload/envelopes.h"
-#include "engine/liveload/test_deck.h"
+#include "engine/testing/liveload_test_deck.h"
 
 namespace kavor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/prestress/deflections.h"
 
 namespace kavor {

@@ -6,15 +6,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/driver/run_fixture.h"
-#include "engine/prestress/tendon_test_deck.h"
+#include "engine/testing/run_fixture.h"
+#include "engine/testing/tendon_test_deck.h"
 #include "engine/prestress/tendons.h"
 
 namespace kavor {
 namespace {
 
 using tendontest::lines;
-using tendontest::rtrim;
 using tendontest::slabDeck;
 
 // Two 20 m spans, 11 sections every 2 m, so that the inflection points (2 m from the
@@ -109,10 +108,49 @@ TEST(Friction, ReportRowsCarryEveryFifthSectionAndZeroWhereTheTendonIsNot) {
   EXPECT_EQ(out[8], "GRUPO DE TENDONES NUMERO  4");
   EXPECT_EQ(out[10], "VANO  1");
   // The section at 5 m lies 1 m along the tendon (XACUM = x - XINIC): exp(-0.01).
-  EXPECT_EQ(rtrim(out[15]), "ABSCISA   0.000   5.000  10.000  15.000  20.000");
-  EXPECT_EQ(rtrim(out[16]), "EXCENTR.  0.000  -0.200  -0.200  -0.200  -0.200");
-  EXPECT_EQ(rtrim(out[17]), "D.FONDO   0.000   0.200   0.200   0.200   0.200");
-  EXPECT_EQ(rtrim(out[18]), "F.PRET.   0.000   0.990   0.942   0.896   0.852");
+  // Five values: each row ends after its last one.
+  EXPECT_EQ(out[15], "ABSCISA   0.000   5.000  10.000  15.000  20.000");
+  EXPECT_EQ(out[16], "EXCENTR.  0.000  -0.200  -0.200  -0.200  -0.200");
+  EXPECT_EQ(out[17], "D.FONDO   0.000   0.200   0.200   0.200   0.200");
+  EXPECT_EQ(out[18], "F.PRET.   0.000   0.990   0.942   0.896   0.852");
+}
+
+TEST(Friction, ShortRowsEndAfterTheirLastValueAndFullRowsKeepTheirBlanks) {
+  // A straight tendon at mid-depth over a 10 m span without friction: every row of
+  // values is a row of known numbers, (N+4)/5 of them.
+  struct Case {
+    int sections;
+    std::string abscissa;
+  };
+  const Case cases[] = {
+      {3, "ABSCISA   0.000"},
+      {11, "ABSCISA   0.000   5.000  10.000"},
+      {21, "ABSCISA   0.000   2.500   5.000   7.500  10.000"},
+      {51, "ABSCISA   0.000   1.000   2.000   3.000   4.000   5.000   6.000   7.000   8.000   9.000  10.000  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sections) + " sections");
+    RunFixture f("1\n1 1 1 1\n0.0 -0.4 0.0 -0.4 5.0 10.0 -0.4 10.0\n");
+    slabDeck(f.st(), 1, 10.0f, c.sections, 0.8f);
+    readAndLayOutTendons(f.run);
+    const std::size_t echoed = f.res.text().size();
+    computeFriction(f.run);
+    const auto out = lines(f.res.text().substr(echoed));
+    ASSERT_EQ(out.size(), 20u);
+    const int n = (c.sections + 4) / 5;
+    auto row = [&](const char* name, const char* field) {
+      std::string text = name;
+      text += ' ';
+      for (int k = 0; k < n; ++k) text += std::string(k == 0 ? "" : "  ") + field;
+      if (n == 11) text += "  ";
+      return text;
+    };
+    EXPECT_EQ(out[15], c.abscissa);
+    EXPECT_EQ(out[16], row("EXCENTR.", " 0.000"));
+    EXPECT_EQ(out[17], row("D.FONDO ", " 0.400"));
+    EXPECT_EQ(out[18], row("F.PRET. ", " 1.000"));
+    EXPECT_EQ(out[19], "");
+  }
 }
 
 }  // namespace

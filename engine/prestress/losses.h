@@ -2,7 +2,7 @@
 // elastic shortening, and the hyperstatic totals with HIPRET.TXT.
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

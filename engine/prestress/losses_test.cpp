@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/prestress/prestress_test_deck.h"
+#include "engine/testing/prestress_test_deck.h"
 
 namespace kavor {
 namespace {

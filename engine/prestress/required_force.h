@@ -3,7 +3,7 @@
 // the design of group 1 in option 3.
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

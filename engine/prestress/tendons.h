@@ -3,7 +3,7 @@
 // tendons and its report block.
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/driver/run_fixture.h"
-#include "engine/prestress/tendon_test_deck.h"
+#include "engine/testing/run_fixture.h"
+#include "engine/testing/tendon_test_deck.h"
 
 namespace kavor {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/analysis/continuity.h"
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/prestress/required_force.h"
-#include "engine/prestress/tendon_test_deck.h"
+#include "engine/testing/tendon_test_deck.h"
 #include "engine/prestress/tendons.h"
 
 namespace kavor {

@@ -2,7 +2,7 @@
 // largest and smallest service values, and MOMENTAC.TXT.
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

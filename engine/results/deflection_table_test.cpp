@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/results/deflection_table.h"
 
 namespace kavor {

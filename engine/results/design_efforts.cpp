@@ -8,7 +8,7 @@
 // over the run.
 #include "engine/results/design_efforts.h"
 
-#include "engine/results/span_rows.h"
+#include "engine/format/span_rows.h"
 
 namespace kavor {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/prestress/group_coverage.h"
-#include "engine/results/span_rows.h"
+#include "engine/format/span_rows.h"
 
 namespace kavor {
 namespace {

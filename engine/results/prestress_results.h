@@ -3,7 +3,7 @@
 // reactions, stresses and their checks with FALLO.TXT.
 #pragma once
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

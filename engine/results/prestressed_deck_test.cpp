@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/driver/run_fixture.h"
+#include "engine/testing/run_fixture.h"
 #include "engine/driver/run_sequence.h"
-#include "engine/prestress/prestress_test_deck.h"
+#include "engine/testing/prestress_test_deck.h"
 
 namespace kavor {
 namespace {

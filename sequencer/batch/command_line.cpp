@@ -29,6 +29,15 @@ const std::array<OpcionMultiple, 3> kMultiples = {{
 
 }  // namespace
 
+bool PideGraficos(int argc, char** argv) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view a = argv[k];
+    if (a == "--graficos" || a.rfind("--graficos=", 0) == 0 || a == "-graficos" || a == "--solo-graficos")
+      return true;
+  }
+  return false;
+}
+
 std::string OpcionDeCampo(Campo campo) {
   switch (campo) {
     case Campo::TxtLuzIni: return "--luz INI";
@@ -107,7 +116,16 @@ Lectura LeerOrden(const QStringList& argumentos) {
   const QCommandLineOption comprobar(QStringLiteral("comprobar"),
                                      QStringLiteral("Calcula la sección de canto H, la escribe y termina."),
                                      QStringLiteral("H"));
-  parser.addOptions({ayuda, version, dir, engine, vanos, lambda, luz, h, dt, seccion, comprobar});
+  const QCommandLineOption graficos(
+      QStringLiteral("graficos"),
+      QStringLiteral("Tras el barrido, escribe sus gráficos (panc, cordones, mapa y margen, o lambda) en la "
+                     "carpeta DIR, cada uno en .png y .svg; no necesita pantalla."),
+      QStringLiteral("DIR"));
+  const QCommandLineOption soloGraficos(
+      QStringLiteral("solo-graficos"),
+      QStringLiteral("Con --graficos: no hace barrido; dibuja los gráficos de la tabla que ya está en "
+                     "Secuencia (Secuencia.txt o Lambda.txt) de la carpeta de trabajo."));
+  parser.addOptions({ayuda, version, dir, engine, vanos, lambda, luz, h, dt, seccion, comprobar, graficos, soloGraficos});
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   if (!parser.parse(args)) return usoIncorrecto(parser.errorText());
   if (parser.isSet(ayuda)) {
@@ -130,7 +148,7 @@ Lectura LeerOrden(const QStringList& argumentos) {
     o.textos[static_cast<Campo>(c)] = Secuenciador::TextoPorDefecto(static_cast<Campo>(c));
 
   // Options given once only: a second value would be silently dropped.
-  for (const QCommandLineOption* unica : {&dir, &engine, &vanos, &dt, &comprobar})
+  for (const QCommandLineOption* unica : {&dir, &engine, &vanos, &dt, &comprobar, &graficos})
     if (parser.values(*unica).size() > 1)
       return usoIncorrecto(QStringLiteral("--") + unica->names().first() + QStringLiteral(" se da más de una vez"));
   for (const OpcionMultiple& m : kMultiples) {
@@ -157,6 +175,16 @@ Lectura LeerOrden(const QStringList& argumentos) {
     o.NumVanos = 2;
   }
   if (parser.isSet(comprobar)) o.comprobarH = parser.value(comprobar).toStdString();
+  if (parser.isSet(graficos)) {
+    if (parser.value(graficos).isEmpty()) return usoIncorrecto(QStringLiteral("--graficos necesita una carpeta"));
+    o.graficos = parser.value(graficos).toStdString();
+  }
+  if (parser.isSet(soloGraficos)) {
+    if (!o.graficos)
+      return usoIncorrecto(QStringLiteral("--solo-graficos necesita --graficos DIR (la carpeta de los gráficos)"));
+    if (o.comprobarH) return usoIncorrecto(QStringLiteral("--solo-graficos no admite --comprobar"));
+    o.soloGraficos = true;
+  }
   r.ok = true;
   return r;
 }

@@ -3,6 +3,7 @@
 //   sorvane-batch [--dir DIR] [--engine PATH] [--vanos 1|2|3] [--lambda]
 //                 [--luz INI FIN PASO] [--h INI FIN PASO] [--dt SEG]
 //                 [--seccion B BCORT BV HH] [--comprobar H]
+//                 [--graficos DIR [--solo-graficos]]
 //   sorvane-batch --help | --version
 //
 // Values are kept as typed: they are the texts of the window's fields and are read
@@ -28,6 +29,8 @@ struct Orden {
   bool ModoLambda = false;
   std::map<Secuenciador::Campo, std::string> textos;  // every field of the sweep
   std::optional<std::string> comprobarH;               // --comprobar: the depth typed
+  std::optional<std::filesystem::path> graficos;       // --graficos: where the charts go
+  bool soloGraficos = false;  // --solo-graficos: no sweep, the charts of the tables in Secuencia
 };
 
 struct Lectura {
@@ -39,6 +42,10 @@ struct Lectura {
 
 // `argumentos` as main() receives them, the program name first.
 Lectura LeerOrden(const QStringList& argumentos);
+
+// True when the command line asks for charts: the program then needs a GUI application
+// object (charts are drawn by Qt Widgets), on the offscreen platform without a display.
+bool PideGraficos(int argc, char** argv);
 
 // The option (and its value) that sets a field, for the messages about it.
 std::string OpcionDeCampo(Secuenciador::Campo campo);

@@ -2,21 +2,9 @@
 
 #include <QCoreApplication>
 
-#include <csignal>
 #include <cstdio>
 
 namespace Batch {
-
-namespace {
-
-volatile std::sig_atomic_t gDetener = 0;
-
-extern "C" void alInterrumpir(int) {
-  if (gDetener) std::_Exit(130);
-  gDetener = 1;
-}
-
-}  // namespace
 
 VentanaConsola::VentanaConsola(std::map<Secuenciador::Campo, std::string> textos)
     : textos_(std::move(textos)) {}
@@ -43,12 +31,10 @@ void VentanaConsola::informar(const Secuenciador::Aviso& aviso) {
   std::fprintf(stderr, "%s\n", aviso.texto.c_str());
 }
 
-bool VentanaConsola::detenerPedido() const { return gDetener != 0; }
+bool VentanaConsola::detenerPedido() const { return senales_ != nullptr && senales_->recibida() != 0; }
 
 void VentanaConsola::procesarEventos() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
-
-void VentanaConsola::atenderInterrupcion() { std::signal(SIGINT, alInterrumpir); }
 
 }  // namespace Batch

@@ -1,12 +1,13 @@
 // The sweep window of the console: the field texts come from the command line, the
-// running step and the messages go to stderr, and Ctrl-C asks the sweep to stop after
-// the engine run in progress.
+// running step and the messages go to stderr, and a stop signal (Ctrl-C, SIGTERM,
+// SIGHUP) stops the sweep at once.
 #pragma once
 
 #include <map>
 #include <string>
 
 #include "sequencer/sweep/secuenciador.h"
+#include "sequencer/sweep/stop_signals.h"
 
 namespace Batch {
 
@@ -23,12 +24,12 @@ class VentanaConsola : public Secuenciador::Ventana {
   bool detenerPedido() const override;
   void procesarEventos() override;
 
-  // From now on the first SIGINT (Ctrl-C) asks for a stop; a second one ends the
-  // program at once.
-  static void atenderInterrupcion();
+  // The stop signals received through `senales` ask for a stop from now on.
+  void atenderSenales(Secuenciador::SenalesDeParada& senales) { senales_ = &senales; }
 
  private:
   std::map<Secuenciador::Campo, std::string> textos_;
+  Secuenciador::SenalesDeParada* senales_ = nullptr;
 };
 
 }  // namespace Batch

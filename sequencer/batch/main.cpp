@@ -1,22 +1,34 @@
 // sorvane-batch: the sweep of the sequencer from the console. Exit status 0 when the
 // sweep completes (or the section is printed), 1 when it stops on an error, 2 on a
-// usage error or a field that does not allow a sweep (nothing deleted or written), 130
-// when stopped by Ctrl-C after the engine run in progress.
+// usage error, a field that does not allow a sweep or a folder where another sweep is
+// running (nothing deleted or written), and 128 + the signal's number when a stop
+// signal ended it: 130 for Ctrl-C, 143 for SIGTERM, 129 for SIGHUP.
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#ifdef SORVANE_GRAFICOS
+#include <QApplication>
+
+#include "graficos/barrido.h"
+#endif
 
 #include "sequencer/batch/command_line.h"
 #include "sequencer/batch/console_window.h"
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
 #include "sequencer/sweep/resumen.h"
+#include "sequencer/sweep/stop_signals.h"
 #include "sequencer/sweep/traduccion_qt.h"
+#include "sequencer/util/folder.h"
 #include "sequencer/util/leer_numero.h"
 
 namespace {
 
-constexpr int kCompletado = 0, kError = 1, kUso = 2, kInterrumpido = 130;
+constexpr int kCompletado = 0, kError = 1, kUso = 2;
 
 int uso(const std::string& porque) {
   std::fprintf(stderr, "sorvane-batch: %s\n(sorvane-batch --help muestra las opciones)\n", porque.c_str());
@@ -40,10 +52,46 @@ int comprobarSeccion(const Batch::Orden& orden, Batch::VentanaConsola& ventana) 
   return kCompletado;
 }
 
+// The charts of a result table, each as .png and .svg in `carpeta`.
+int escribirGraficos(const Secuenciador::TablaResultados& tabla, const std::filesystem::path& carpeta) {
+#ifdef SORVANE_GRAFICOS
+  QStringList escritos;
+  QString error;
+  const QString destino = QString::fromStdString(carpeta.string());
+  if (!graficos::exportarBarrido(tabla, destino, &escritos, &error)) {
+    std::fprintf(stderr, "sorvane-batch: gráficos: %s\n", error.toStdString().c_str());
+    return kError;
+  }
+  std::printf("Gráficos en %s: %s\n", destino.toStdString().c_str(),
+              escritos.join(QStringLiteral(", ")).toStdString().c_str());
+  return kCompletado;
+#else
+  (void)tabla, (void)carpeta;
+  std::fprintf(stderr, "sorvane-batch: esta compilación no incluye los gráficos (Qt Charts)\n");
+  return kError;
+#endif
+}
+
+// The application object: a GUI one, on the offscreen platform when there is no
+// display and none was chosen, only when charts are drawn, so that a plain sweep runs
+// where no GUI platform exists at all.
+std::unique_ptr<QCoreApplication> aplicacion(int& argc, char** argv) {
+#ifdef SORVANE_GRAFICOS
+  if (Batch::PideGraficos(argc, argv)) {
+    const bool sinPantalla = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+    if (sinPantalla && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+  }
+#endif
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> programa = aplicacion(argc, argv);
+  QCoreApplication& app = *programa;
   Secuenciador::InstalarTraduccionQt(app);
   const Batch::Lectura lectura = Batch::LeerOrden(QCoreApplication::arguments());
   if (!lectura.ok) return uso(lectura.texto);
@@ -54,16 +102,33 @@ int main(int argc, char** argv) {
   const Batch::Orden& orden = lectura.orden;
   Batch::VentanaConsola ventana(orden.textos);
   if (orden.comprobarH) return comprobarSeccion(orden, ventana);
+  if (orden.soloGraficos) {
+    std::error_code ec;
+    const std::filesystem::path carpeta =
+        std::filesystem::absolute(orden.carpeta.empty() ? std::filesystem::current_path(ec) : orden.carpeta, ec);
+    const Secuenciador::LecturaTabla tabla = Secuenciador::LeerTablaDeCarpeta(Util::findFile(carpeta, "Secuencia"));
+    if (!tabla.ok) {
+      std::fprintf(stderr, "sorvane-batch: %s\n", tabla.error.c_str());
+      return kError;
+    }
+    return escribirGraficos(tabla.tabla, *orden.graficos);
+  }
 
   Secuenciador::Opciones opciones;
   opciones.NumVanos = orden.NumVanos;
   opciones.ModoLambda = orden.ModoLambda;
   opciones.carpeta = orden.carpeta;
   opciones.motor = orden.motor;
-  Batch::VentanaConsola::atenderInterrupcion();
+  Secuenciador::SenalesDeParada senales;
+  ventana.atenderSenales(senales);
   const Secuenciador::Resultado r = Secuenciador::Secuenciar(ventana, opciones);
   if (!r.carpetaResultados.empty())
     std::printf("%s", Secuenciador::TextoResumen(r.tabla, r.carpetaResultados, r.pasosTotal).c_str());
+  // The charts of the rows written, also of a sweep that stopped early; a failure to
+  // write them is an error of the run.
+  if (orden.graficos && !r.tabla.filas.empty() && escribirGraficos(r.tabla, *orden.graficos) != kCompletado &&
+      r.estado == Secuenciador::Estado::Completado)
+    return kError;
   switch (r.estado) {
     case Secuenciador::Estado::Completado:
       std::fprintf(stderr, "barrido completo: %d pasos\n", r.pasosHechos);
@@ -76,9 +141,13 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "(opción %s)\n", Batch::OpcionDeCampo(campo).c_str());
       }
       return kUso;
-    case Secuenciador::Estado::DetenidoPorUsuario:
+    case Secuenciador::Estado::Rechazado:
+      return kUso;  // avisar() has said why
+    case Secuenciador::Estado::DetenidoPorUsuario: {
       std::fprintf(stderr, "%s\n", r.aviso.texto.c_str());
-      return kInterrumpido;
+      const int senal = senales.recibida();
+      return Secuenciador::SenalesDeParada::estadoDeSalida(senal != 0 ? senal : SIGINT);
+    }
     case Secuenciador::Estado::DetenidoPorError:
       return kError;
   }

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "sequencer/sweep/test_window.h"
@@ -29,9 +33,19 @@ QStringList qt(const std::vector<std::string>& v) {
   return l;
 }
 
-Salida batch(const fs::path& carpeta, const std::vector<std::string>& args) {
+// `entorno`: variables to set ("NOMBRE=valor") or, with an empty value ("NOMBRE="), to remove.
+Salida batch(const fs::path& carpeta, const std::vector<std::string>& args,
+             const std::vector<std::string>& entorno = {}) {
   QProcess p;
   p.setWorkingDirectory(QString::fromStdString(carpeta.string()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const std::string& e : entorno) {
+    const std::size_t igual = e.find('=');
+    const QString nombre = QString::fromStdString(e.substr(0, igual)), valor = QString::fromStdString(e.substr(igual + 1));
+    if (valor.isEmpty()) env.remove(nombre);
+    else env.insert(nombre, valor);
+  }
+  p.setProcessEnvironment(env);
   p.start(QStringLiteral(SORVANE_BATCH), qt(args));
   Salida s;
   if (!p.waitForStarted() || !p.waitForFinished(120000)) return s;
@@ -149,6 +163,7 @@ TEST_F(SorvaneBatch, KilledSweepLeavesAMarkerThatTheNextSweepHonours) {
   ASSERT_TRUE(fs::exists(pid));
   p.kill();
   p.waitForFinished();
+  EXPECT_TRUE(carpeta.exists("SORVANE.LCK"));  // left behind, but no process holds its lock
   long hijo = 0;
   for (int k = 0; k < 100 && hijo == 0; ++k) {
     std::ifstream(pid) >> hijo;
@@ -163,6 +178,65 @@ TEST_F(SorvaneBatch, KilledSweepLeavesAMarkerThatTheNextSweepHonours) {
   EXPECT_EQ(s.estado, 1);  // the silent engine leaves no report
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
   EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
+  EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
+}
+
+// Ctrl-C, SIGTERM and SIGHUP end the engine run in progress at once (the stand-in would
+// sleep for a minute), put the template back and leave nothing of the stopped step; the
+// exit status is 128 + the signal. KAVOR.DAT is read the moment the process has ended.
+TEST_F(SorvaneBatch, StopSignalsEndTheEngineRunAtOnceWithTheTemplateBack) {
+  const std::pair<int, int> casos[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& [senal, estado] : casos) {
+    SCOPED_TRACE(senal);
+    const fs::path pid = carpeta.path() / "STANDIN.PID";
+    fs::remove(pid);
+    QProcess p;
+    p.setWorkingDirectory(QString::fromStdString(carpeta.path().string()));
+    p.start(QStringLiteral(SORVANE_BATCH), {"--engine", STAND_IN_HANGS, "--dt", "0"});
+    ASSERT_TRUE(p.waitForStarted());
+    long hijo = 0;
+    for (int k = 0; k < 1000 && hijo == 0; ++k) {
+      std::ifstream(pid) >> hijo;
+      if (hijo == 0) QThread::msleep(10);
+    }
+    ASSERT_GT(hijo, 0);
+    const auto inicio = std::chrono::steady_clock::now();
+    ::kill(static_cast<pid_t>(p.processId()), senal);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    const std::string dat = carpeta.read("KAVOR.DAT");
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_EQ(dat, plantilla);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), estado);
+    EXPECT_LT(segundos, 5.0);
+    EXPECT_NE(::kill(static_cast<pid_t>(hijo), 0), 0);  // the engine is gone too
+    if (::kill(static_cast<pid_t>(hijo), 0) == 0) ::kill(static_cast<pid_t>(hijo), SIGKILL);
+    EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
+    EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
+    EXPECT_FALSE(carpeta.exists("Secuencia/KVR_1x1.DAT"));
+    EXPECT_EQ(prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt").size(), 1u);
+  }
+}
+
+// --solo-graficos reads the table already in Secuencia: a missing or damaged table is
+// named with its file and line, exit 1, and no chart is written.
+TEST_F(SorvaneBatch, ChartsOfATableOnDiskNameWhatIsWrongWithIt) {
+  const std::vector<std::string> sinPantalla = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+  Salida s = batch(carpeta.path(), {"--solo-graficos"});
+  EXPECT_EQ(s.estado, 2);
+  EXPECT_NE(s.err.find("--solo-graficos necesita --graficos DIR"), std::string::npos) << s.err;
+
+  s = batch(carpeta.path(), {"--graficos", "g", "--solo-graficos"}, sinPantalla);
+  EXPECT_EQ(s.estado, 1);
+  EXPECT_NE(s.err.find("No hay Secuencia.txt ni Lambda.txt en "), std::string::npos) << s.err;
+
+  const std::string cabecera =
+      "LUZ   CANTO   Panc   VAINA(0=NO,-1=SI) VT  VC  ST  SC ELU  @0.6''  @25   Mu   MAXMOM  Pkini  Pkinf\n";
+  carpeta.write("Secuencia/Secuencia.txt", cabecera + "20 0,8 1 0 0 0 0 0 0 1 0 2 1 1 1\n20 0,9 1 0 0 0 0 0 0 1 0 2 1 1\n");
+  s = batch(carpeta.path(), {"--graficos", "g", "--solo-graficos"}, sinPantalla);
+  EXPECT_EQ(s.estado, 1);
+  EXPECT_NE(s.err.find("Secuencia.txt, línea 3: se esperaban 15 números y hay 14"), std::string::npos) << s.err;
+  EXPECT_FALSE(carpeta.exists("g"));
 }
 
 #ifdef REAL_ENGINE
@@ -174,7 +248,7 @@ TEST_F(SorvaneBatch, CompletedSweepExits0WithOneProgressLinePerStep) {
   EXPECT_NE(s.err.find("luz 20, canto 0,8: paso 1 de 6\n"), std::string::npos) << s.err;
   EXPECT_NE(s.err.find("luz 21, canto 0,9: paso 6 de 6\n"), std::string::npos) << s.err;
   EXPECT_EQ(prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt").size(), 7u);
-  EXPECT_FALSE(carpeta.exists("Secuencia/anterior.txt"));  // the folder is emptied first
+  EXPECT_TRUE(carpeta.exists("Secuencia/anterior.txt"));  // not a file that sweeps write
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
 
   // The summary on standard output: where the results are, and the designs whose five
@@ -197,6 +271,43 @@ TEST_F(SorvaneBatch, CompletedSweepExits0WithOneProgressLinePerStep) {
   EXPECT_NE(s.out.find("  Luz 21 m: "), std::string::npos) << s.out;
 }
 
+#ifdef SORVANE_GRAFICOS
+// The charts after a sweep and from its table on disk, with no display and no platform
+// chosen; a sweep without charts needs no GUI platform at all.
+TEST_F(SorvaneBatch, ChartsAreWrittenWithoutADisplay) {
+  const std::vector<std::string> sinPantalla = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+  const std::vector<std::string> barrido = {"--engine", REAL_ENGINE, "--luz", "20", "21", "1", "--h", "0,8", "0.9",
+                                            "0.1", "--dt", "0"};
+  Salida s = batch(carpeta.path(), barrido, {"QT_QPA_PLATFORM=ninguna"});
+  EXPECT_EQ(s.estado, 0) << s.err;
+
+  std::vector<std::string> conGraficos = barrido;
+  conGraficos.insert(conGraficos.end(), {"--graficos", "graficos"});
+  s = batch(carpeta.path(), conGraficos, sinPantalla);
+  ASSERT_EQ(s.estado, 0) << s.err;
+  const char* nombres[] = {"panc", "cordones", "mapa", "margen"};
+  std::map<std::string, std::string> tras;
+  for (const char* n : nombres)
+    for (const char* ext : {".png", ".svg"}) {
+      const std::string archivo = std::string("graficos/") + n + ext;
+      EXPECT_TRUE(carpeta.exists(archivo)) << archivo;
+      tras[archivo] = carpeta.read(archivo);
+    }
+  EXPECT_EQ(carpeta.read("graficos/panc.png").rfind("\x89PNG", 0), 0u);
+  EXPECT_NE(carpeta.read("graficos/mapa.svg").find("<svg"), std::string::npos);
+  EXPECT_NE(s.out.find("Gráficos en graficos: panc.png, panc.svg, cordones.png"), std::string::npos) << s.out;
+
+  // From the table on disk, the same SVG drawings as from the sweep's own rows.
+  fs::remove_all(carpeta.path() / "graficos");
+  s = batch(carpeta.path(), {"--graficos", "graficos", "--solo-graficos"}, sinPantalla);
+  ASSERT_EQ(s.estado, 0) << s.err;
+  for (const char* n : nombres) {
+    const std::string archivo = std::string("graficos/") + n + ".svg";
+    EXPECT_EQ(carpeta.read(archivo), tras[archivo]) << archivo;
+  }
+}
+#endif  // SORVANE_GRAFICOS
+
 // The engine is looked for in the working folder first, under either name and in any case.
 TEST_F(SorvaneBatch, EngineIsFoundInTheWorkingFolder) {
   for (const char* nombre : {"kavor2", "Kavor2.exe"}) {
@@ -208,23 +319,73 @@ TEST_F(SorvaneBatch, EngineIsFoundInTheWorkingFolder) {
   }
 }
 
-TEST_F(SorvaneBatch, CtrlCStopsAfterTheRunInProgressWithTheTemplateBack) {
+// SIGTERM in the middle of a sweep: the finished steps keep their rows and their copies
+// KVR_*.DAT and .RES, the step that was running leaves none, and the template is back
+// the moment the process has ended.
+TEST_F(SorvaneBatch, SigtermMidSweepKeepsTheFinishedStepsWithTheirCopiesOnly) {
   QProcess p;
   p.setWorkingDirectory(QString::fromStdString(carpeta.path().string()));
   p.setReadChannel(QProcess::StandardError);
   p.start(QStringLiteral(SORVANE_BATCH), {"--engine", REAL_ENGINE, "--dt", "0,2"});
   ASSERT_TRUE(p.waitForStarted());
   std::string err;
-  while (err.find("paso 2 de 165") == std::string::npos && p.waitForReadyRead(10000))
+  while (err.find("paso 3 de 165") == std::string::npos && p.waitForReadyRead(10000))
     err += p.readAllStandardError().toStdString();
-  ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
   ASSERT_TRUE(p.waitForFinished(10000));
-  EXPECT_EQ(p.exitCode(), 130);
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
+  EXPECT_EQ(p.exitCode(), 143);
   EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
+  EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
   const auto filas = prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt");
-  EXPECT_GE(filas.size(), 2u);
-  EXPECT_LE(filas.size(), 3u);
+  ASSERT_GE(filas.size(), 3u);  // the header and steps 1 and 2
+  ASSERT_LE(filas.size(), 4u);
+  const std::size_t hechos = filas.size() - 1;
+  std::vector<std::string> copias;
+  for (const auto& e : fs::directory_iterator(carpeta.path() / "Secuencia")) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("KVR_", 0) == 0) copias.push_back(n);
+  }
+  std::sort(copias.begin(), copias.end());
+  std::vector<std::string> esperadas;
+  for (std::size_t j = 1; j <= hechos; ++j)
+    for (const char* ext : {".DAT", ".RES"}) esperadas.push_back("KVR_1x" + std::to_string(j) + ext);
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(copias, esperadas);
+}
+
+// Two sweeps started together, or a moment apart, in one folder: one runs and
+// completes, the other is refused at once with exit status 2, telling that another
+// sweep is running there; the template stays byte-identical.
+TEST_F(SorvaneBatch, TwoSweepsInOneFolderOneRunsTheOtherIsRefused) {
+  const std::vector<std::string> args = {"--engine", REAL_ENGINE, "--luz", "20", "20", "1",
+                                         "--h", "1", "1,1", "0,1", "--dt", "0,6"};
+  for (int retraso : {0, 300, 900}) {
+    SCOPED_TRACE(retraso);
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) p->setWorkingDirectory(QString::fromStdString(carpeta.path().string()));
+    a.start(QStringLiteral(SORVANE_BATCH), qt(args));
+    if (retraso > 0) QThread::msleep(static_cast<unsigned long>(retraso));
+    b.start(QStringLiteral(SORVANE_BATCH), qt(args));
+    ASSERT_TRUE(a.waitForFinished(60000) && b.waitForFinished(60000));
+    const std::string errA = a.readAllStandardError().toStdString(), errB = b.readAllStandardError().toStdString();
+    std::vector<int> estados = {a.exitCode(), b.exitCode()};
+    std::sort(estados.begin(), estados.end());
+    EXPECT_EQ(estados, (std::vector<int>{0, 2})) << errA << "\n" << errB;
+    const std::string& rechazado = a.exitCode() == 2 ? errA : errB;
+    EXPECT_NE(rechazado.find("Otro barrido está en marcha en la carpeta"), std::string::npos) << rechazado;
+    // Since when, once the one that runs has written it (right after taking the lock).
+    if (retraso > 0) {
+      EXPECT_NE(rechazado.find(" desde el "), std::string::npos) << rechazado;
+    }
+    EXPECT_EQ(rechazado.find("paso 1 de"), std::string::npos) << rechazado;
+    EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
+    EXPECT_EQ(prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt").size(), 3u);
+    for (const char* copia : {"KVR_1x1.DAT", "KVR_1x1.RES", "KVR_1x2.DAT", "KVR_1x2.RES"})
+      EXPECT_TRUE(carpeta.exists(std::string("Secuencia/") + copia)) << copia;
+    EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
+    EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
+  }
 }
 
 // The console and a window run the same sweep: byte-identical result files from the

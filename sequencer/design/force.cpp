@@ -44,23 +44,6 @@ bool leverArmForce(float MD, float e, const SectionValues& s, double FCT, float&
   return true;
 }
 
-// Anchorage force from the effective force: the losses are added back.
-bool anchorageFromEffective(float P, float PerdidaInst, float PerdidaDif, float& Panc,
-                            std::string& error) {
-  const double remaining = (1.0 - PerdidaDif) * (1.0 - PerdidaInst);
-  if (remaining == 0.0) {
-    error = "una relación de pérdidas vale 1";
-    return false;
-  }
-  const float anchorage = static_cast<float>(P / remaining);
-  if (!std::isfinite(anchorage)) {
-    error = "la fuerza de anclaje no es un número finito";
-    return false;
-  }
-  Panc = anchorage;
-  return true;
-}
-
 ForceResult failed(ForceResult r, std::string why) {
   r.ok = false;
   r.error = "Dimensionado del pretensado: " + std::move(why);
@@ -76,6 +59,24 @@ int companionColumn(int kD) {
 }
 
 }  // namespace
+
+// The losses are added back to the effective force. A negative result (only with loss
+// ratios that are no ratios) would push: the force is 0.
+bool anchorageFromEffective(float P, float PerdidaInst, float PerdidaDif, float& Panc,
+                            std::string& error) {
+  const double remaining = (1.0 - PerdidaDif) * (1.0 - PerdidaInst);
+  if (remaining == 0.0) {
+    error = "una relación de pérdidas vale 1";
+    return false;
+  }
+  const float anchorage = static_cast<float>(P / remaining);
+  if (!std::isfinite(anchorage)) {
+    error = "la fuerza de anclaje no es un número finito";
+    return false;
+  }
+  Panc = anchorage < 0 ? 0.0f : anchorage;
+  return true;
+}
 
 std::optional<SectionValues> LeerGeometria(const std::vector<GeomRow>& geom, int span,
                                            int section) {
@@ -93,8 +94,14 @@ bool LeerPerdidas(const std::vector<LossRow>& perdidas, int span, int section,
       error = "PERDIDAS.TXT da PINI = 0 en el " + where(span, section);
       return false;
     }
-    PerdidaDif = static_cast<float>((static_cast<double>(row.PINI) - row.PINF) / row.PINI);
-    PerdidaInst = static_cast<float>((static_cast<double>(row.PANC) - row.PINI) / row.PANC);
+    const float dif = static_cast<float>((static_cast<double>(row.PINI) - row.PINF) / row.PINI);
+    const float inst = static_cast<float>((static_cast<double>(row.PANC) - row.PINI) / row.PANC);
+    // A ratio outside [0, 1) is no loss ratio (a tiny force that ends below zero after
+    // its losses, say): both ratios stay as they were, as for PANC = 0.
+    const auto isRatio = [](float v) { return v >= 0.0f && v < 1.0f; };
+    if (!isRatio(dif) || !isRatio(inst)) return true;
+    PerdidaDif = dif;
+    PerdidaInst = inst;
     return true;
   }
   return true;
@@ -147,13 +154,13 @@ ForceResult CalcularFuerza(int numVanos, const StepTables& tablas, const Envelop
     const SectionValues& s = r.seccion;
     if (s.A == 0) return failed(r, "área nula en GEOM.TXT, " + where(r.iD, r.jD));
     if (s.vinf == 0) return failed(r, "vinf = 0 en GEOM.TXT, " + where(r.iD, r.jD));
-    const float r2 = static_cast<float>(static_cast<double>(s.I) / s.A);
-    const float ki = static_cast<float>(static_cast<double>(r2) / s.vinf);
+    const double r2 = s.I / s.A;
+    const double ki = r2 / s.vinf;
     const double e = r.e;
     if (ki - e == 0.0) return failed(r, "ki - e = 0");
-    if (static_cast<double>(s.vinf) - ductCover == 0.0)
+    if (s.vinf - ductCover == 0.0)
       return failed(r, "vinf = 0,1: la vaina queda en el centro de gravedad");
-    const double ductArm = 0.9 * (r2 / (static_cast<double>(s.vinf) - ductCover) - e);
+    const double ductArm = 0.9 * (r2 / (s.vinf - ductCover) - e);
     if (ductArm == 0.0) return failed(r, "brazo nulo en el criterio de la vaina");
 
     const double Mr = (r.MD - FCT * s.I / s.vinf) / 0.9;

@@ -56,10 +56,17 @@ struct ForceResult {
 std::optional<SectionValues> LeerGeometria(const std::vector<GeomRow>& geom, int span,
                                            int section);
 
-// Loss ratios from the PERDIDAS.TXT row of a control section. Without that row, or
-// with PANC = 0, the ratios stay as they are. False, with `error`, when PINI is 0.
+// Loss ratios from the PERDIDAS.TXT row of a control section. Without that row, with
+// PANC = 0, or when either ratio falls outside [0, 1), both ratios stay as they are.
+// False, with `error`, when PINI is 0.
 bool LeerPerdidas(const std::vector<LossRow>& perdidas, int span, int section,
                   float& PerdidaInst, float& PerdidaDif, std::string& error);
+
+// Anchorage force from the effective force P (after all losses): P over what the two
+// loss ratios leave, 0 when that is negative. False, with `error`, when nothing is left
+// or the result is not finite.
+bool anchorageFromEffective(float P, float PerdidaInst, float PerdidaDif, float& Panc,
+                            std::string& error);
 
 // `envolvente` is CalcularEnvolvente over tablas.momentos.Combinaciones; `PancPrevio`
 // is kept when the one-span criterion does not apply.

@@ -179,6 +179,57 @@ TEST(CalcularFuerzaDosVanos, StockyDeckNeedsNoPrestress) {
   EXPECT_EQ(r.Panc, 0.0f);
 }
 
+TEST(LeerPerdidas, ARatioOutsideZeroToOneIsNoLossRatio) {
+  using Dimensionado::LossRow;
+  struct Case {
+    const char* what;
+    LossRow row;
+    float inst, dif;  // the ratios after the call, from 0.05 and 0.15
+  };
+  const Case cases[] = {
+      {"ordinary row", {1, 51, 17.3f, 20000, 18000, 15000}, 0.1f, static_cast<float>(3000.0 / 18000)},
+      {"no loss at all", {1, 51, 17.3f, 20000, 20000, 20000}, 0.0f, 0.0f},
+      // A tiny force that ends below zero: PerdidaDif = 11.57, PerdidaInst = 0.13.
+      {"force below zero after losses", {1, 51, 17.30f, 5, 4.35f, -45.96f}, 0.05f, 0.15f},
+      {"the whole force lost", {1, 51, 17.3f, 20000, 18000, 0}, 0.05f, 0.15f},
+      {"force grows after losses", {1, 51, 17.3f, 20000, 18000, 19000}, 0.05f, 0.15f},
+      {"more force than anchored", {1, 51, 17.3f, 20000, 21000, 19000}, 0.05f, 0.15f},
+      {"PANC = 0", {1, 51, 17.3f, 0, 18000, 15000}, 0.05f, 0.15f},
+      {"another section's row", {1, 50, 17.0f, 20000, 18000, 15000}, 0.05f, 0.15f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    float inst = 0.05f, dif = 0.15f;
+    std::string error;
+    EXPECT_TRUE(Dimensionado::LeerPerdidas({c.row}, 1, 51, inst, dif, error)) << error;
+    EXPECT_EQ(inst, c.inst);
+    EXPECT_EQ(dif, c.dif);
+  }
+}
+
+TEST(CalcularFuerza, AnchorageIsTheEffectiveForceWithItsLossesBackAndNeverBelowZero) {
+  std::string error;
+  float Panc = -1;
+  ASSERT_TRUE(Dimensionado::anchorageFromEffective(7500.0f, 0.1f, 0.2f, Panc, error));
+  EXPECT_NEAR(Panc, 7500.0 / 0.72, 1e-3);
+  // Ratios that are no ratios leave a negative product: the force is 0, not -147.37.
+  ASSERT_TRUE(Dimensionado::anchorageFromEffective(1600.0f, 0.13f, 11.57f, Panc, error));
+  EXPECT_EQ(Panc, 0.0f);
+  EXPECT_FALSE(Dimensionado::anchorageFromEffective(1600.0f, 0.1f, 1.0f, Panc, error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(CalcularFuerzaDosVanos, RowsWithoutLossRatiosLeaveTheStartRatios) {
+  Step s = twoSpans();
+  s.losses(5, 4.35f, -45.96f);  // every row of PERDIDAS.TXT as in a deck with a tiny force
+  const auto r = CalcularFuerza(2, s.tablas, s.envelope(), 0.0f);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.PerdidaInst, Dimensionado::kPerdidaInstInicial);
+  EXPECT_EQ(r.PerdidaDif, Dimensionado::kPerdidaDifInicial);
+  EXPECT_NEAR(r.firstEffectiveForce, 10171.83, 0.005);
+  EXPECT_NEAR(r.Panc, 10171.83 / ((1 - 0.145) * (1 - 0.063)), 0.01);
+}
+
 TEST(CalcularFuerza, ZeroDenominatorsAreReportedNotComputed) {
   struct Case {
     const char* what;
@@ -187,12 +238,11 @@ TEST(CalcularFuerza, ZeroDenominatorsAreReportedNotComputed) {
   };
   Step ductAtCentroid = oneSpan();
   ductAtCentroid.section(1, 2, {8.5131f, 1.08865f, 0.498f, 0.1f});
+  // Levels that single and double precision hold alike, so that the difference is 0.
   Step tendonAtSoffit = twoSpans();  // hogging: vinf + e = 0
-  tendonAtSoffit.e(1, 3, -0.702f);
+  tendonAtSoffit.section(1, 3, {8.5131, 1.08865, 0.498, 0.75}).e(1, 3, -0.75f);
   Step tendonAtTop = twoSpans(-3000, -2000, 6000, 3000);  // sagging: vsup - e = 0
-  tendonAtTop.e(1, 2, 0.498f);
-  Step lossOfOne = twoSpans();
-  lossOfOne.losses(20000, 18000, 0);  // PINF = 0: deferred loss ratio 1
+  tendonAtTop.section(1, 2, {8.5131, 1.08865, 0.5, 0.702}).e(1, 2, 0.5f);
   Step noInitialForce = twoSpans();
   noInitialForce.losses(20000, 0, 0);
   Step oneSection(2, 1, 0.6f, 0.2f, {{-10000, -5000, 0, 0, 0, 0, 0}, {-10000, -5000, 0, 0, 0, 0, 0}});
@@ -205,9 +255,9 @@ TEST(CalcularFuerza, ZeroDenominatorsAreReportedNotComputed) {
 
   const Case cases[] = {
       {"vinf = 0.1", 1, ductAtCentroid},   {"vinf + e = 0", 2, tendonAtSoffit},
-      {"vsup - e = 0", 2, tendonAtTop},    {"loss ratio of 1", 2, lossOfOne},
-      {"PINI = 0", 2, noInitialForce},     {"ns = 1 on two spans", 2, oneSection},
-      {"A = 0", 1, noArea},                {"no GEOM.TXT row", 1, noGeometryRow},
+      {"vsup - e = 0", 2, tendonAtTop},    {"PINI = 0", 2, noInitialForce},
+      {"ns = 1 on two spans", 2, oneSection}, {"A = 0", 1, noArea},
+      {"no GEOM.TXT row", 1, noGeometryRow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

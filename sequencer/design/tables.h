@@ -1,7 +1,7 @@
 // The tables of one design step, as read from the engine's side files of the step's
 // first run: moments and their service combinations per span and control section, the
 // tendon ordinates, and the rows of GEOM.TXT, PERDIDAS.TXT and HIPRET.TXT. Values are
-// held in single precision, indexes run from 1 as in the engine's tables.
+// held in single precision (the section values of GEOM.TXT in double), indexes run from 1 as in the engine's tables.
 #pragma once
 
 #include <stdexcept>
@@ -44,9 +44,11 @@ struct MomentData {
   Table3 Combinaciones;
 };
 
-// Section values of one control section (GEOM.TXT; vinf a positive distance).
+// Section values of one control section (GEOM.TXT; vinf a positive distance). They are
+// the step's shared section values and, like those of the section computation, held in
+// double precision.
 struct SectionValues {
-  float A = 0, I = 0, vsup = 0, vinf = 0;
+  double A = 0, I = 0, vsup = 0, vinf = 0;
 };
 
 struct GeomRow {

@@ -52,13 +52,13 @@ UltimateMoment MomentoUltimo(double d_p, float Bf, float hhf, float Bvf, double 
       const float dA2 = static_cast<float>(dA - 0.05 * Bv * (B - Bv));
       const double w = B - 2.0 * Bv;
       if (w * w >= 4.0 * dA2 / t) y = hh + 0.05 * Bv + t * (w - std::sqrt(w * w - 4.0 * dA2 / t)) / 2.0;
-      if (y > static_cast<double>(geom.vsup) + geom.vinf) {
+      if (y > geom.vsup + geom.vinf) {
         r.SeccionValida = false;
         return r;
       }
     }
   }
-  const double d_s = static_cast<double>(geom.vsup) + geom.vinf - kRecubrimientoBarras;
+  const double d_s = geom.vsup + geom.vinf - kRecubrimientoBarras;
   r.y = y;
   r.Mu = 1000.0 * (As * fyd * (d_s - y / 2.0) + Ap * fpyd * (d_p - y / 2.0));
   return r;
@@ -106,7 +106,7 @@ UltimateCheck ComprobarELU(float B, float hh, float Bv, double bb, float Panc, f
   r.iMax = env.iMax, r.jMax = env.jMax;
 
   // Strands at the tendon's depth in the section of the largest moment.
-  const double d_p = static_cast<double>(geom.vsup) - trazado(r.iMax, r.jMax, 1);
+  const double d_p = geom.vsup - trazado(r.iMax, r.jMax, 1);
   UltimateMoment trial;
   r.nBars = 0;
   for (;;) {
@@ -127,7 +127,7 @@ UltimateCheck ComprobarELU(float B, float hh, float Bv, double bb, float Panc, f
   if (r.nBars == 0 && r.nStrands == 0)
     return fail("la sección no tiene armadura (Panc = 0 y ninguna barra): no hay rotura dúctil que comprobar");
   const double x = trial.y / 0.8;
-  const double d_s = static_cast<double>(geom.vsup) + geom.vinf - kRecubrimientoBarras;
+  const double d_s = geom.vsup + geom.vinf - kRecubrimientoBarras;
   r.ductilityTested = true;
   r.epsS = static_cast<float>(kDeformacionHormigon * (d_s - x) / x);
   r.epsP = static_cast<float>(kDeformacionHormigon * (d_p - x) / x);

@@ -17,6 +17,7 @@
 #include "sequencer/design/envelope.h"
 #include "sequencer/design/force.h"
 #include "sequencer/sections/ultimate.h"
+#include "sequencer/sweep/archivos_secuencia.h"
 #include "sequencer/sweep/engine_pool.h"
 #include "sequencer/sweep/engine_tables.h"
 #include "sequencer/sweep/os_services.h"
@@ -381,6 +382,7 @@ void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
                         Util::shortestText(paso.limite, ',') + " s y se ha detenido",
                     true);
     case EjecucionMotor::Fin::Terminado:
+    case EjecucionMotor::Fin::Detenido:  // not reported by the pool
       break;
   }
   if (run.codigoSalida != 0)
@@ -446,7 +448,9 @@ bool Barrido::fila(Paso& paso) {
       return false;
     }
     const std::array<int, 4>& v = fallos.verdicts;
-    valores = {static_cast<float>(paso.archivo.L), paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf,
+    // CANTO: the GEOM.TXT section values summed in double.
+    valores = {static_cast<float>(paso.archivo.L),
+               static_cast<float>(paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf),
                paso.Panc, static_cast<float>(paso.fuerza.Vaina),
                static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                static_cast<float>(v[3]), static_cast<float>(elu.FalloELU),
@@ -543,7 +547,7 @@ Resultado Barrido::ejecutar() {
     fs::create_directory(secuencia_, ec);
     if (ec) return noSePuede("No se puede crear la carpeta " + secuencia_.string());
   }
-  if (!VaciarCarpeta(secuencia_, error)) return noSePuede(error);
+  if (!BorrarArchivosDeBarrido(secuencia_, error)) return noSePuede(error);
   if (!CopiarSobre(Util::findFile(p_.carpeta, "KAVOR.DAT"), Util::findFile(p_.carpeta, "KAVOR.BAK"), error))
     return noSePuede(error);
   if (!temporal_.crear(error)) return noSePuede(error);

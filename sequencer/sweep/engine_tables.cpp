@@ -152,8 +152,7 @@ TendonRead LeerTrazado(const std::filesystem::path& carpeta, int n, int ns) {
 
 RowsRead<GeomRow> LeerTablaGeometria(const std::filesystem::path& carpeta) {
   return readRows<GeomRow>(carpeta, "GEOM.TXT", 6, [](GeomRow& row, const std::vector<double>& v, Util::TableReader&) {
-    row.values = SectionValues{static_cast<float>(v[2]), static_cast<float>(v[3]),
-                               static_cast<float>(v[4]), static_cast<float>(v[5])};
+    row.values = SectionValues{v[2], v[3], v[4], v[5]};
     return true;
   });
 }

@@ -93,7 +93,7 @@ TEST(LeerTablas, OneSpanDesignFromTheEngineTables) {
   EXPECT_EQ(m.Combinaciones(1, 2, 3), 12000.0f);
   EXPECT_EQ(read.tablas.Trazado(1, 2, 1), -0.5f);
   ASSERT_EQ(read.tablas.geom.size(), 3u);
-  EXPECT_EQ(read.tablas.geom[2].values.vinf, 0.702f);
+  EXPECT_EQ(read.tablas.geom[2].values.vinf, 0.702);  // held in double, as read
 
   const auto env = Dimensionado::CalcularEnvolvente(m.Combinaciones);
   const auto force = Dimensionado::CalcularFuerza(1, read.tablas, env, 0.0f);

@@ -48,21 +48,6 @@ bool Borrar(const fs::path& archivo, std::string& error) {
   return true;
 }
 
-bool VaciarCarpeta(const fs::path& carpeta, std::string& error) {
-  std::error_code ec;
-  fs::directory_iterator it(carpeta, ec);
-  if (ec) {
-    error = "no se puede leer la carpeta " + carpeta.string() + ": " + ec.message();
-    return false;
-  }
-  std::vector<fs::path> archivos;
-  for (const fs::directory_entry& entry : it)
-    if (!entry.is_directory(ec)) archivos.push_back(entry.path());
-  for (const fs::path& archivo : archivos)
-    if (!Borrar(archivo, error)) return false;
-  return true;
-}
-
 namespace {
 
 bool esEjecutable(const fs::path& archivo) {
@@ -119,7 +104,8 @@ void ArchivoFilas::cerrar() {
 }
 
 EjecucionMotor EjecutarPrograma(const fs::path& programa, const fs::path& carpeta, double dt,
-                                double esperaMaxima, const std::function<void()>& eventos) {
+                                double esperaMaxima, const std::function<void()>& eventos,
+                                const std::function<bool()>& detener) {
   EjecucionMotor r;
   const double inicio = Reloj();
   QProcess proceso;
@@ -140,22 +126,26 @@ EjecucionMotor EjecutarPrograma(const fs::path& programa, const fs::path& carpet
   constexpr int kRodaja = 5;  // ms
   const double limite = std::max(dt, 0.0) + std::max(esperaMaxima, 0.0);
   bool enMarcha = true;
+  const auto terminar = [&](EjecucionMotor::Fin fin) {
+    if (proceso.state() != QProcess::NotRunning) {
+      proceso.kill();
+      proceso.waitForFinished(5000);
+    }
+    r.fin = fin;
+    r.salida = QString::fromLocal8Bit(proceso.readAll()).toStdString();
+    r.duracion = Reloj() - inicio;
+    return r;
+  };
   for (;;) {
     if (eventos) eventos();
+    if (detener && detener()) return terminar(EjecucionMotor::Fin::Detenido);
     const double transcurrido = Reloj() - inicio;
     if (enMarcha) {
       if (proceso.state() == QProcess::NotRunning || proceso.waitForFinished(kRodaja)) {
         enMarcha = false;
         continue;
       }
-      if (Reloj() - inicio > limite) {
-        proceso.kill();
-        proceso.waitForFinished(5000);
-        r.fin = EjecucionMotor::Fin::FueraDePlazo;
-        r.salida = QString::fromLocal8Bit(proceso.readAll()).toStdString();
-        r.duracion = Reloj() - inicio;
-        return r;
-      }
+      if (Reloj() - inicio > limite) return terminar(EjecucionMotor::Fin::FueraDePlazo);
     } else {
       if (transcurrido >= dt) break;
       const double resta = dt - transcurrido;

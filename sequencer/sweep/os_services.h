@@ -23,9 +23,6 @@ bool CopiarSobre(const std::filesystem::path& origen, const std::filesystem::pat
 // Deletes a file; a file that is not there is no error.
 bool Borrar(const std::filesystem::path& archivo, std::string& error);
 
-// Deletes every file of a folder (subfolders are left alone); an empty folder is no error.
-bool VaciarCarpeta(const std::filesystem::path& carpeta, std::string& error);
-
 // The engine program: `kavor2` or `KAVOR2.EXE` (any case) in the working folder, else
 // beside this program (`carpetaPrograma`; empty: the folder of the running executable),
 // else on PATH. Nothing when it is nowhere.
@@ -53,6 +50,7 @@ struct EjecucionMotor {
     Terminado,    // the process ended by itself; see codigoSalida
     NoArranco,    // it could not be started
     FueraDePlazo, // it was still running at the bound and was stopped
+    Detenido,     // a stop was asked for: the process was ended at once
   };
   Fin fin = Fin::Terminado;
   int codigoSalida = 0;
@@ -63,9 +61,11 @@ struct EjecucionMotor {
 // Starts `programa` with no arguments and no shell in `carpeta`, and returns when at
 // least `dt` seconds have passed and the process has ended; a process still running
 // `esperaMaxima` seconds after `dt` is stopped. `eventos` runs every few milliseconds
-// throughout, so a window stays responsive.
+// throughout, so a window stays responsive; `detener`, asked right after it, ends the
+// run at once when it says so: the process is killed and waited for.
 EjecucionMotor EjecutarPrograma(const std::filesystem::path& programa,
                                 const std::filesystem::path& carpeta, double dt,
-                                double esperaMaxima, const std::function<void()>& eventos);
+                                double esperaMaxima, const std::function<void()>& eventos,
+                                const std::function<bool()>& detener = {});
 
 }  // namespace Secuenciador

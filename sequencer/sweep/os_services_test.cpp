@@ -22,21 +22,7 @@ TEST(ServiciosDelSistema, CopyReplacesTheWholeTarget) {
   EXPECT_EQ(c.read("corto.txt"), "1\n");
   EXPECT_FALSE(CopiarSobre(c.path() / "falta.txt", c.path() / "largo.txt", error));
   EXPECT_NE(error.find("falta.txt"), std::string::npos);
-}
-
-TEST(ServiciosDelSistema, EmptyingAFolderDeletesItsFilesOnly) {
-  TempFolder c;
-  std::string error;
-  EXPECT_TRUE(VaciarCarpeta(c.path(), error));  // already empty
-  c.write("a.txt", "a");
-  c.write("KVR_1x1.DAT", "b");
-  fs::create_directory(c.path() / "sub");
-  c.write("sub/c.txt", "c");
-  ASSERT_TRUE(VaciarCarpeta(c.path(), error)) << error;
-  EXPECT_FALSE(c.exists("a.txt"));
-  EXPECT_FALSE(c.exists("KVR_1x1.DAT"));
-  EXPECT_TRUE(c.exists("sub/c.txt"));
-  EXPECT_TRUE(Borrar(c.path() / "no-esta", error));
+  EXPECT_TRUE(Borrar(c.path() / "no-esta", error));  // deleting what is not there
 }
 
 TEST(ServiciosDelSistema, EngineIsLookedForInTheWorkingFolderThenBesideTheProgram) {

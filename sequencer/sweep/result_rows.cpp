@@ -1,5 +1,6 @@
 #include "sequencer/sweep/result_rows.h"
 
+#include "sequencer/sweep/leyenda.h"
 #include "sequencer/util/number_text.h"
 
 namespace Secuenciador {
@@ -33,7 +34,7 @@ bool ArchivosResultado::abrir(const std::filesystem::path& secuencia, bool lambd
     return false;
   }
   if (!csv_.abrir(secuencia / nombreCsv_, "\r\n") ||
-      !csv_.escribir(std::string(kMarcaUtf8) + (lambda ? kCabeceraLambdaCsv : kCabeceraSecuenciaCsv))) {
+      !csv_.escribir(std::string(kMarcaUtf8) + CabeceraCsv(lambda))) {
     error_ = "No se puede escribir " + (secuencia / nombreCsv_).string();
     return false;
   }

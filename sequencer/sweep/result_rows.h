@@ -18,14 +18,7 @@ inline constexpr const char* kCabeceraSecuencia =
     "LUZ   CANTO   Panc   VAINA(0=NO,-1=SI) VT  VC  ST  SC ELU  @0.6''  @25   Mu   MAXMOM  Pkini  Pkinf";
 inline constexpr const char* kCabeceraLambda = "LUZ   CANTO   LAMBDA";
 
-// VT, VC, ST and SC are the four stress verdicts of FALLO.TXT after the second run:
-// tension and compression during construction, then in the final situation.
-inline constexpr const char* kCabeceraSecuenciaCsv =
-    "Luz (m);Canto (m);Panc (kN);Vaina (0 no, -1 sí);"
-    "Tracción en construcción (0 cumple, -1 no);Compresión en construcción (0 cumple, -1 no);"
-    "Tracción en situación final (0 cumple, -1 no);Compresión en situación final (0 cumple, -1 no);"
-    "ELU (0 cumple, -1 no);Cordones 0,6\";Barras Ø25;Mu (kN·m);MAXMOM (kN·m);Pkini (kN);Pkinf (kN)";
-inline constexpr const char* kCabeceraLambdaCsv = "Luz (m);Canto (m);Lambda (m)";
+// The CSV headings are the plain names of the legend (leyenda.h).
 
 // The row as a line of Secuencia.txt / Lambda.txt, and as a line of the CSV (without
 // its line end).

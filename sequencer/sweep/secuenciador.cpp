@@ -10,7 +10,9 @@
 #include "sequencer/design/force.h"
 #include "sequencer/sections/ultimate.h"
 #include "sequencer/sweep/campos.h"
+#include "sequencer/sweep/archivos_secuencia.h"
 #include "sequencer/sweep/engine_tables.h"
+#include "sequencer/sweep/folder_lock.h"
 #include "sequencer/sweep/os_services.h"
 #include "sequencer/sweep/plantilla.h"
 #include "sequencer/sweep/result_rows.h"
@@ -46,14 +48,16 @@ const std::vector<std::string> kTablasOpcion4 = {"GEOM.TXT", "MOMENTAC.TXT", "HI
                                                  "PERDIDAS.TXT", "FALLO.TXT"};
 
 // Why a step cannot go on: the detail line under the box's text, and whether it is the
-// engine that needed more time than it was given.
+// engine that needed more time than it was given, or a stop that was asked for.
 struct FalloPaso {
   std::string detalle;
   bool esperaCorta = false;
+  bool detenido = false;
 };
 using Salida = std::optional<FalloPaso>;  // nothing: the step goes on
 
-FalloPaso fallo(std::string detalle) { return FalloPaso{std::move(detalle), false}; }
+FalloPaso fallo(std::string detalle) { return FalloPaso{std::move(detalle), false, false}; }
+FalloPaso detencion() { return FalloPaso{{}, false, true}; }
 
 // Every file of the working folder named `nombre` in any case: the engine may write
 // kavor.res where an older KAVOR.RES stands, and the stale one must not be taken.
@@ -105,16 +109,16 @@ std::string mensajeMotor(const std::string& salida) {
 class Barrido {
  public:
   Barrido(Ventana& ventana, const Opciones& opciones, fs::path carpeta, fs::path motor, int numVanos,
-          Util::TextLines plantilla)
+          Util::TextLines plantilla, double dt)
       : ventana_(ventana), opciones_(opciones), carpeta_(std::move(carpeta)),
-        motor_(std::move(motor)), numVanos_(numVanos), plantilla_(std::move(plantilla)) {}
+        motor_(std::move(motor)), numVanos_(numVanos), plantilla_(std::move(plantilla)), dt_(dt) {}
 
   Resultado ejecutar(const CamposSweep& campos);
 
  private:
-  Salida paso(int i, int j, int k, int total, bool& detenido);
+  Salida paso(int i, int j, int k, int total);
   Salida pasoLambda(const StepFile& paso);
-  Salida pasoDiseno(StepFile& paso, const Secciones::Dimensions& d, bool& detenido);
+  Salida pasoDiseno(StepFile& paso, const Secciones::Dimensions& d);
   Salida EjecutarKavor(const StepFile& paso, const std::vector<std::string>& tablasQueEscribe,
                        const std::vector<std::string>& tablasQueSeLeen);
   Salida ComprobarPaso(const StepFile& paso, std::array<int, 4>& veredictos);
@@ -131,12 +135,15 @@ class Barrido {
     return Util::writeLines(Util::findFile(carpeta_, "temp.dat"), paso.texto) &&
            Util::writeLines(archivoDat(paso), paso.texto);
   }
+  std::string nombreDat(const StepFile& paso) const { return "Secuencia/" + paso.nombreDat; }
+  std::string nombreRes(const StepFile& paso) const { return "Secuencia/" + paso.nombreRes; }
 
   Ventana& ventana_;
   const Opciones& opciones_;
   fs::path carpeta_, motor_, secuencia_;
   int numVanos_;
   Util::TextLines plantilla_;
+  double dt_;  // the last valid wait typed in TxtDt, s
   SweepParameters parametros_;
   ArchivosResultado resultados_;
   TablaResultados* tabla_ = nullptr;  // the rows written, for the summary and the charts
@@ -152,9 +159,9 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
   for (const std::string& t : tablasQueEscribe)
     if (!borrarVariantes(carpeta_, t, error)) return fallo(error);
 
-  std::optional<CampoErroneo> campo;
-  const std::optional<double> dt = LeerEspera(ventana_, &campo);
-  if (!dt) return fallo(campo->texto);
+  // The wait is read again at every start; while the engineer is typing a new one, a
+  // text that is no valid wait keeps the last valid one.
+  if (const std::optional<double> dt = LeerEspera(ventana_)) dt_ = *dt;
 
   const fs::path plantilla = Util::findFile(carpeta_, "KAVOR.DAT");
   const fs::path copia = Util::findFile(carpeta_, "KAVOR.BAK");
@@ -176,31 +183,49 @@ Salida Barrido::EjecutarKavor(const StepFile& paso, const std::vector<std::strin
     return fallo(error);
   }
 
-  const EjecucionMotor run = EjecutarPrograma(motor_, carpeta_, *dt, opciones_.esperaMaxima,
-                                              [this] { ventana_.procesarEventos(); });
+  const EjecucionMotor run = EjecutarPrograma(
+      motor_, carpeta_, dt_, opciones_.esperaMaxima, [this] { ventana_.procesarEventos(); },
+      [this] { return ventana_.detenerPedido(); });
   // The template goes back on every way out of the run.
   if (Salida r = reponer()) return r;
+  // A stop asked for while the engine ran (a signal reaches the engine too, and may
+  // have ended it first) is a stop, not a failed run.
+  if (run.fin == EjecucionMotor::Fin::Detenido || ventana_.detenerPedido()) return detencion();
 
   const std::string archivos = nombrePaso(paso);
-  switch (run.fin) {
-    case EjecucionMotor::Fin::NoArranco:
-      return fallo(archivos + ": no se puede arrancar " + motor_.string() + ": " + run.salida);
-    case EjecucionMotor::Fin::FueraDePlazo:
-      return FalloPaso{archivos + ": " + motor_.filename().string() + " seguía calculando " +
-                           Util::shortestText(opciones_.esperaMaxima, ',') +
-                           " s después de Delta t y se ha detenido",
-                       true};
-    case EjecucionMotor::Fin::Terminado:
-      break;
-  }
-  if (run.codigoSalida != 0)
-    return fallo(archivos + ": " + motor_.filename().string() + " terminó con el estado " +
-                 std::to_string(run.codigoSalida) + ": " + mensajeMotor(run.salida));
-
+  const std::string motor = motor_.filename().string();
   const fs::path informe = Util::findFile(carpeta_, "KAVOR.RES");
   std::error_code ec;
-  if (!fs::is_regular_file(informe, ec))
-    return fallo(archivos + ": el motor no dejó kavor.res: " + mensajeMotor(run.salida));
+  switch (run.fin) {
+    case EjecucionMotor::Fin::NoArranco:
+      Borrar(archivoRes(paso), error);
+      return fallo(nombreDat(paso) + ": no se puede arrancar " + motor_.string() + ": " + run.salida);
+    case EjecucionMotor::Fin::FueraDePlazo:
+      Borrar(archivoRes(paso), error);
+      return FalloPaso{nombreDat(paso) + ": " + motor + " seguía calculando " +
+                           Util::shortestText(opciones_.esperaMaxima, ',') +
+                           " s después de Delta t y se ha detenido",
+                       true, false};
+    case EjecucionMotor::Fin::Terminado:
+    case EjecucionMotor::Fin::Detenido:
+      break;
+  }
+  if (run.codigoSalida != 0) {
+    // The report of the failed run is kept as the step's report, where the engineer
+    // looks for the reason; without one, no older report may stand in its place.
+    std::string donde = " sin dejar kavor.res";
+    if (fs::is_regular_file(informe, ec) && CopiarSobre(informe, archivoRes(paso), error))
+      donde = "; su informe está en " + nombreRes(paso);
+    else
+      Borrar(archivoRes(paso), error);
+    return fallo(nombreDat(paso) + ": " + motor + " terminó con el estado " +
+                 std::to_string(run.codigoSalida) + donde + ": " + mensajeMotor(run.salida));
+  }
+
+  if (!fs::is_regular_file(informe, ec)) {
+    Borrar(archivoRes(paso), error);
+    return fallo(nombreDat(paso) + ": el motor no dejó kavor.res: " + mensajeMotor(run.salida));
+  }
   if (!CopiarSobre(informe, archivoRes(paso), error)) return fallo(archivos + ": " + error);
   for (const std::string& t : tablasQueSeLeen) {
     if (!fs::is_regular_file(Util::findFile(carpeta_, t), ec))
@@ -230,7 +255,8 @@ Salida Barrido::EscribirFila(const StepFile& paso, const Dimensionado::ForceResu
                              const Secciones::UltimateCheck& elu) {
   const LossesAtRow perdidas = LeerFilaPerdidas(carpeta_, elu.iMax, elu.jMax);
   if (!perdidas.ok) return fallo(nombrePaso(paso) + ": " + perdidas.error);
-  const float canto = fuerza.seccion.vsup + fuerza.seccion.vinf;
+  // The depth from the section values of GEOM.TXT, summed in double.
+  const auto canto = static_cast<float>(fuerza.seccion.vsup + fuerza.seccion.vinf);
   const std::vector<float> fila = {
       static_cast<float>(paso.L), canto, gPanc, static_cast<float>(fuerza.Vaina),
       static_cast<float>(veredictos[0]), static_cast<float>(veredictos[1]),
@@ -249,15 +275,11 @@ Salida Barrido::pasoLambda(const StepFile& paso) {
   return escribirFila(fila);
 }
 
-Salida Barrido::pasoDiseno(StepFile& paso, const Secciones::Dimensions& d, bool& detenido) {
+Salida Barrido::pasoDiseno(StepFile& paso, const Secciones::Dimensions& d) {
   // First run: the template's own prestress, for the tables the design reads.
   std::vector<std::string> leidas = {"MOMENTAC.TXT", "TRAZADO.TXT", "GEOM.TXT"};
   if (numVanos_ > 1) leidas.insert(leidas.end(), {"PERDIDAS.TXT", "HIPRET.TXT"});
   if (Salida f = EjecutarKavor(paso, kTablasOpcion3, leidas)) return f;
-  if (ventana_.detenerPedido()) {
-    detenido = true;
-    return std::nullopt;
-  }
 
   const Dimensionado::TablesRead tablas = Dimensionado::LeerTablasPaso(carpeta_, numVanos_);
   if (!tablas.ok) return fallo(nombrePaso(paso) + ": " + tablas.error);
@@ -283,7 +305,7 @@ Salida Barrido::pasoDiseno(StepFile& paso, const Secciones::Dimensions& d, bool&
   return EscribirFila(paso, fuerza, veredictos, elu);
 }
 
-Salida Barrido::paso(int i, int j, int k, int total, bool& detenido) {
+Salida Barrido::paso(int i, int j, int k, int total) {
   std::optional<CampoErroneo> campo;
   const std::optional<Secciones::Dimensions> d = LeerDimensiones(ventana_, &campo);
   if (!d) return fallo(campo->texto);
@@ -298,7 +320,13 @@ Salida Barrido::paso(int i, int j, int k, int total, bool& detenido) {
   actual.luz = Util::shortestText(paso.L, ',');
   actual.canto = Util::shortestText(Util::roundDecimals(paso.seccion.vsup + paso.seccion.vinf, 3), ',');
   ventana_.mostrarPaso(actual);
-  return opciones_.ModoLambda ? pasoLambda(paso) : pasoDiseno(paso, *d, detenido);
+  Salida salida = opciones_.ModoLambda ? pasoLambda(paso) : pasoDiseno(paso, *d);
+  if (salida && salida->detenido) {
+    // A stopped step leaves nothing: only finished steps keep their copies.
+    Borrar(archivoDat(paso), error);
+    Borrar(archivoRes(paso), error);
+  }
+  return salida;
 }
 
 Resultado Barrido::ejecutar(const CamposSweep& campos) {
@@ -322,7 +350,7 @@ Resultado Barrido::ejecutar(const CamposSweep& campos) {
     if (ec) return detener(Estado::DetenidoPorError,
                            {kTituloPrograma, "No se puede crear la carpeta " + secuencia_.string(), false});
   }
-  if (!VaciarCarpeta(secuencia_, error))
+  if (!BorrarArchivosDeBarrido(secuencia_, error))
     return detener(Estado::DetenidoPorError, {kTituloPrograma, error, false});
   if (!CopiarSobre(Util::findFile(carpeta_, "KAVOR.DAT"), Util::findFile(carpeta_, "KAVOR.BAK"), error))
     return detener(Estado::DetenidoPorError, {kTituloPrograma, error, false});
@@ -334,18 +362,20 @@ Resultado Barrido::ejecutar(const CamposSweep& campos) {
     return detener(Estado::DetenidoPorError, {kTituloPrograma, resultados_.error(), false});
 
   ventana_.mostrarProgreso(0, r.pasosTotal);
+  const auto detenido = [&] {
+    return detener(Estado::DetenidoPorUsuario,
+                   {kTituloPrograma,
+                    "Barrido detenido a petición del usuario con " + std::to_string(r.pasosHechos) +
+                        " de " + std::to_string(r.pasosTotal) + " pasos hechos",
+                    false});
+  };
   int k = 0;
   for (int i = 1; i <= nI; ++i) {
     for (int j = 1; j <= nJ; ++j) {
       ++k;
-      if (ventana_.detenerPedido())
-        return detener(Estado::DetenidoPorUsuario,
-                       {kTituloPrograma,
-                        "Barrido detenido a petición del usuario con " + std::to_string(r.pasosHechos) +
-                            " de " + std::to_string(r.pasosTotal) + " pasos hechos",
-                        false});
-      bool detenido = false;
-      if (Salida f = paso(i, j, k, r.pasosTotal, detenido)) {
+      if (ventana_.detenerPedido()) return detenido();
+      if (Salida f = paso(i, j, k, r.pasosTotal)) {
+        if (f->detenido) return detenido();
         if (f->esperaCorta)
           return detener(Estado::DetenidoPorError,
                          {kTituloEspera, std::string(kTextoEspera) + "\n" + f->detalle, true});
@@ -354,12 +384,6 @@ Resultado Barrido::ejecutar(const CamposSweep& campos) {
                         "Error inesperado en iteración " + std::to_string(k) + ", depurar\n" + f->detalle,
                         false});
       }
-      if (detenido)
-        return detener(Estado::DetenidoPorUsuario,
-                       {kTituloPrograma,
-                        "Barrido detenido a petición del usuario con " + std::to_string(r.pasosHechos) +
-                            " de " + std::to_string(r.pasosTotal) + " pasos hechos",
-                        false});
       ++r.pasosHechos;
       ventana_.mostrarProgreso(r.pasosHechos, r.pasosTotal);
     }
@@ -394,7 +418,8 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   const CamposSweep campos = LeerRangos(ventana);
   if (campos.error) return noValido(*campos.error);
   std::optional<CampoErroneo> campo;
-  if (!LeerEspera(ventana, &campo)) return noValido(*campo);
+  const std::optional<double> dt = LeerEspera(ventana, &campo);
+  if (!dt) return noValido(*campo);
   if (!LeerDimensiones(ventana, &campo)) return noValido(*campo);
   r.pasosTotal = (campos.nL + 1) * (campos.nH + 1);
 
@@ -413,6 +438,21 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   } else {
     return error("No se encuentra el programa de cálculo kavor2 (ni KAVOR2.EXE) en " +
                  carpeta.string() + ", junto a este programa ni en el PATH");
+  }
+
+  // The folder is this sweep's from now on, before anything in it is looked at: another
+  // sweep there is refused with nothing touched.
+  CerrojoCarpeta cerrojo;
+  switch (cerrojo.tomar(carpeta)) {
+    case CerrojoCarpeta::Toma::Tomado:
+      break;
+    case CerrojoCarpeta::Toma::Ocupado:
+      r.estado = Estado::Rechazado;
+      r.aviso = {kTituloPrograma, cerrojo.mensaje(), false};
+      ventana.avisar(r.aviso);
+      return r;
+    case CerrojoCarpeta::Toma::Error:
+      return error(cerrojo.mensaje());
   }
 
   // A sweep killed while a step file stood over the template left the marker behind.
@@ -436,7 +476,7 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   const Util::Status forma = ComprobarPlantilla(lineas->lines, numVanos);
   if (!forma.ok) return error(forma.error);
 
-  Barrido barrido(ventana, opciones, carpeta, motor, numVanos, *lineas);
+  Barrido barrido(ventana, opciones, carpeta, motor, numVanos, *lineas, *dt);
   return barrido.ejecutar(campos);
 }
 

@@ -65,8 +65,9 @@ class Ventana {
   // killed while a step file stood over it).
   virtual void informar(const Aviso& aviso) = 0;
 
-  // True once the engineer asked to stop; the sweep ends after the engine run in
-  // progress, with the template restored and the finished rows kept.
+  // True once the engineer asked to stop ("Detener", closing the window, a stop signal):
+  // the engine run in progress is ended at once, the template restored, and the rows of
+  // the finished steps kept with their step copies; nothing of the stopped step stays.
   virtual bool detenerPedido() const = 0;
 
   // Runs the pending window events; called often (every few milliseconds) while the
@@ -96,7 +97,8 @@ enum class Estado {
   Completado,          // every step ran and has its row
   CampoNoValido,       // a field does not allow a sweep; nothing was deleted or run
   DetenidoPorError,    // a step failed (or the template/engine is unusable); rows kept
-  DetenidoPorUsuario,  // stopped on request after a finished engine run; rows kept
+  DetenidoPorUsuario,  // stopped on request; rows of the finished steps kept
+  Rechazado,           // another sweep holds the folder; nothing was touched
 };
 
 struct Resultado {

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "sequencer/sweep/folder_lock.h"
 #include "sequencer/sweep/test_window.h"
 #include "sequencer/tests/hoja_csv.h"
 #include "sequencer/util/table_reader.h"
@@ -197,6 +199,32 @@ TEST_F(Barrido, MarkerOfAKilledSweepBringsTheTemplateBack) {
   EXPECT_NE(ventana.notas[0].texto.find("KAVOR.BAK"), std::string::npos);
   // The sweep went on from the restored template to its first run.
   EXPECT_NE(ventana.avisos.at(0).texto.find("no dejó kavor.res"), std::string::npos);
+  plantillaIntacta();
+}
+
+// A folder held by another sweep is refused at once: the held folder keeps its marker,
+// its template and its results, and the engineer is told why.
+TEST_F(Barrido, FolderHeldByAnotherSweepIsRefusedWithNothingTouched) {
+  fs::create_directories(secuencia());
+  carpeta.write("Secuencia/Secuencia.txt", "filas del otro barrido\n");
+  carpeta.write("SORVANE.PASO", "\n");
+  carpeta.write("KAVOR.BAK", plantilla);
+  carpeta.write("KAVOR.DAT", "el archivo de paso del otro barrido\n");
+  Secuenciador::CerrojoCarpeta otro;
+  ASSERT_EQ(otro.tomar(carpeta.path()), Secuenciador::CerrojoCarpeta::Toma::Tomado);
+  ventana.rango(1, 1);
+  const auto r = secuenciar(STAND_IN_SILENT);
+  EXPECT_EQ(r.estado, Estado::Rechazado);
+  ASSERT_EQ(ventana.avisos.size(), 1u);
+  EXPECT_NE(ventana.avisos[0].texto.find("Otro barrido está en marcha"), std::string::npos);
+  EXPECT_TRUE(ventana.notas.empty());
+  EXPECT_TRUE(ventana.pasos.empty());
+  EXPECT_EQ(carpeta.read("KAVOR.DAT"), "el archivo de paso del otro barrido\n");
+  EXPECT_EQ(carpeta.read("Secuencia/Secuencia.txt"), "filas del otro barrido\n");
+  EXPECT_TRUE(carpeta.exists("SORVANE.PASO"));
+  otro.soltar();
+  EXPECT_EQ(secuenciar(STAND_IN_SILENT).estado, Estado::DetenidoPorError);  // free again: it runs
+  EXPECT_EQ(ventana.notas.size(), 1u);  // and honours the marker
   plantillaIntacta();
 }
 
@@ -414,6 +442,73 @@ TEST_P(BarridoReal, DesignSweepEndToEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Vanos, BarridoReal, ::testing::Values(1, 2, 3),
                          [](const auto& p) { return std::to_string(p.param) + "vanos"; });
+
+// Column CANTO is vsup + vinf of GEOM.TXT summed in double: with a depth of 0.82 m the
+// engine writes vsup 0.3370 and vinf 0.4830, whose sum in single precision is 0.8200001.
+TEST_F(Barrido, DepthIsTheDoubleSumOfTheEngineSectionValues) {
+  usar(2);
+  ventana.rango(1, 1);
+  ventana.campos[Campo::TxtHini] = ventana.campos[Campo::TxtHfin] = "0,82";
+  const auto r = secuenciar(REAL_ENGINE);
+  ASSERT_EQ(r.estado, Estado::Completado) << r.aviso.titulo << "\n" << r.aviso.texto;
+  const auto f = filas();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[1].substr(0, 8), "20 0,82 ") << f[1];
+
+  // The section values of the intermediate support (one section type: every row alike),
+  // and the single sum the column must not show.
+  Util::TableReader geom("GEOM.TXT", carpeta.read("GEOM.TXT"));
+  std::string cabecera;
+  ASSERT_TRUE(geom.readLine(cabecera));
+  std::vector<double> fila;
+  bool hallada = false;
+  while (!hallada && geom.readRecord(6, fila)) hallada = fila[0] == 1 && fila[1] == 51;
+  ASSERT_TRUE(hallada);
+  EXPECT_EQ(static_cast<float>(fila[4] + fila[5]), 0.82f);
+  EXPECT_NE(static_cast<float>(fila[4]) + static_cast<float>(fila[5]), 0.82f);
+}
+
+// Two spans whose first run leaves a tiny force that ends below zero after its losses
+// (a tensile limit just under the one at which the deck needs no prestress, and ten
+// times the usual shrinkage): PERDIDAS.TXT then gives no loss ratios, and the design
+// goes on with the start ratios instead of stopping on a negative anchorage force.
+TEST_F(Barrido, TinyFirstForceGivesNoLossRatios) {
+  usar(2);
+  const std::string concrete = "3.5E6 4000.0 350.0 -0.00025 ";
+  plantilla.replace(plantilla.find(concrete), concrete.size(), "3.5E6 4000.0 1087 -0.0025 ");
+  carpeta.write("KAVOR.DAT", plantilla);
+  ventana.rango(1, 1);
+  const auto r = secuenciar(REAL_ENGINE);
+  ASSERT_EQ(r.estado, Estado::Completado) << r.aviso.titulo << "\n" << r.aviso.texto;
+  const auto f = filas();
+  ASSERT_EQ(f.size(), 2u);
+  const std::vector<double> v = valores(f[1]);
+  ASSERT_EQ(v.size(), 15u);
+  EXPECT_GT(v[2], 0);
+
+  // The step's first run, again: its force ends below zero at the intermediate support.
+  auto dat = prueba::lineas(secuencia("KVR_1x1.DAT"));
+  ASSERT_EQ(dat.size(), 24u);
+  dat[2][0] = '3';
+  dat.erase(dat.begin() + 23);  // the adopted forces of the second run
+  dat.erase(dat.begin() + 18);
+  TempFolder primera;
+  std::string texto;
+  for (const std::string& l : dat) texto += l + "\n";
+  primera.write("kavor.dat", texto);
+  const std::string orden = "cd '" + primera.path().string() + "' && '" REAL_ENGINE "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(orden.c_str()), 0);
+  Util::TableReader perdidas("PERDIDAS.TXT", primera.read("PERDIDAS.TXT"));
+  std::string cabecera;
+  ASSERT_TRUE(perdidas.readLine(cabecera));
+  std::vector<double> fila;
+  bool hallada = false;
+  while (!hallada && perdidas.readRecord(6, fila)) hallada = fila[0] == 1 && fila[1] == 51;
+  ASSERT_TRUE(hallada);
+  EXPECT_GT(fila[3], 0);
+  EXPECT_LT(fila[3], 100);  // PANC, kN: a tiny force
+  EXPECT_LT(fila[5], 0);    // PINF
+}
 
 TEST_F(Barrido, LambdaSweepEndToEnd) {
   usar(2);

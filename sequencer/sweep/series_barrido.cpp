@@ -22,41 +22,41 @@ int indice(std::vector<float>& valores, float v) {
 
 }  // namespace
 
-std::vector<Grafico> GraficosDeTabla(const TablaResultados& tabla) {
-  if (tabla.lambda) return {Grafico::Lambda};
-  return {Grafico::Panc, Grafico::Cordones, Grafico::Mapa, Grafico::Margen};
+std::vector<GraficoBarrido> GraficosDeTabla(const TablaResultados& tabla) {
+  if (tabla.lambda) return {GraficoBarrido::Lambda};
+  return {GraficoBarrido::Panc, GraficoBarrido::Cordones, GraficoBarrido::Mapa, GraficoBarrido::Margen};
 }
 
-TextosGrafico Textos(Grafico grafico) {
+TextosGrafico Textos(GraficoBarrido grafico) {
   switch (grafico) {
-    case Grafico::Panc:
-      return {"panc", "Fuerza de anclaje Panc según la luz", "Luz", "m", "Panc", "kN"};
-    case Grafico::Cordones:
-      return {"cordones", "Cordones de 0,6\" según la luz", "Luz", "m", "Cordones 0,6\"", "nº"};
-    case Grafico::Mapa:
+    case GraficoBarrido::Panc:
+      return {"panc", "Fuerza de anclaje Panc según la luz, una curva por canto (m)", "Luz", "m", "Panc", "kN"};
+    case GraficoBarrido::Cordones:
+      return {"cordones", "Cordones de 0,6\" según la luz, una curva por canto (m)", "Luz", "m", "Cordones 0,6\"", "nº"};
+    case GraficoBarrido::Mapa:
       return {"mapa", "Comprobaciones de cada diseño (luz × canto)", "Luz", "m", "Canto", "m"};
-    case Grafico::Margen:
-      return {"margen", "Margen a flexión en ELU, Mu / MAXMOM, según la luz", "Luz", "m", "Mu / MAXMOM", "-"};
-    case Grafico::Lambda:
-      return {"lambda", "Lambda (hiperestático en el apoyo central) según la luz", "Luz", "m", "Lambda", "m"};
+    case GraficoBarrido::Margen:
+      return {"margen", "Margen a flexión en ELU, Mu / MAXMOM, según la luz, una curva por canto (m)", "Luz", "m", "Mu / MAXMOM", ""};
+    case GraficoBarrido::Lambda:
+      return {"lambda", "Lambda, hiperestático en el apoyo central, según la luz, una curva por canto (m)", "Luz", "m", "Lambda", "m"};
   }
   return {"", "", "", "", "", ""};
 }
 
-std::vector<Serie> SeriesPorCanto(const TablaResultados& tabla, Grafico grafico) {
+std::vector<Serie> SeriesPorCanto(const TablaResultados& tabla, GraficoBarrido grafico) {
   std::vector<Serie> series;
-  if (grafico == Grafico::Mapa || tabla.lambda != (grafico == Grafico::Lambda)) return series;
+  if (grafico == GraficoBarrido::Mapa || tabla.lambda != (grafico == GraficoBarrido::Lambda)) return series;
   for (const std::vector<float>& fila : tabla.filas) {
     float valor = 0;
     switch (grafico) {
-      case Grafico::Panc: valor = fila[kPanc]; break;
-      case Grafico::Cordones: valor = fila[kCordones]; break;
-      case Grafico::Margen:
+      case GraficoBarrido::Panc: valor = fila[kPanc]; break;
+      case GraficoBarrido::Cordones: valor = fila[kCordones]; break;
+      case GraficoBarrido::Margen:
         if (!(fila[kMAXMOM] > 0)) continue;
         valor = fila[kMu] / fila[kMAXMOM];
         break;
-      case Grafico::Lambda: valor = fila[kLambda]; break;
-      case Grafico::Mapa: break;
+      case GraficoBarrido::Lambda: valor = fila[kLambda]; break;
+      case GraficoBarrido::Mapa: break;
     }
     const float canto = claveCanto(fila[kCanto]);
     auto it = std::lower_bound(series.begin(), series.end(), canto,

@@ -12,7 +12,7 @@
 
 namespace Secuenciador {
 
-enum class Grafico {
+enum class GraficoBarrido {
   Panc,      // anchorage force against span
   Cordones,  // 0.6" strands against span
   Mapa,      // span × depth: passes, or the first failing check
@@ -22,7 +22,7 @@ enum class Grafico {
 
 // The charts of a table: panc, cordones, mapa and margen for a design sweep, lambda
 // alone for a lambda sweep.
-std::vector<Grafico> GraficosDeTabla(const TablaResultados& tabla);
+std::vector<GraficoBarrido> GraficosDeTabla(const TablaResultados& tabla);
 
 struct TextosGrafico {
   const char* archivo;  // file name without extension: "panc"
@@ -32,7 +32,7 @@ struct TextosGrafico {
   const char* ejeY;
   const char* unidadY;
 };
-TextosGrafico Textos(Grafico grafico);
+TextosGrafico Textos(GraficoBarrido grafico);
 
 // One curve: the rows of one depth, in sweep order (growing span).
 struct Serie {
@@ -43,7 +43,7 @@ struct Serie {
 // The curves of a chart against the span, one per depth in growing depth. A row whose
 // margin has no meaning (MAXMOM ≤ 0: no sagging moment to resist) gives no point.
 // Empty for the map.
-std::vector<Serie> SeriesPorCanto(const TablaResultados& tabla, Grafico grafico);
+std::vector<Serie> SeriesPorCanto(const TablaResultados& tabla, GraficoBarrido grafico);
 
 // The check map: the spans and depths of the sweep in growing order, and for every
 // row its cell with the first failing check (VT, VC, ST, SC, ELU), empty when it passes.

@@ -22,7 +22,7 @@ TablaResultados tabla() {
 }
 
 TEST(SeriesBarrido, OneCurvePerDepthAgainstTheSpan) {
-  const std::vector<Serie> panc = SeriesPorCanto(tabla(), Grafico::Panc);
+  const std::vector<Serie> panc = SeriesPorCanto(tabla(), GraficoBarrido::Panc);
   ASSERT_EQ(panc.size(), 3u);
   EXPECT_EQ(panc[0].canto, 0.8f);
   EXPECT_EQ(panc[1].canto, 0.9f);
@@ -30,23 +30,23 @@ TEST(SeriesBarrido, OneCurvePerDepthAgainstTheSpan) {
   using P = std::vector<std::pair<float, float>>;
   EXPECT_EQ(panc[0].puntos, (P{{20, 9000}, {21, 9900}}));
   EXPECT_EQ(panc[2].puntos, (P{{20, 8000}, {21, 8800}}));
-  EXPECT_EQ(SeriesPorCanto(tabla(), Grafico::Cordones)[1].puntos, (P{{20, 44}, {21, 48}}));
+  EXPECT_EQ(SeriesPorCanto(tabla(), GraficoBarrido::Cordones)[1].puntos, (P{{20, 44}, {21, 48}}));
 
   // Mu / MAXMOM; the row with MAXMOM = 0 has no margin.
-  const std::vector<Serie> margen = SeriesPorCanto(tabla(), Grafico::Margen);
+  const std::vector<Serie> margen = SeriesPorCanto(tabla(), GraficoBarrido::Margen);
   ASSERT_EQ(margen.size(), 3u);
   EXPECT_EQ(margen[0].puntos, (P{{20, 1.1f}, {21, 1.0f}}));
   EXPECT_EQ(margen[2].puntos, (P{{21, 1.2f}}));
 
-  EXPECT_TRUE(SeriesPorCanto(tabla(), Grafico::Mapa).empty());
-  EXPECT_TRUE(SeriesPorCanto(tabla(), Grafico::Lambda).empty());  // not a lambda table
+  EXPECT_TRUE(SeriesPorCanto(tabla(), GraficoBarrido::Mapa).empty());
+  EXPECT_TRUE(SeriesPorCanto(tabla(), GraficoBarrido::Lambda).empty());  // not a lambda table
   EXPECT_EQ(GraficosDeTabla(tabla()).size(), 4u);
 
   TablaResultados l;
   l.lambda = true;
   l.filas = {{20, 0.8f, 0.31f}, {20, 0.9f, 0.3f}, {21, 0.8f, 0.33f}};
-  EXPECT_EQ(GraficosDeTabla(l), std::vector<Grafico>{Grafico::Lambda});
-  const std::vector<Serie> lambda = SeriesPorCanto(l, Grafico::Lambda);
+  EXPECT_EQ(GraficosDeTabla(l), std::vector<GraficoBarrido>{GraficoBarrido::Lambda});
+  const std::vector<Serie> lambda = SeriesPorCanto(l, GraficoBarrido::Lambda);
   ASSERT_EQ(lambda.size(), 2u);
   EXPECT_EQ(lambda[0].puntos, (P{{20, 0.31f}, {21, 0.33f}}));
   EXPECT_EQ(lambda[1].puntos, (P{{20, 0.3f}}));

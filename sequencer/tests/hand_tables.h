@@ -16,7 +16,7 @@ namespace hand {
 using Moments = std::array<float, 7>;
 
 // The default deck section as the engine writes it to GEOM.TXT.
-inline Dimensionado::SectionValues defaultSection() { return {8.5131f, 1.08865f, 0.498f, 0.702f}; }
+inline Dimensionado::SectionValues defaultSection() { return {8.5131, 1.08865, 0.498, 0.702}; }
 
 struct Step {
   Dimensionado::StepTables tablas;

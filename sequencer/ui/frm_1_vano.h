@@ -34,6 +34,7 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   // The working folder of the sweep (the current folder unless set) and the engine
   // program (found by the sweep unless set).
   void fijarCarpeta(const std::filesystem::path& carpeta) { carpeta_ = carpeta; }
+  const std::filesystem::path& carpeta() const { return carpeta_; }
   void fijarMotor(const std::filesystem::path& motor) { motor_ = motor; }
   // How long an engine run may go on past the wait before the sweep stops it.
   void fijarEsperaMaxima(double segundos) { esperaMaxima_ = segundos; }
@@ -46,7 +47,7 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void comprobarSeccion();
   // "Secuenciar": the whole sweep, inside this handler.
   void secuenciar();
-  // "Detener": the sweep ends after the engine run in progress.
+  // "Detener": the sweep stops at once; the engine run in progress is ended.
   void pedirDetencion();
 
  signals:

@@ -1,12 +1,16 @@
 // Sorvane: parametric sweeps of span length and deck depth over the engine kavor2, run
-// in the current folder (which holds the template KAVOR.DAT and receives Secuencia/).
+// in a working folder (which holds the template KAVOR.DAT and receives Secuencia/): the
+// current folder when it holds a template, else the last one used, else one the engineer
+// opens or makes from a bundled template.
 // --help and --version print before any window exists, so they need no display.
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 #include <cstdio>
 #include <cstring>
 
+#include "sequencer/sweep/stop_signals.h"
 #include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/ui/avisos.h"
 #include "sequencer/ui/estilo.h"
@@ -46,6 +50,14 @@ int main(int argc, char* argv[]) {
   Sorvane::aplicarEstilo(aplicacion);
   Sorvane::AvisadorModal avisador;
   Sorvane::FrmPrincipal principal(avisador);
+  principal.iniciar(QDir::currentPath());
+  // Ctrl-C, SIGTERM and SIGHUP stop a sweep as closing the window does, then end the
+  // program with 128 + the signal's number (every loop ends, an open box too).
+  Secuenciador::SenalesDeParada senales;
+  QObject::connect(&senales, &Secuenciador::SenalesDeParada::senal, &principal,
+                   &Sorvane::FrmPrincipal::detenerPorSenal);
+  QObject::connect(&principal, &Sorvane::FrmPrincipal::salir, &aplicacion, &QCoreApplication::exit,
+                   Qt::QueuedConnection);
   // The whole screen also where no window manager maximises it.
   principal.setGeometry(QApplication::primaryScreen()->availableGeometry());
   principal.showMaximized();

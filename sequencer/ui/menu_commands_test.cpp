@@ -110,8 +110,8 @@ class MenuCommandsTest : public QObject {
     QTest::addColumn<QString>("titulo");
     QTest::newRow("1 Vano") << "Cmd_1_Vano" << 1 << false << "1 Vano";
     QTest::newRow("2 Vanos") << "Cmd_2_Vanos" << 2 << false << "2 Vanos";
-    QTest::newRow("3 Vanos") << "Cmd_3_Vanos" << 3 << false << "1 Vano";
-    QTest::newRow("Lambda 2 vanos") << "CmdLambda2" << 2 << true << "1 Vano";
+    QTest::newRow("3 Vanos") << "Cmd_3_Vanos" << 3 << false << "3 Vanos";
+    QTest::newRow("Lambda 2 vanos") << "CmdLambda2" << 2 << true << "Lambda 2 vanos";
   }
 
   // Each command from a freshly opened program.
@@ -129,25 +129,28 @@ class MenuCommandsTest : public QObject {
     QCOMPARE(principal_->barrido()->windowTitle(), titulo);
   }
 
-  // The caption keeps the last one set; lambda mode lasts until a design command.
+  // The caption always names the mode in force, also after another command (it used to
+  // keep "2 Vanos" after "Menú" and "1 Vano"); lambda mode lasts until a design command.
   void secuenciasDeComandos() {
     pulsar(principal_->menu(), "Cmd_2_Vanos");
     pulsar(principal_->barrido(), "CmdMenu");
     QVERIFY(enMenu());
     pulsar(principal_->menu(), "Cmd_1_Vano");
     QVERIFY(enBarrido());
-    QCOMPARE(principal_->ventanaBarrido()->windowTitle(), QString("2 Vanos"));
+    QCOMPARE(principal_->ventanaBarrido()->windowTitle(), QString("1 Vano"));
     QCOMPARE(principal_->estado().NumVanos, 1);
 
     pulsar(principal_->barrido(), "CmdMenu");
     pulsar(principal_->menu(), "CmdLambda2");
     QCOMPARE(principal_->estado().NumVanos, 2);
     QVERIFY(principal_->estado().ModoLambda);
+    QCOMPARE(principal_->ventanaBarrido()->windowTitle(), QString("Lambda 2 vanos"));
     pulsar(principal_->barrido(), "CmdMenu");
     QVERIFY(principal_->estado().ModoLambda);  // going back changes nothing
     pulsar(principal_->menu(), "Cmd_3_Vanos");
     QCOMPARE(principal_->estado().NumVanos, 3);
     QVERIFY(!principal_->estado().ModoLambda);
+    QCOMPARE(principal_->ventanaBarrido()->windowTitle(), QString("3 Vanos"));
   }
 
   // Going to the menu and back keeps the same window and what was typed in it.

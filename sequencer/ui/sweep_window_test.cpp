@@ -1,10 +1,13 @@
 // Sweeps run from the window with the real engine: the result files are those of the
 // console front end on the same fields, the window stays responsive with its commands
-// disabled, the stop command ends the sweep after the run in progress, and a sweep that
-// cannot start or that fails tells the engineer in the boxes of the sweep.
+// disabled, the stop command, closing the window and a stop signal end the sweep at once,
+// and a sweep that cannot start or that fails tells the engineer in the boxes of the sweep.
+#include <signal.h>
+
 #include <memory>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,11 +15,13 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "sequencer/sections/section.h"
+#include "sequencer/sweep/stop_signals.h"
 #include "sequencer/ui/estilo.h"
 #include "sequencer/ui/frm_1_vano.h"
 #include "sequencer/ui/frm_menu.h"
@@ -193,8 +198,8 @@ class SweepWindowTest : public QObject {
     QCOMPARE(resumen.contains("Luz 21 m: "), tabla == "Secuencia.txt");
   }
 
-  // "Detener" during the default sweep of 165 steps: the sweep ends after the run in
-  // progress, keeps its finished rows and puts the template back.
+  // "Detener" during the default sweep of 165 steps: the sweep ends, keeps its finished
+  // rows and puts the template back.
   void detener() {
     QTemporaryDir trabajo;
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
@@ -225,6 +230,77 @@ class SweepWindowTest : public QObject {
     QVERIFY(progreso()->text().startsWith("Detenida"));
     QCOMPARE(progreso()->value(), r.pasosHechos);
     QVERIFY(boton("CmdSecuenciar")->isEnabled() && !boton("CmdDetener")->isEnabled());
+  }
+
+  // The engineer clears "Delta t (seg.)" to type a new wait, and types a letter, during
+  // the sweep: the sweep goes on with the last valid wait (0,25 s after each of the four
+  // engine starts) until a valid one is typed.
+  void deltaTBorradoDuranteLaSecuencia() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    rangos("20", "20", "1", "0.8", "0.9", "0.1");
+    campo("TxtDt")->setText("0,25");
+    QStringList textos;
+    QTimer usuario;
+    connect(&usuario, &QTimer::timeout, this, [&] {
+      if (!ventana_->enSecuencia() || progreso()->value() < 1 || !textos.isEmpty()) return;
+      campo("TxtDt")->setFocus();
+      campo("TxtDt")->selectAll();
+      QTest::keyClick(campo("TxtDt"), Qt::Key_Backspace);
+      textos << campo("TxtDt")->text();
+      QTest::keyClick(campo("TxtDt"), Qt::Key_A);
+      textos << campo("TxtDt")->text();
+    });
+    usuario.start(1);
+    QElapsedTimer reloj;
+    reloj.start();
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    usuario.stop();
+    QCOMPARE(textos, (QStringList{"", "a"}));
+    for (const AvisoRecibido& a : avisador_->avisos) qWarning() << a.titulo << a.texto;
+    QVERIFY(avisador_->avisos.isEmpty());
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::Completado);
+    QCOMPARE(leer(trabajo.filePath("Secuencia/Secuencia.txt")).count('\n'), 3);
+    QVERIFY2(reloj.elapsed() >= 4 * 250, qPrintable(QString::number(reloj.elapsed())));
+  }
+
+  // "Detener" while the engine runs: the run is ended at once (this engine would sleep
+  // half a minute), and the stopped step leaves no copy.
+  void detenerTerminaElMotor() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), motorFalso(trabajo, "lento", "exec sleep 30"));
+    ventana_->fijarEsperaMaxima(60);
+    QElapsedTimer reloj;
+    QTimer::singleShot(300, this, [&] {
+      reloj.start();
+      QTest::mouseClick(boton("CmdDetener"), Qt::LeftButton);
+    });
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QVERIFY(reloj.isValid());
+    QVERIFY2(reloj.elapsed() < 3000, qPrintable(QString::number(reloj.elapsed())));
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorUsuario);
+    QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
+    QVERIFY(archivos(trabajo.filePath("Secuencia")).filter("KVR_").isEmpty());
+    QVERIFY(archivos(trabajo.filePath("Secuencia")).contains("Secuencia.txt"));
+    QVERIFY(avisador_->avisos.isEmpty());
+  }
+
+  // SIGTERM to the program during a sweep: the run is ended at once, the template put
+  // back, and the program closes asking to end with status 143.
+  void senalDuranteLaSecuencia() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), motorFalso(trabajo, "lento", "exec sleep 30"));
+    ventana_->fijarEsperaMaxima(60);
+    Secuenciador::SenalesDeParada senales;
+    connect(&senales, &Secuenciador::SenalesDeParada::senal, principal_.get(), &FrmPrincipal::detenerPorSenal);
+    QSignalSpy salida(principal_.get(), &FrmPrincipal::salir);
+    QTimer::singleShot(300, this, [] { ::raise(SIGTERM); });
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::DetenidoPorUsuario);
+    QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("1vano")));
+    QVERIFY(!principal_->isVisible());
+    QCOMPARE(salida.size(), 1);
+    QCOMPARE(salida.at(0).at(0).toInt(), 143);
   }
 
   // Closing the program during a sweep stops it the same way, and the program closes

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/store/run.h"
+#include "engine/driver/run.h"
 
 namespace kavor {
 

@@ -1,12 +1,12 @@
 // Values of a report row that runs along a span: every fifth control section
 // (1, 6, 11, ...), (NSECC+4)/5 of them, so that with 51 sections the row shows the
-// supports and the tenth points under the column headings 1 to 11.
+// supports and the tenth points under the column headings 1 to 11. Every report writer
+// uses it, whatever step it belongs to.
 #pragma once
 
 #include <vector>
 
 #include "engine/format/fixed_format.h"
-#include "engine/store/store.h"
 
 namespace kavor {
 
@@ -15,12 +15,14 @@ namespace kavor {
 template <typename ValueAt>
 std::vector<fmt::Value> everyFifthSection(int nsecc, ValueAt valueAt) {
   std::vector<fmt::Value> values;
+  values.reserve(static_cast<std::size_t>((nsecc + 4) / 5));
   for (int s = 1; s <= nsecc; s += 5) values.emplace_back(valueAt(s));
   return values;
 }
 
-inline std::vector<fmt::Value> everyFifthSection(const RealT2<MAXVANOS, MAXSECC>& table, int span,
-                                                 int nsecc) {
+// The row of a table indexed (span, section), such as the store's span tables.
+template <typename SpanTable>
+std::vector<fmt::Value> everyFifthSection(const SpanTable& table, int span, int nsecc) {
   return everyFifthSection(nsecc, [&](int s) { return table(span, s); });
 }
 

@@ -1,5 +1,6 @@
 // What every step of a run works on: the store, the report, the input still being
-// read, and the folder where the side tables are created.
+// read, and the folder where the side tables are created. The driver makes it for a
+// run; the store itself stays plain tables.
 #pragma once
 
 #include <memory>

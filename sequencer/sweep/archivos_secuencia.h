@@ -1,0 +1,21 @@
+// The files a sweep writes in Secuencia/: the result tables Secuencia.txt, Secuencia.csv,
+// Lambda.txt and Lambda.csv, and the step copies KVR_<i>x<j>.DAT and KVR_<i>x<j>.RES.
+// A new sweep deletes those and nothing else, so a file of the engineer's own saved
+// beside them (a spreadsheet, notes) is kept.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Secuenciador {
+
+// Whether a file named `nombre` (no folder) is one that sweeps write; names are compared
+// without regard to case.
+bool EsArchivoDeBarrido(std::string_view nombre);
+
+// Deletes the files of `carpeta` that sweeps write; every other file and every subfolder
+// stays. An empty folder is no error. False, with `error`, when a file cannot be deleted.
+bool BorrarArchivosDeBarrido(const std::filesystem::path& carpeta, std::string& error);
+
+}  // namespace Secuenciador
