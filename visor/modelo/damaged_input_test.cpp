@@ -160,18 +160,19 @@ TEST(DamagedInput, TruncatedInsideLines) {
 // Before the short friction rows ended after their last value they had two blanks
 // more; both read the same.
 TEST(DamagedInput, FrictionRowsWithAndWithoutTrailingBlanks) {
-  std::vector<std::string> lines = linesOf(demoReport());
-  int trimmed = 0;
-  for (std::string& l : lines)
+  std::vector<std::string> without = linesOf(demoReport()), with = without;
+  int rows = 0;
+  for (size_t k = 0; k < without.size(); ++k)
     for (const char* label : {"ABSCISA ", "EXCENTR.", "D.FONDO ", "F.PRET. "})
-      if (l.rfind(label, 0) == 0 && l.size() > 2 && l.substr(l.size() - 2) == "  ") {
-        l = std::string(trimRight(l));
-        ++trimmed;
+      if (without[k].rfind(label, 0) == 0) {
+        without[k] = std::string(trimRight(without[k]));
+        with[k] = without[k] + "  ";
+        ++rows;
       }
-  ASSERT_GT(trimmed, 0);
+  ASSERT_GT(rows, 0);
   Model before, after;
-  readReport(demoReport(), "kavor.res", before);
-  readReport(join(lines, lines.size()), "kavor.res", after);
+  readReport(join(with, with.size()), "kavor.res", before);
+  readReport(join(without, without.size()), "kavor.res", after);
   EXPECT_TRUE(before.messages.empty()) << dump(before);
   EXPECT_TRUE(after.messages.empty()) << dump(after);
   ASSERT_EQ(before.stages.size(), after.stages.size());
