@@ -4,6 +4,8 @@
 // name the file and the line, and the model keeps what could be read.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "visor/modelo/reader.h"
@@ -18,7 +20,8 @@ using testing::ScratchFolder;
 // The demo deck's report, run once for the tests of this file.
 const std::string& demoReport() {
   static const std::string text = [] {
-    const auto dir = testing::fs::temp_directory_path() / "kavor-modelo-damaged-demo";
+    // Each test runs in a process of its own, side by side with the others.
+    const auto dir = testing::fs::temp_directory_path() / ("kavor-modelo-damaged-demo-" + std::to_string(getpid()));
     testing::fs::remove_all(dir);
     testing::fs::create_directories(dir);
     testing::fs::copy_file(testing::fs::path(KAVOR_SOURCE_DIR) / "examples/ps-three-stage-opt3/kavor.dat",
