@@ -7,9 +7,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-screenshot}
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target kavor2 sorvane-screenshot -j"$(nproc)" >/dev/null
+build=$(cd "$build" && pwd)
+cmake --build "$build" --target kavor2 sorvane-screenshot kavor-visor kavor-visor-captura -j"$(nproc)" >/dev/null
 mkdir -p "$root/docs"
 QT_QPA_PLATFORM=offscreen "$build/bin/sorvane-screenshot" "$root/docs/sorvane-sweep.png" \
   "$build/bin/kavor2" "$root/examples/sequencer/1vano/KAVOR.DAT"
 QT_QPA_PLATFORM=offscreen "$build/bin/sorvane-screenshot" --menu "$root/docs/sorvane-menu.png"
-echo "written: docs/sorvane-sweep.png and docs/sorvane-menu.png"
+# kavor-visor on the two-span demo deck: the window on the fibre stresses of stage 1 and
+# the first page of that stage in the PDF report.
+run=$(mktemp -d /tmp/kavor-visor-captura.XXXXXX)
+cp "$root/examples/ps-two-span/kavor.dat" "$run/"
+(cd "$run" && "$build/bin/kavor2" >/dev/null)
+QT_QPA_PLATFORM=offscreen "$build/bin/kavor-visor-captura" "$root/docs/kavor-visor.png" "$run" 1 10
+"$build/bin/kavor-visor" --pdf "$run/memoria.pdf" "$run"
+pdftoppm -r 70 -png -f 3 -l 3 -singlefile "$run/memoria.pdf" "$root/docs/kavor-visor-informe"
+rm -rf "$run"
+echo "written: docs/sorvane-sweep.png, docs/sorvane-menu.png, docs/kavor-visor.png and docs/kavor-visor-informe.png"

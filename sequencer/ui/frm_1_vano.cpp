@@ -16,9 +16,11 @@
 #include "sequencer/sweep/resumen.h"
 #include "sequencer/ui/avisos.h"
 #include "sequencer/ui/boton_comando.h"
+#include "sequencer/ui/frm_graficos.h"
 #include "sequencer/ui/img_losa.h"
 #include "sequencer/ui/section_checks.h"
 #include "sequencer/ui/twips.h"
+#include "sequencer/util/folder.h"
 #include "sequencer/util/leer_numero.h"
 
 namespace Sorvane {
@@ -127,9 +129,11 @@ Frm_1_Vano::Frm_1_Vano(const EstadoMenu& estado, Avisador& avisador, QWidget* pa
   cmdSecuenciar_ = boton(this, "CmdSecuenciar", QStringLiteral("Secuenciar"), 2400, 5040);
   cmdDetener_ = boton(this, "CmdDetener", QStringLiteral("Detener"), 5040, 5040);
   cmdMenu_ = boton(this, "CmdMenu", QStringLiteral("Menú"), 3720, 5040);
+  cmdGraficos_ = boton(this, "CmdGraficos", QStringLiteral("Gráficos"), 6360, 5040);
   cmdDetener_->setEnabled(false);
   setTabOrder(cmdSecuenciar_, cmdMenu_);
   setTabOrder(cmdMenu_, cmdDetener_);
+  setTabOrder(cmdDetener_, cmdGraficos_);
 
   progreso_ = new QProgressBar(this);
   progreso_->setObjectName(QStringLiteral("PrgSecuencia"));
@@ -149,6 +153,7 @@ Frm_1_Vano::Frm_1_Vano(const EstadoMenu& estado, Avisador& avisador, QWidget* pa
   connect(cmdCalcSec_, &QPushButton::clicked, this, &Frm_1_Vano::comprobarSeccion);
   connect(cmdSecuenciar_, &QPushButton::clicked, this, &Frm_1_Vano::secuenciar);
   connect(cmdDetener_, &QPushButton::clicked, this, &Frm_1_Vano::pedirDetencion);
+  connect(cmdGraficos_, &QPushButton::clicked, this, &Frm_1_Vano::abrirGraficos);
   connect(cmdMenu_, &QPushButton::clicked, this, [this] {
     comprobarCampoPendiente();
     emit volverAlMenu();
@@ -188,21 +193,23 @@ void Frm_1_Vano::comprobarCampoAlSoltar() {
   comprobarCampoPendiente();
 }
 
-void Frm_1_Vano::comprobarCampoPendiente() {
+QString Frm_1_Vano::comprobarCampoPendiente() {
   QPointer<QLineEdit> dejado = campoPendiente_;
   campoPendiente_.clear();
-  if (!dejado) return;
+  if (!dejado) return {};
+  const QString nombre = dejado->objectName();
   const CamposSeccion campos{campo("TxtB")->text(), campo("TxtBcort")->text(),
                              campo("TxtBv")->text(), campo("TxtH")->text(),
                              campo("Txthh")->text()};
-  const auto fallo = comprobarCampo(dejado->objectName(), campos);
-  if (!fallo) return;
+  const auto fallo = comprobarCampo(nombre, campos);
+  if (!fallo) return {};
   mostrarAviso(fallo->mensaje);
   if (fallo->devolverFoco && dejado) {
     devolviendoFoco_ = true;
     dejado->setFocus(Qt::OtherFocusReason);
     devolviendoFoco_ = false;
   }
+  return nombre;
 }
 
 void Frm_1_Vano::comprobarSeccion() {
@@ -243,6 +250,7 @@ void Frm_1_Vano::fijarModoSecuencia(bool activo) {
   cmdSecuenciar_->setEnabled(!activo);
   cmdMenu_->setEnabled(!activo);
   cmdCalcSec_->setEnabled(!activo);
+  cmdGraficos_->setEnabled(!activo);
   cmdDetener_->setEnabled(activo);
   for (const Control& c : kControles)
     if (c.uso != Uso::Resultado && QLatin1String(c.nombre) != QLatin1String("TxtDt"))
@@ -251,7 +259,10 @@ void Frm_1_Vano::fijarModoSecuencia(bool activo) {
 
 void Frm_1_Vano::secuenciar() {
   if (enSecuencia_) return;
-  comprobarCampoPendiente();
+  // A field just left whose check fails has had its box: no second box for it, and no
+  // sweep. H is read by "Comprobar sección" only, so its check does not stop a sweep.
+  const QString fallido = comprobarCampoPendiente();
+  if (!fallido.isEmpty() && fallido != u"TxtH") return;
 
   Secuenciador::Opciones opciones;
   opciones.ModoLambda = estado_.ModoLambda;
@@ -281,6 +292,9 @@ void Frm_1_Vano::secuenciar() {
     progreso_->setFormat(QStringLiteral("Error: %v de %m pasos"));
   if (!r.carpetaResultados.empty())
     resumen_->setPlainText(desdeUtf8(Secuenciador::TextoResumen(r.tabla, r.carpetaResultados, r.pasosTotal)));
+  // The charts come up at the end of a sweep that ran to its end or was stopped on
+  // request; after an error the box says what happened, and "Gráficos" shows them.
+  if (!r.tabla.filas.empty() && r.estado != Secuenciador::Estado::DetenidoPorError) abrirGraficos();
   if (r.estado == Secuenciador::Estado::CampoNoValido)
     if (QLineEdit* malo = campo(desdeUtf8(r.campo))) malo->setFocus(Qt::OtherFocusReason);
   emit secuenciaTerminada();
@@ -290,6 +304,33 @@ void Frm_1_Vano::pedirDetencion() {
   if (!enSecuencia_) return;
   detener_ = true;
   cmdDetener_->setEnabled(false);
+}
+
+void Frm_1_Vano::abrirGraficos() {
+  if (enSecuencia_) return;
+  const Secuenciador::Resultado& r = ultimoResultado_;
+  Secuenciador::TablaResultados tabla;
+  std::filesystem::path secuencia;
+  if (!r.tabla.filas.empty()) {
+    tabla = r.tabla;
+    secuencia = r.carpetaResultados;
+  } else {
+    const std::filesystem::path carpeta =
+        carpeta_.empty() ? std::filesystem::path(QDir::currentPath().toStdString()) : carpeta_;
+    secuencia = Util::findFile(carpeta, "Secuencia");
+    const Secuenciador::LecturaTabla leida = Secuenciador::LeerTablaDeCarpeta(secuencia);
+    if (!leida.ok) {
+      mostrarAviso(QStringLiteral("No hay gráficos que mostrar: %1").arg(desdeUtf8(leida.error)));
+      return;
+    }
+    tabla = leida.tabla;
+  }
+  if (graficos_ == nullptr) graficos_ = new FrmGraficos(avisador_, this);
+  graficos_->mostrarTabla(tabla, QString::fromStdString(
+                                     (secuencia / (tabla.lambda ? "Lambda.txt" : "Secuencia.txt")).string()));
+  graficos_->show();
+  graficos_->raise();
+  graficos_->activateWindow();
 }
 
 std::string Frm_1_Vano::texto(Secuenciador::Campo c) const {
@@ -324,6 +365,11 @@ void Frm_1_Vano::mostrarProgreso(int hechos, int total) {
 void Frm_1_Vano::avisar(const Secuenciador::Aviso& aviso) {
   avisador_.avisar(this, desdeUtf8(aviso.titulo), desdeUtf8(aviso.texto));
   if (aviso.focoEnDt) campo("TxtDt")->setFocus(Qt::OtherFocusReason);
+}
+
+bool Frm_1_Vano::confirmar(const Secuenciador::Aviso& pregunta) {
+  return avisador_.preguntar(this, desdeUtf8(pregunta.titulo), desdeUtf8(pregunta.texto) +
+                                       QStringLiteral("\n¿Secuenciar de todos modos?"));
 }
 
 void Frm_1_Vano::informar(const Secuenciador::Aviso& aviso) {

@@ -24,6 +24,7 @@ class QPushButton;
 namespace Sorvane {
 
 class Avisador;
+class FrmGraficos;
 
 class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   Q_OBJECT
@@ -49,6 +50,13 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void secuenciar();
   // "Detener": the sweep stops at once; the engine run in progress is ended.
   void pedirDetencion();
+  // "Gráficos": the charts window of the last sweep, or of the table already in
+  // Secuencia when no sweep has run yet.
+  void abrirGraficos();
+
+ public:
+  // The charts window once it has been opened (null before).
+  FrmGraficos* ventanaGraficos() const { return graficos_; }
 
  signals:
   void volverAlMenu();
@@ -65,14 +73,16 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void mostrarProgreso(int hechos, int total) override;
   void avisar(const Secuenciador::Aviso& aviso) override;
   void informar(const Secuenciador::Aviso& aviso) override;
+  bool confirmar(const Secuenciador::Aviso& pregunta) override;
   bool detenerPedido() const override { return detener_; }
   void procesarEventos() override;
 
   QLineEdit* campo(const QString& nombre) const;
   void mostrarAviso(const QString& texto);
   void mostrarResultado(const char* nombre, const std::string& texto);
-  // Runs the check of the section field the engineer has just left, if still pending.
-  void comprobarCampoPendiente();
+  // Runs the check of the section field the engineer has just left, if still pending;
+  // the name of the field when its check failed (and its box was shown).
+  QString comprobarCampoPendiente();
   // The same once no mouse button is held down.
   void comprobarCampoAlSoltar();
   void fijarModoSecuencia(bool activo);
@@ -83,7 +93,8 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   double esperaMaxima_ = Secuenciador::Opciones{}.esperaMaxima;
 
   QPushButton *cmdSecuenciar_ = nullptr, *cmdMenu_ = nullptr, *cmdCalcSec_ = nullptr,
-              *cmdDetener_ = nullptr;
+              *cmdDetener_ = nullptr, *cmdGraficos_ = nullptr;
+  FrmGraficos* graficos_ = nullptr;
   QProgressBar* progreso_ = nullptr;
   QPlainTextEdit* resumen_ = nullptr;  // the summary of the last sweep
 

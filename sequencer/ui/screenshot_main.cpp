@@ -6,6 +6,8 @@
 //   sorvane-screenshot OUT.png ENGINE TEMPLATE      a design sweep running on a copy of the
 //                                                   template, caught at its fourth step,
 //                                                   then stopped
+//   sorvane-screenshot --graficos OUT.png SECUENCIA  the charts window of the table in the
+//                                                   folder SECUENCIA, on its map
 #include <cstdio>
 
 #include <QApplication>
@@ -13,12 +15,14 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "sequencer/ui/avisos.h"
 #include "sequencer/ui/estilo.h"
 #include "sequencer/ui/frm_1_vano.h"
+#include "sequencer/ui/frm_graficos.h"
 #include "sequencer/ui/frm_menu.h"
 #include "sequencer/ui/frm_principal.h"
 
@@ -29,6 +33,10 @@ class AvisadorConsola : public Sorvane::Avisador {
  public:
   void avisar(QWidget*, const QString& titulo, const QString& texto) override {
     std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
+  }
+  bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) override {
+    avisar(padre, titulo, texto);
+    return false;
   }
 };
 
@@ -47,6 +55,21 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(Sorvane::tituloPrograma());
   Sorvane::aplicarEstilo(aplicacion);
   QStringList args = QApplication::arguments();
+  if (args.size() == 4 && args[1] == QLatin1String("--graficos")) {
+    AvisadorConsola avisador;
+    const Secuenciador::LecturaTabla leida = Secuenciador::LeerTablaDeCarpeta(args[3].toStdString());
+    if (!leida.ok) {
+      std::fprintf(stderr, "sorvane-screenshot: %s\n", leida.error.c_str());
+      return 1;
+    }
+    Sorvane::FrmGraficos graficos(avisador);
+    graficos.resize(1300, 720);
+    graficos.mostrarTabla(leida.tabla, args[3]);
+    graficos.findChild<QTabWidget*>("TabGraficos")->setCurrentIndex(leida.tabla.lambda ? 0 : 2);
+    graficos.show();
+    QApplication::processEvents();
+    return guardar(graficos, args[2]) ? 0 : 1;
+  }
   const bool soloMenu = args.size() == 3 && args[1] == QLatin1String("--menu");
   if (soloMenu) args.removeAt(1);
   if (args.size() != 2 && (args.size() != 4 || soloMenu)) {
