@@ -251,6 +251,9 @@ class Barrido {
   fs::path carpetaMotor_;
   bool borrarInforme_ = false;   // a later step deleted the report and ran no engine
   std::optional<std::string> tempDat_, temporalTmp_;
+  // Step folders done with, deleted while engines run (the rest go with the sweep's
+  // temporary folder).
+  std::vector<fs::path> porBorrar_;
 };
 
 }  // namespace
@@ -303,7 +306,7 @@ bool Barrido::generar() {
         paso.carpeta = temporal_.ruta() / std::to_string(paso.k);
         std::error_code ec;
         fs::create_directory(paso.carpeta, ec);
-        if (ec || !Util::writeLines(paso.carpeta / kEntrada, paso.archivo.texto))
+        if (ec || !Util::writeFresh(paso.carpeta / kEntrada, paso.archivo.texto))
           paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
       }
     }
@@ -332,7 +335,7 @@ void Barrido::disenar(Paso& paso) {
   const Util::Status fijada = FijarFuerzas(paso.archivo.texto, paso.Panc, p_.numVanos);
   if (!fijada.ok) return paso.fallar(paso.nombres() + ": " + fijada.error);
   paso.segundaPasada = true;
-  if (!Util::writeLines(paso.carpeta / kEntrada, paso.archivo.texto))
+  if (!Util::writeFresh(paso.carpeta / kEntrada, paso.archivo.texto))
     return paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
   paso.corrida = 2;
   paso.etapa = Paso::Etapa::EnCola;
@@ -378,7 +381,7 @@ void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
   // step without one, so that no older report stands in its place.
   std::error_code ec;
   const fs::path copia = paso.carpeta / kCopiaInforme;
-  fs::remove(copia, ec);
+  if (paso.informe) fs::remove(copia, ec);
   paso.informe = false;
   const fs::path* informe = nullptr;
   if (run.fin == EjecucionMotor::Fin::Terminado) {
@@ -480,7 +483,7 @@ void Barrido::cerrar(Paso& paso) {
   std::string error;
   if (paso.generado) {
     const fs::path dat = secuencia_ / paso.archivo.nombreDat;
-    if (!Util::writeLines(dat, paso.archivo.texto) && paso.etapa != Paso::Etapa::Fallido)
+    if (!Util::writeFresh(dat, paso.archivo.texto) && paso.etapa != Paso::Etapa::Fallido)
       paso.fallar("no se puede escribir " + dat.string());
     if (paso.informe && !Mover(paso.carpeta / kCopiaInforme, secuencia_ / paso.archivo.nombreRes, error) &&
         paso.etapa != Paso::Etapa::Fallido)
@@ -492,12 +495,12 @@ void Barrido::cerrar(Paso& paso) {
   std::error_code ec;
   if (paso.corrioMotor) {
     // Its folder stays until a later step has run the engine.
-    if (!carpetaMotor_.empty()) fs::remove_all(carpetaMotor_, ec);
+    if (!carpetaMotor_.empty()) porBorrar_.push_back(carpetaMotor_);
     carpetaMotor_ = paso.carpeta;
     borrarInforme_ = false;
   } else {
     if (paso.borraInforme) borrarInforme_ = true;
-    if (!paso.carpeta.empty()) fs::remove_all(paso.carpeta, ec);
+    if (!paso.carpeta.empty()) porBorrar_.push_back(paso.carpeta);
   }
 }
 
@@ -593,6 +596,11 @@ Resultado Barrido::ejecutar() {
       ++porDisenar_;
     }
     lanzar();
+    if (motores_.enMarcha() > 0) {
+      std::error_code ec;
+      for (const fs::path& c : porBorrar_) fs::remove_all(c, ec);
+      porBorrar_.clear();
+    }
 
     // Rows in sweep order, as soon as every earlier step has its own.
     bool cerrados = false;
