@@ -95,12 +95,16 @@ def main():
         os.makedirs(carpeta)
         shutil.copy(PLANTILLA, os.path.join(carpeta, "KAVOR.DAT"))
         n = procesadores()
-        tiempos = {"jobs=N": [], "jobs=1": [], "solo": []}
+        # The same runs alone, N at a time: what side-by-side runs can gain on this
+        # machine now, for the reading of the first ratio.
+        solo_n = (f"ls -d {corridas}/* | xargs -P {procesadores()} -n 1 "
+                  f"sh -c 'cd \"$1\" && exec {motor}' _")
+        tiempos = {"jobs=N": [], "jobs=1": [], "solo": [], "solo-N": []}
         for ronda in range(o.rondas):
             for clave in tiempos:
-                if clave == "solo":
+                if clave.startswith("solo"):
                     inicio = time.perf_counter()
-                    subprocess.run(["bash", "-c", solo], check=True)
+                    subprocess.run(["bash", "-c", solo if clave == "solo" else solo_n], check=True)
                     tiempos[clave].append(time.perf_counter() - inicio)
                 else:
                     trabajos = str(n) if clave == "jobs=N" else "1"
@@ -116,6 +120,8 @@ def main():
         r2 = m["jobs=1"] / m["solo"]
         print(f"  --jobs {n} / --jobs 1            = {r1:.3f}   (target <= 0.30) {'ok' if r1 <= 0.3 else 'MISSED'}")
         print(f"  --jobs 1 / {2 * pasos} runs alone     = {r2:.3f}   (target <= 1.15) {'ok' if r2 <= 1.15 else 'MISSED'}")
+        print(f"  (the runs alone, {n} at a time / one at a time = {m['solo-N'] / m['solo']:.3f}: "
+              f"what the machine gives side by side now; cat /proc/loadavg: {open('/proc/loadavg').read().strip()})")
 
         if not o.sin_grande:
             grande = os.path.join(trabajo, "grande")

@@ -40,18 +40,22 @@ constexpr const char* kTextoEspera =
     "archivo kavor.res";
 
 // In a step's folder: the engine's input, under the template's name, and the copy of
-// the step's report, which outlives the second run's deletion of kavor.res.
+// the step's report, which stays when kavor.res is put aside before the second run.
 constexpr const char* kEntrada = "KAVOR.DAT";
 constexpr const char* kCopiaInforme = "KVR.RES";
 
 // The engine's report and tables. An option-3 run writes them all, an option-4 run all
-// but the tendon table; whatever a run writes is deleted before it starts, so nothing
-// of an earlier run passes for its results.
+// but the tendon table; whatever the second run of a step writes is put aside before it
+// starts (the first run has a folder to itself), so nothing of an earlier run passes
+// for its results.
 constexpr const char* kInforme = "KAVOR.RES";
 const std::vector<std::string> kTablasOpcion3 = {"GEOM.TXT",   "MOMENTAC.TXT", "TRAZADO.TXT",
                                                  "HIPRET.TXT", "PERDIDAS.TXT", "FALLO.TXT"};
 const std::vector<std::string> kAntesDeLaSegunda = {kInforme,       "GEOM.TXT",     "MOMENTAC.TXT",
                                                     "HIPRET.TXT",   "PERDIDAS.TXT", "FALLO.TXT"};
+
+// Step folders done with that wait for their deletion at the most: some 170 MB.
+constexpr std::size_t kCarpetasPorBorrar = 1000;
 
 // How often the window's events run while engines are going.
 constexpr double kRodaja = 0.005;  // s
@@ -117,6 +121,28 @@ class Listado {
         continue;
       }
       if (!Borrar(*it, error)) return false;
+      it = archivos_.erase(it);
+    }
+    return true;
+  }
+  // Puts every file of the list named like one of `nombres` aside, under its name with
+  // ".anterior": out of the engine's way, and deleted with its folder.
+  bool apartar(const std::vector<std::string>& nombres, std::string& error) {
+    for (auto it = archivos_.begin(); it != archivos_.end();) {
+      const std::string n = it->filename().string();
+      if (std::none_of(nombres.begin(), nombres.end(),
+                       [&](const std::string& b) { return Util::sameNameIgnoringCase(n, b); })) {
+        ++it;
+        continue;
+      }
+      fs::path aparte = *it;
+      aparte += ".anterior";
+      std::error_code ec;
+      fs::rename(*it, aparte, ec);
+      if (ec) {
+        error = "no se puede apartar " + it->string() + ": " + ec.message();
+        return false;
+      }
       it = archivos_.erase(it);
     }
     return true;
@@ -206,7 +232,7 @@ class Barrido {
     trabajos_ = opciones.trabajos > 0 ? opciones.trabajos : TrabajosPorDefecto();
     // One engine: every step is done before the next one starts, as the window's
     // fields are read at every step.
-    enVueloMaximo_ = trabajos_ == 1 ? 1 : 3 * trabajos_;
+    enVueloMaximo_ = trabajos_ == 1 ? 1 : 8 * trabajos_;
   }
 
   Resultado ejecutar();
@@ -251,8 +277,8 @@ class Barrido {
   fs::path carpetaMotor_;
   bool borrarInforme_ = false;   // a later step deleted the report and ran no engine
   std::optional<std::string> tempDat_, temporalTmp_;
-  // Step folders done with, deleted while engines run (the rest go with the sweep's
-  // temporary folder).
+  // Step folders done with, deleted in bulk while engines run (the rest go with the
+  // sweep's temporary folder).
   std::vector<fs::path> porBorrar_;
 };
 
@@ -351,7 +377,7 @@ void Barrido::lanzar() {
     Paso& paso = *buscar(k);
     std::string error;
     paso.corrioMotor = true;
-    if (paso.corrida == 2 && !paso.listado.borrar(kAntesDeLaSegunda, error)) {
+    if (paso.corrida == 2 && !paso.listado.apartar(kAntesDeLaSegunda, error)) {
       paso.fallar(error);
     } else {
       // Δt is read again at every start; while the engineer is typing a new one, a text
@@ -376,8 +402,8 @@ void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
     paso.fallar(std::move(detalle), esperaCorta);
     if (primerFallo_ == 0 || paso.k < primerFallo_) primerFallo_ = paso.k;
   };
-  // The step's copy of the report: the run's kavor.res under a second name, which the
-  // deletion before the second run leaves alone. A run that leaves none leaves the
+  // The step's copy of the report: the run's kavor.res under a second name, which
+  // stays when kavor.res is put aside before the second run. A run that leaves none leaves the
   // step without one, so that no older report stands in its place.
   std::error_code ec;
   const fs::path copia = paso.carpeta / kCopiaInforme;
@@ -596,7 +622,9 @@ Resultado Barrido::ejecutar() {
       ++porDisenar_;
     }
     lanzar();
-    if (motores_.enMarcha() > 0) {
+    // Step folders are deleted in bulk: a file system that has just freed files is slow
+    // to make new ones, and a sweep makes a dozen a step.
+    if (porBorrar_.size() >= kCarpetasPorBorrar && motores_.enMarcha() > 0) {
       std::error_code ec;
       for (const fs::path& c : porBorrar_) fs::remove_all(c, ec);
       porBorrar_.clear();
