@@ -344,19 +344,21 @@ class SweepWindowTest : public QObject {
   void rangoNoValido_data() {
     QTest::addColumn<QString>("campoMalo");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("zero step") << "TxtPasoLuz" << "0";
-    QTest::newRow("negative step") << "TxtPasoH" << "-0.05";
-    QTest::newRow("last below first") << "TxtLuzFin" << "19";
-    QTest::newRow("no number") << "TxtHini" << "0,8,";
-    QTest::newRow("negative span") << "TxtLuzIni" << "-5";
-    QTest::newRow("Bv over 4 m") << "TxtBv" << "4,5";
-    QTest::newRow("h not below H Inicial") << "Txthh" << "0,8";
-    QTest::newRow("no section at the last depth") << "TxtHfin" << "8";
+    QTest::addColumn<QString>("etiqueta");  // how the box names the field
+    QTest::newRow("zero step") << "TxtPasoLuz" << "0" << "Paso de Luz";
+    QTest::newRow("negative step") << "TxtPasoH" << "-0.05" << "Paso de H";
+    QTest::newRow("last below first") << "TxtLuzFin" << "19" << "Luz Final";
+    QTest::newRow("no number") << "TxtHini" << "0,8," << "H Inicial";
+    QTest::newRow("negative span") << "TxtLuzIni" << "-5" << "Luz Inicial";
+    QTest::newRow("Bv over 4 m") << "TxtBv" << "4,5" << "Bv";
+    QTest::newRow("h not below H Inicial") << "Txthh" << "0,8" << "h";
+    QTest::newRow("no section at the last depth") << "TxtHfin" << "8" << "H Final";
   }
 
   void rangoNoValido() {
     QFETCH(QString, campoMalo);
     QFETCH(QString, texto);
+    QFETCH(QString, etiqueta);
     QTemporaryDir trabajo;
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
     QDir(trabajo.path()).mkdir("Secuencia");
@@ -369,7 +371,8 @@ class SweepWindowTest : public QObject {
     QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::CampoNoValido);
     QCOMPARE(avisador_->avisos.size(), 1);
     QCOMPARE(avisador_->avisos[0].titulo, QString("Sorvane"));
-    QVERIFY2(avisador_->avisos[0].texto.contains(campoMalo), qPrintable(avisador_->avisos[0].texto));
+    QVERIFY2(avisador_->avisos[0].texto.startsWith(etiqueta + ": "), qPrintable(avisador_->avisos[0].texto));
+    QVERIFY2(!avisador_->avisos[0].texto.contains("Txt"), qPrintable(avisador_->avisos[0].texto));
     QCOMPARE(archivos(trabajo.filePath("Secuencia")), QStringList{"anterior.txt"});
     QCOMPARE(archivos(trabajo.path()), QStringList{"KAVOR.DAT"});
     QCOMPARE(QApplication::focusWidget()->objectName(), campoMalo);
