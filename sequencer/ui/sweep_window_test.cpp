@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -217,9 +218,11 @@ class SweepWindowTest : public QObject {
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
     campo("TxtDt")->setText("0");
     int pedidoCon = -1;
+    QStringList textos;  // of the progress bar while the sweep runs
     QTimer usuario;
     connect(&usuario, &QTimer::timeout, this, [&] {
-      if (pedidoCon < 0 && ventana_->enSecuencia() && progreso()->value() >= 2) {
+      if (ventana_->enSecuencia() && !textos.contains(progreso()->text())) textos << progreso()->text();
+      if (pedidoCon < 0 && ventana_->enSecuencia() && progreso()->value() >= 4) {
         pedidoCon = progreso()->value();
         QTest::mouseClick(boton("CmdDetener"), Qt::LeftButton);
         QVERIFY(!boton("CmdDetener")->isEnabled());  // asked once
@@ -232,7 +235,13 @@ class SweepWindowTest : public QObject {
     const Secuenciador::Resultado& r = ventana_->ultimoResultado();
     QCOMPARE(r.estado, Secuenciador::Estado::DetenidoPorUsuario);
     QCOMPARE(r.pasosTotal, 165);
-    QVERIFY(pedidoCon >= 2);
+    QVERIFY(pedidoCon >= 4);
+    // The time left shows once three steps have run: the pace of those over the 162 left.
+    QVERIFY2(textos.contains("2 de 165 pasos"), qPrintable(textos.join(" | ")));
+    bool conTiempo = false;
+    for (const QString& t : textos)
+      conTiempo = conTiempo || QRegularExpression("^[3-9] de 165 pasos; quedan unos \\d+ (min \\d\\d )?s$").match(t).hasMatch();
+    QVERIFY2(conTiempo, qPrintable(textos.join(" | ")));
     // The step running when the stop was asked may still finish; no other does.
     QVERIFY(r.pasosHechos >= pedidoCon && r.pasosHechos <= pedidoCon + 1);
     QVERIFY(avisador_->avisos.isEmpty());
