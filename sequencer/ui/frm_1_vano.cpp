@@ -363,11 +363,11 @@ void Frm_1_Vano::mostrarSeccion(const Secciones::SectionTexts& textos) {
 
 void Frm_1_Vano::mostrarProgreso(int hechos, int total) {
   if (hechos == 0) reloj_.start();
-  progreso_->setRange(0, std::max(total, 1));
-  progreso_->setValue(hechos);
   const std::string restante = Util::TextoTiempoRestante(reloj_.elapsed() / 1000.0, hechos, total);
   progreso_->setFormat(restante.empty() ? QStringLiteral("%v de %m pasos")
                                         : QStringLiteral("%v de %m pasos; ") + desdeUtf8(restante));
+  progreso_->setRange(0, std::max(total, 1));
+  progreso_->setValue(hechos);
 }
 
 void Frm_1_Vano::avisar(const Secuenciador::Aviso& aviso) {

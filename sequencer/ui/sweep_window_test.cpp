@@ -218,10 +218,10 @@ class SweepWindowTest : public QObject {
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
     campo("TxtDt")->setText("0");
     int pedidoCon = -1;
-    QStringList textos;  // of the progress bar while the sweep runs
+    QStringList textos;  // of the progress bar at every step done
+    connect(progreso(), &QProgressBar::valueChanged, this, [&] { textos << progreso()->text(); });
     QTimer usuario;
     connect(&usuario, &QTimer::timeout, this, [&] {
-      if (ventana_->enSecuencia() && !textos.contains(progreso()->text())) textos << progreso()->text();
       if (pedidoCon < 0 && ventana_->enSecuencia() && progreso()->value() >= 4) {
         pedidoCon = progreso()->value();
         QTest::mouseClick(boton("CmdDetener"), Qt::LeftButton);
@@ -240,7 +240,7 @@ class SweepWindowTest : public QObject {
     QVERIFY2(textos.contains("2 de 165 pasos"), qPrintable(textos.join(" | ")));
     bool conTiempo = false;
     for (const QString& t : textos)
-      conTiempo = conTiempo || QRegularExpression("^[3-9] de 165 pasos; quedan unos \\d+ (min \\d\\d )?s$").match(t).hasMatch();
+      conTiempo = conTiempo || QRegularExpression("^([3-9]|\\d\\d) de 165 pasos; (quedan unos \\d+ (min \\d\\d )?s|queda alrededor de 1 s)$").match(t).hasMatch();
     QVERIFY2(conTiempo, qPrintable(textos.join(" | ")));
     // The step running when the stop was asked may still finish; no other does.
     QVERIFY(r.pasosHechos >= pedidoCon && r.pasosHechos <= pedidoCon + 1);

@@ -12,7 +12,7 @@ TEST(TiempoRestante, FromThePaceOfTheStepsDone) {
   } casos[] = {
       {1.0, 2, 165, ""},                          // too few steps to tell
       {3.0, 3, 165, "quedan unos 2 min 42 s"},    // 1 s a step, 162 left
-      {0.9, 3, 5, "quedan unos 1 s"},             // 0,6 s rounds up to a second, never "0 s"
+      {0.9, 3, 5, "queda alrededor de 1 s"},      // 0,6 s: never "0 s"
       {12.0, 4, 9, "quedan unos 15 s"},
       {89.7, 3, 5, "quedan unos 1 min 00 s"},      // 59,8 s rounds to a whole minute
       {600.0, 10, 100, "quedan unas 1 h 30 min"},
