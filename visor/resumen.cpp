@@ -82,27 +82,9 @@ std::string summary(const Model& m) {
     }
   }
 
-  // Largest deflection of the run, any column, by magnitude.
-  const Number* best = nullptr;
-  const char* bestColumn = "";
-  const Stage* bestStage = nullptr;
-  const DeflectionRow* bestRow = nullptr;
-  for (const Stage& s : m.stages)
-    for (const DeflectionRow& r : s.deflections.rows) {
-      const std::pair<const char*, const Number*> cols[] = {
-          {"peso propio", &r.PESOPROPIO}, {"p.p.+c. muerta", &r.PPCM},         {"pretensado inicial", &r.PRETINICIAL},
-          {"p.p.+pret. inicial", &r.PPPR}, {"p.p.+c.m.+pret. inicial", &r.PPCMPR}, {"diferida", &r.DIFERIDA}};
-      for (const auto& [name, n] : cols)
-        if (n->ok() && (best == nullptr || std::fabs(n->value) > std::fabs(best->value))) {
-          best = n;
-          bestColumn = name;
-          bestStage = &s;
-          bestRow = &r;
-        }
-    }
-  if (best != nullptr)
-    o << "Flecha máxima: " << best->text << " m (" << bestColumn << ", " << stageName(*bestStage) << ", vano "
-      << bestRow->span << ", sección " << bestRow->section << ")\n";
+  if (const auto best = largestDeflection(m))
+    o << "Flecha máxima: " << best->value->text << " m (" << best->column << ", " << stageName(*best->stage) << ", vano "
+      << best->row->span << ", sección " << best->row->section << ")\n";
 
   o << "Informe: " << m.reportPath;
   if (m.runError)
