@@ -28,8 +28,9 @@ std::optional<LargestDeflection> largestDeflection(const Model& m) {
   for (const Stage& s : m.stages)
     for (const DeflectionRow& r : s.deflections.rows) {
       const std::pair<const char*, const Number*> cols[] = {
-          {"peso propio", &r.PESOPROPIO}, {"p.p.+c. muerta", &r.PPCM},         {"pretensado inicial", &r.PRETINICIAL},
-          {"p.p.+pret. inicial", &r.PPPR}, {"p.p.+c.m.+pret. inicial", &r.PPCMPR}, {"diferida", &r.DIFERIDA}};
+          {"peso propio", &r.PESOPROPIO},   {"peso propio y carga muerta", &r.PPCM},
+          {"pretensado inicial", &r.PRETINICIAL}, {"peso propio y pretensado inicial", &r.PPPR},
+          {"peso propio, carga muerta y pretensado inicial", &r.PPCMPR}, {"diferida", &r.DIFERIDA}};
       for (const auto& [name, n] : cols)
         if (n->ok() && (!best || std::fabs(n->value) > std::fabs(best->value->value)))
           best = LargestDeflection{&s, &r, n, name};
