@@ -15,6 +15,9 @@ cmake --build "$root/build" -j"$jobs"
 echo "== install, desktop entries, man pages and the Debian package"
 bash "$root/scripts/check-install.sh" "$root/build"
 
+echo "== the commands of the README and the guides, as written"
+bash "$root/scripts/check-docs.sh"
+
 echo "== sanitizer build and test"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKAVOR_SANITIZE=ON -DKAVOR_SEQUENCER_UI=OFF -DKAVOR_VISOR_UI=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
