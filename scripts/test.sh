@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build with all tests (engine, sequencer
-# library, console front end and windows), a second build of the engine and the
-# sequencer library under AddressSanitizer and UBSan, and a short fuzz run.
+# library, console front end and windows); what it installs and packages (into scratch
+# folders only); every command of the README and the guides; a second build of the
+# engine and the sequencer library under AddressSanitizer and UBSan; a short fuzz run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
