@@ -125,7 +125,11 @@ Lectura LeerOrden(const QStringList& argumentos) {
       QStringLiteral("solo-graficos"),
       QStringLiteral("Con --graficos: no hace barrido; dibuja los gráficos de la tabla que ya está en "
                      "Secuencia (Secuencia.txt o Lambda.txt) de la carpeta de trabajo."));
-  parser.addOptions({ayuda, version, dir, engine, vanos, lambda, luz, h, dt, seccion, comprobar, graficos, soloGraficos});
+  const QCommandLineOption si(
+      QStringLiteral("si"),
+      QStringLiteral("Secuencia también un barrido de más de 5000 pasos (sin --si se rechaza: sus "
+                     "copias ocupan unos 100 KB por paso)."));
+  parser.addOptions({ayuda, version, dir, engine, vanos, lambda, luz, h, dt, seccion, comprobar, graficos, soloGraficos, si});
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   if (!parser.parse(args)) return usoIncorrecto(parser.errorText());
   if (parser.isSet(ayuda)) {
@@ -175,6 +179,7 @@ Lectura LeerOrden(const QStringList& argumentos) {
     o.NumVanos = 2;
   }
   if (parser.isSet(comprobar)) o.comprobarH = parser.value(comprobar).toStdString();
+  o.si = parser.isSet(si);
   if (parser.isSet(graficos)) {
     if (parser.value(graficos).isEmpty()) return usoIncorrecto(QStringLiteral("--graficos necesita una carpeta"));
     o.graficos = parser.value(graficos).toStdString();

@@ -3,7 +3,7 @@
 //   sorvane-batch [--dir DIR] [--engine PATH] [--vanos 1|2|3] [--lambda]
 //                 [--luz INI FIN PASO] [--h INI FIN PASO] [--dt SEG]
 //                 [--seccion B BCORT BV HH] [--comprobar H]
-//                 [--graficos DIR [--solo-graficos]]
+//                 [--graficos DIR [--solo-graficos]] [--si]
 //   sorvane-batch --help | --version
 //
 // Values are kept as typed: they are the texts of the window's fields and are read
@@ -31,6 +31,7 @@ struct Orden {
   std::optional<std::string> comprobarH;               // --comprobar: the depth typed
   std::optional<std::filesystem::path> graficos;       // --graficos: where the charts go
   bool soloGraficos = false;  // --solo-graficos: no sweep, the charts of the tables in Secuencia
+  bool si = false;            // --si: a sweep of many steps runs without being refused
 };
 
 struct Lectura {

@@ -31,6 +31,12 @@ void VentanaConsola::informar(const Secuenciador::Aviso& aviso) {
   std::fprintf(stderr, "%s\n", aviso.texto.c_str());
 }
 
+bool VentanaConsola::confirmar(const Secuenciador::Aviso& pregunta) {
+  if (si_) return true;
+  std::fprintf(stderr, "sorvane-batch: %s No se secuencia sin --si.\n", pregunta.texto.c_str());
+  return false;
+}
+
 bool VentanaConsola::detenerPedido() const { return senales_ != nullptr && senales_->recibida() != 0; }
 
 void VentanaConsola::procesarEventos() {

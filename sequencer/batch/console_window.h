@@ -21,8 +21,12 @@ class VentanaConsola : public Secuenciador::Ventana {
   void mostrarProgreso(int hechos, int total) override;
   void avisar(const Secuenciador::Aviso& aviso) override;
   void informar(const Secuenciador::Aviso& aviso) override;
+  bool confirmar(const Secuenciador::Aviso& pregunta) override;
   bool detenerPedido() const override;
   void procesarEventos() override;
+
+  // --si: the answer to confirmar(); without it a question is a refusal, told on stderr.
+  void responderSi(bool si) { si_ = si; }
 
   // The stop signals received through `senales` ask for a stop from now on.
   void atenderSenales(Secuenciador::SenalesDeParada& senales) { senales_ = &senales; }
@@ -30,6 +34,7 @@ class VentanaConsola : public Secuenciador::Ventana {
  private:
   std::map<Secuenciador::Campo, std::string> textos_;
   Secuenciador::SenalesDeParada* senales_ = nullptr;
+  bool si_ = false;
 };
 
 }  // namespace Batch

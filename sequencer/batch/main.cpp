@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
   }
   const Batch::Orden& orden = lectura.orden;
   Batch::VentanaConsola ventana(orden.textos);
+  ventana.responderSi(orden.si);
   if (orden.comprobarH) return comprobarSeccion(orden, ventana);
   if (orden.soloGraficos) {
     std::error_code ec;
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
       }
       return kUso;
     case Secuenciador::Estado::Rechazado:
-      return kUso;  // avisar() has said why
+      return kUso;  // avisar() or confirmar() has said why
     case Secuenciador::Estado::DetenidoPorUsuario: {
       std::fprintf(stderr, "%s\n", r.aviso.texto.c_str());
       const int senal = senales.recibida();

@@ -89,6 +89,14 @@ TEST_F(SorvaneBatch, UsageErrorsAndFieldsThatAllowNoSweepExit2BeforeTouchingAnyt
       {{"--dt", "-0,5"}, "--dt"},
       {{"--seccion", "12", "8", "x", "0.2"}, "--seccion BV"},
       {{"--comprobar", "alto"}, "--comprobar"},
+      {{"--luz", "-5", "10", "5"}, "--luz INI"},
+      {{"--luz", "0", "0", "1"}, "--luz INI"},
+      {{"--seccion", "12", "14", "5", "0,2"}, "Bcort no puede ser <= 0 ni mayor que B"},
+      {{"--seccion", "12", "8", "5", "0,2"}, "(opción --seccion BV)"},
+      {{"--seccion", "12", "8", "3", "0,9"}, "(opción --seccion HH)"},
+      {{"--h", "0,8", "8", "0,1"}, "(opción --h FIN)"},
+      {{"--luz", "20", "30", "0,01", "--h", "0,8", "1,5", "0,01"},
+       "El barrido tiene 71071 pasos, más de 5000, y sus copias en Secuencia ocuparán unos 7107 MB"},
   };
   for (const auto& [args, nombra] : casos) {
     std::vector<std::string> a = args;
@@ -121,6 +129,15 @@ TEST_F(SorvaneBatch, HelpVersionAndTheParsersOwnMessagesInSpanish) {
   EXPECT_EQ(s.estado, 2);
   EXPECT_NE(s.err.find("Falta valor"), std::string::npos) << s.err;
   intacta();
+}
+
+// --si lets a sweep of many steps start (the silent engine then stops it at step 1).
+TEST_F(SorvaneBatch, SiLetsASweepOfManyStepsRun) {
+  const Salida s = batch(carpeta.path(), {"--engine", STAND_IN_SILENT, "--luz", "20", "30", "0,01", "--h", "0,8",
+                                          "1,5", "0,01", "--dt", "0", "--si"});
+  EXPECT_EQ(s.estado, 1);
+  EXPECT_NE(s.err.find("paso 1 de 71071"), std::string::npos) << s.err;
+  EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
 }
 
 TEST_F(SorvaneBatch, ComprobarPrintsTheFiveSectionFields) {

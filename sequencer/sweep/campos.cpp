@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sequencer/util/number_text.h"
+
 #include "sequencer/util/leer_numero.h"
 
 namespace Secuenciador {
@@ -62,6 +64,11 @@ bool rango(const Ventana& ventana, Campo ini, Campo fin, Campo paso, float& vIni
   const auto p = numero(ventana, paso, error);
   if (!p) return false;
   vIni = *a, vFin = *b, vPaso = *p;
+  if (!(*a > 0)) {
+    error = CampoErroneo{ini, std::string(NombreCampo(ini)) + ": " +
+                                  (ini == Campo::TxtLuzIni ? "la luz" : "el canto") + " ha de ser mayor que 0"};
+    return false;
+  }
   if (!(*p > 0)) {
     error = CampoErroneo{paso, std::string(NombreCampo(paso)) + ": el paso ha de ser mayor que 0"};
     return false;
@@ -121,6 +128,49 @@ std::optional<Secciones::Dimensions> LeerDimensiones(const Ventana& ventana,
   if (!hh) return std::nullopt;
   d.B = *B, d.Bcort = *Bcort, d.Bv = *Bv, d.hh = *hh;
   return d;
+}
+
+std::optional<std::string> FalloCampoSeccion(std::string_view campo, const ValoresSeccion& v) {
+  if (campo == "TxtB") {
+    if (!v.B || *v.B <= 0) return "B no puede ser <= 0";
+  } else if (campo == "TxtBcort") {
+    if (!v.Bcort || *v.Bcort <= 0 || (v.B && *v.Bcort > *v.B)) return "Bcort no puede ser <= 0 ni mayor que B";
+  } else if (campo == "TxtBv") {
+    if (!v.Bv || *v.Bv <= 0 || *v.Bv > 4) return "Bv no puede ser <= 0 y la he limitado a 4m";
+  } else if (campo == "TxtH") {
+    if (!v.H || *v.H <= 0) return "H no puede ser <= 0";
+  } else if (campo == "Txthh") {
+    if (!v.hh || *v.hh <= 0 || (v.H && *v.hh >= *v.H)) return "h no puede ser <= 0 y ha de ser < H";
+  }
+  return std::nullopt;
+}
+
+std::optional<CampoErroneo> ComprobarBarrido(const CamposSweep& campos, const Secciones::Dimensions& d) {
+  const auto error = [](Campo campo, const std::string& texto) {
+    return CampoErroneo{campo, std::string(NombreCampo(campo)) + ": " + texto};
+  };
+  // h is checked against the depths of the range below, not against the field H.
+  const ValoresSeccion valores{d.B, d.Bcort, d.Bv, std::nullopt, d.hh};
+  for (Campo campo : {Campo::TxtB, Campo::TxtBcort, Campo::TxtBv, Campo::Txthh})
+    if (const auto fallo = FalloCampoSeccion(NombreCampo(campo), valores)) return error(campo, *fallo);
+  const SweepParameters& p = campos.parametros;
+  if (!(d.hh < CantoPaso(p, 1)))
+    return error(Campo::Txthh, "h ha de ser menor que el canto más pequeño del barrido (H Inicial = " +
+                                   Util::shortestText(CantoPaso(p, 1), ',') + ")");
+  for (int j = 1; j <= campos.nH + 1; ++j) {
+    const float H = CantoPaso(p, j);
+    const Secciones::SectionResult s = Secciones::CalcularSeccion(d, H);
+    if (!s.ok)
+      return error(j == 1 ? Campo::TxtHini : Campo::TxtHfin,
+                   "la sección de canto " + Util::shortestText(H, ',') + " no existe: " + s.error);
+  }
+  return std::nullopt;
+}
+
+std::string PreguntaBarridoGrande(long long pasos) {
+  const long long megas = (pasos * kBytesPorPaso + 500000) / 1000000;
+  return "El barrido tiene " + std::to_string(pasos) + " pasos, más de " + std::to_string(kPasosSinPreguntar) +
+         ", y sus copias en Secuencia ocuparán unos " + std::to_string(megas) + " MB de disco.";
 }
 
 }  // namespace Secuenciador

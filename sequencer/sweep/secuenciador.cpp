@@ -420,7 +420,9 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   std::optional<CampoErroneo> campo;
   const std::optional<double> dt = LeerEspera(ventana, &campo);
   if (!dt) return noValido(*campo);
-  if (!LeerDimensiones(ventana, &campo)) return noValido(*campo);
+  const std::optional<Secciones::Dimensions> dimensiones = LeerDimensiones(ventana, &campo);
+  if (!dimensiones) return noValido(*campo);
+  if (const auto fallo = ComprobarBarrido(campos, *dimensiones)) return noValido(*fallo);
   r.pasosTotal = (campos.nL + 1) * (campos.nH + 1);
 
   const int numVanos = opciones.ModoLambda ? 2 : opciones.NumVanos;
@@ -438,6 +440,16 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   } else {
     return error("No se encuentra el programa de cálculo kavor2 (ni KAVOR2.EXE) en " +
                  carpeta.string() + ", junto a este programa ni en el PATH");
+  }
+
+  // A sweep whose copies would fill a disk runs only when the engineer says so.
+  if (r.pasosTotal > kPasosSinPreguntar) {
+    const Aviso pregunta{kTituloPrograma, PreguntaBarridoGrande(r.pasosTotal), false};
+    if (!ventana.confirmar(pregunta)) {
+      r.estado = Estado::Rechazado;
+      r.aviso = pregunta;
+      return r;
+    }
   }
 
   // The folder is this sweep's from now on, before anything in it is looked at: another

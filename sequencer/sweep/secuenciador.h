@@ -61,6 +61,9 @@ class Ventana {
 
   // The sweep stops, or cannot start: tell the engineer (a modal box in the window).
   virtual void avisar(const Aviso& aviso) = 0;
+  // A question before a sweep starts (one of many steps): true to go on. The console
+  // answers from its command line.
+  virtual bool confirmar(const Aviso& pregunta) = 0;
   // A note that does not stop the sweep (the template put back after a sweep that was
   // killed while a step file stood over it).
   virtual void informar(const Aviso& aviso) = 0;
@@ -98,7 +101,8 @@ enum class Estado {
   CampoNoValido,       // a field does not allow a sweep; nothing was deleted or run
   DetenidoPorError,    // a step failed (or the template/engine is unusable); rows kept
   DetenidoPorUsuario,  // stopped on request; rows of the finished steps kept
-  Rechazado,           // another sweep holds the folder; nothing was touched
+  Rechazado,           // another sweep holds the folder, or a sweep of many steps was not
+                       // confirmed; nothing was touched
 };
 
 struct Resultado {

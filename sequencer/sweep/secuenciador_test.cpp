@@ -119,6 +119,9 @@ TEST_F(Barrido, EngineThatFailsStopsWithItsMessageAndTheTemplateBack) {
   EXPECT_EQ(aviso.texto.rfind("Error inesperado en iteración 1, depurar\n", 0), 0u) << aviso.texto;
   EXPECT_NE(aviso.texto.find("KVR_1x1.DAT"), std::string::npos);
   EXPECT_NE(aviso.texto.find("estado 1"), std::string::npos);
+  // The failed run's report is the step's report, and the box says where it is.
+  EXPECT_NE(aviso.texto.find("su informe está en Secuencia/KVR_1x1.RES"), std::string::npos) << aviso.texto;
+  EXPECT_EQ(prueba::leer(secuencia("KVR_1x1.RES")), "*************************************\n");
   EXPECT_NE(aviso.texto.find("se esperaba un número"), std::string::npos) << aviso.texto;
   EXPECT_FALSE(aviso.focoEnDt);
   plantillaIntacta();
@@ -202,6 +205,35 @@ TEST_F(Barrido, MarkerOfAKilledSweepBringsTheTemplateBack) {
   plantillaIntacta();
 }
 
+// A sweep of more than 5000 steps asks first, with the count and the disk its copies
+// take; one answer "no" and nothing is touched; 5000 steps do not ask.
+TEST_F(Barrido, SweepOfManyStepsAsksFirst) {
+  fs::create_directories(secuencia());
+  carpeta.write("Secuencia/Secuencia.txt", "filas anteriores\n");
+  ventana.rango(1, 1);
+  ventana.campos[Campo::TxtLuzFin] = "30";
+  ventana.campos[Campo::TxtPasoLuz] = "0,01";  // 1001 spans
+  ventana.campos[Campo::TxtHfin] = "0,85";
+  ventana.campos[Campo::TxtPasoH] = "0,01";  // 6 depths: 6006 steps
+  ventana.respuesta = false;
+  const auto r = secuenciar(STAND_IN_SILENT);
+  EXPECT_EQ(r.estado, Estado::Rechazado);
+  ASSERT_EQ(ventana.preguntas.size(), 1u);
+  EXPECT_NE(ventana.preguntas[0].texto.find("6006 pasos, más de 5000"), std::string::npos) << ventana.preguntas[0].texto;
+  EXPECT_NE(ventana.preguntas[0].texto.find("unos 601 MB"), std::string::npos) << ventana.preguntas[0].texto;
+  EXPECT_TRUE(ventana.avisos.empty());
+  EXPECT_TRUE(ventana.pasos.empty());
+  EXPECT_EQ(carpeta.read("Secuencia/Secuencia.txt"), "filas anteriores\n");
+  EXPECT_FALSE(carpeta.exists("KAVOR.BAK"));
+
+  ventana.preguntas.clear();
+  ventana.campos[Campo::TxtHfin] = "0,84";  // 5 depths: 5005 steps
+  ventana.campos[Campo::TxtLuzFin] = "29,99";  // 1000 spans: 5000 steps
+  secuenciar(STAND_IN_SILENT);
+  EXPECT_TRUE(ventana.preguntas.empty());
+  EXPECT_EQ(ventana.pasos.size(), 1u);  // it ran (the silent engine stops it at once)
+}
+
 // A folder held by another sweep is refused at once: the held folder keeps its marker,
 // its template and its results, and the engineer is told why.
 TEST_F(Barrido, FolderHeldByAnotherSweepIsRefusedWithNothingTouched) {
@@ -273,18 +305,34 @@ TEST_F(Barrido, TemplateThatDoesNotFitTheLayoutStopsBeforeTheFirstStep) {
   }
 }
 
-// Fields that do not allow a sweep are named before anything is touched.
+// Fields that do not allow a sweep are named before anything is touched: numbers,
+// ranges, the checks of the section fields, h below the smallest depth, and a section
+// that exists at every depth. The default section has b = B - 2·(Bv + (H - h - 0,05·Bv)/tan 65°)
+// > 0 up to H = 0,35 + 3·2,1445 = 6,78 m, so from 0,8 by 0,1 the first depth without one
+// is 6,8; at 0,3 m the central body under the cantilever roots (h + 0,15) has no height.
 TEST_F(Barrido, FieldThatDoesNotAllowASweepIsNamedAndNothingIsTouched) {
   struct Caso {
     Campo campo;
     const char* texto;
     const char* nombrado;
+    const char* mensaje = "";
   } casos[] = {
       {Campo::TxtLuzIni, "abc", "TxtLuzIni"}, {Campo::TxtLuzFin, "", "TxtLuzFin"},
       {Campo::TxtPasoLuz, "0", "TxtPasoLuz"}, {Campo::TxtPasoH, "-0,05", "TxtPasoH"},
       {Campo::TxtLuzFin, "19,5", "TxtLuzFin"}, {Campo::TxtHfin, "0.7", "TxtHfin"},
       {Campo::TxtDt, "1,2,3", "TxtDt"},        {Campo::TxtDt, "-1", "TxtDt"},
       {Campo::TxtB, "doce", "TxtB"},            {Campo::Txthh, " ", "Txthh"},
+      {Campo::TxtLuzIni, "-5", "TxtLuzIni", "la luz ha de ser mayor que 0"},
+      {Campo::TxtLuzIni, "0", "TxtLuzIni", "la luz ha de ser mayor que 0"},
+      {Campo::TxtHini, "-0,1", "TxtHini", "el canto ha de ser mayor que 0"},
+      {Campo::TxtB, "0", "TxtB", "B no puede ser <= 0"},
+      {Campo::TxtBcort, "14", "TxtBcort", "Bcort no puede ser <= 0 ni mayor que B"},
+      {Campo::TxtBcort, "0", "TxtBcort", "Bcort no puede ser <= 0 ni mayor que B"},
+      {Campo::TxtBv, "4,5", "TxtBv", "Bv no puede ser <= 0 y la he limitado a 4m"},
+      {Campo::Txthh, "0", "Txthh", "h no puede ser <= 0"},
+      {Campo::Txthh, "0,8", "Txthh", "h ha de ser menor que el canto más pequeño del barrido (H Inicial = 0,8)"},
+      {Campo::TxtHfin, "8", "TxtHfin", "la sección de canto 6,8 no existe: el ancho inferior b"},
+      {Campo::TxtHini, "0,3", "TxtHini", "la sección de canto 0,3 no existe"},
   };
   fs::create_directories(secuencia());
   carpeta.write("Secuencia/anterior.txt", "x\n");
@@ -298,6 +346,7 @@ TEST_F(Barrido, FieldThatDoesNotAllowASweepIsNamedAndNothingIsTouched) {
     EXPECT_EQ(r.campo, c.nombrado);
     ASSERT_EQ(v.avisos.size(), 1u);
     EXPECT_NE(v.avisos[0].texto.find(c.nombrado), std::string::npos);
+    EXPECT_NE(v.avisos[0].texto.find(c.mensaje), std::string::npos) << v.avisos[0].texto;
   }
   EXPECT_TRUE(fs::exists(secuencia("anterior.txt")));
   EXPECT_FALSE(carpeta.exists("KAVOR.BAK"));

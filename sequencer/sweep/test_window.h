@@ -27,7 +27,8 @@ class Ventana : public Secuenciador::Ventana {
   std::map<Secuenciador::Campo, std::string> campos;
   std::vector<Secuenciador::PasoActual> pasos;
   std::vector<Secciones::SectionTexts> secciones;
-  std::vector<Secuenciador::Aviso> avisos, notas;
+  std::vector<Secuenciador::Aviso> avisos, notas, preguntas;
+  bool respuesta = true;  // to confirmar()
   int hechos = -1, total = -1;
   int eventos = 0;
   bool detener = false;
@@ -42,6 +43,10 @@ class Ventana : public Secuenciador::Ventana {
   }
   void avisar(const Secuenciador::Aviso& a) override { avisos.push_back(a); }
   void informar(const Secuenciador::Aviso& a) override { notas.push_back(a); }
+  bool confirmar(const Secuenciador::Aviso& a) override {
+    preguntas.push_back(a);
+    return respuesta;
+  }
   bool detenerPedido() const override { return detener; }
   void procesarEventos() override { ++eventos; }
 

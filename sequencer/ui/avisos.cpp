@@ -18,4 +18,14 @@ void AvisadorModal::avisar(QWidget* padre, const QString& titulo, const QString&
   if (padre) padre->window()->activateWindow();
 }
 
+bool AvisadorModal::preguntar(QWidget* padre, const QString& titulo, const QString& texto) {
+  QMessageBox caja(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, padre);
+  caja.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
+  caja.button(QMessageBox::No)->setText(QStringLiteral("No"));
+  caja.setDefaultButton(QMessageBox::No);
+  const bool si = caja.exec() == QMessageBox::Yes;
+  if (padre) padre->window()->activateWindow();
+  return si;
+}
+
 }  // namespace Sorvane

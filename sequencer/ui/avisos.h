@@ -17,12 +17,15 @@ class Avisador {
   virtual ~Avisador() = default;
   // Returns once the engineer has closed the box.
   virtual void avisar(QWidget* padre, const QString& titulo, const QString& texto) = 0;
+  // A question with the buttons "Sí" and "No": true for "Sí".
+  virtual bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) = 0;
 };
 
 // The modal box of the toolkit.
 class AvisadorModal : public Avisador {
  public:
   void avisar(QWidget* padre, const QString& titulo, const QString& texto) override;
+  bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) override;
 };
 
 }  // namespace Sorvane

@@ -193,21 +193,23 @@ void Frm_1_Vano::comprobarCampoAlSoltar() {
   comprobarCampoPendiente();
 }
 
-void Frm_1_Vano::comprobarCampoPendiente() {
+QString Frm_1_Vano::comprobarCampoPendiente() {
   QPointer<QLineEdit> dejado = campoPendiente_;
   campoPendiente_.clear();
-  if (!dejado) return;
+  if (!dejado) return {};
+  const QString nombre = dejado->objectName();
   const CamposSeccion campos{campo("TxtB")->text(), campo("TxtBcort")->text(),
                              campo("TxtBv")->text(), campo("TxtH")->text(),
                              campo("Txthh")->text()};
-  const auto fallo = comprobarCampo(dejado->objectName(), campos);
-  if (!fallo) return;
+  const auto fallo = comprobarCampo(nombre, campos);
+  if (!fallo) return {};
   mostrarAviso(fallo->mensaje);
   if (fallo->devolverFoco && dejado) {
     devolviendoFoco_ = true;
     dejado->setFocus(Qt::OtherFocusReason);
     devolviendoFoco_ = false;
   }
+  return nombre;
 }
 
 void Frm_1_Vano::comprobarSeccion() {
@@ -257,7 +259,10 @@ void Frm_1_Vano::fijarModoSecuencia(bool activo) {
 
 void Frm_1_Vano::secuenciar() {
   if (enSecuencia_) return;
-  comprobarCampoPendiente();
+  // A field just left whose check fails has had its box: no second box for it, and no
+  // sweep. H is read by "Comprobar sección" only, so its check does not stop a sweep.
+  const QString fallido = comprobarCampoPendiente();
+  if (!fallido.isEmpty() && fallido != u"TxtH") return;
 
   Secuenciador::Opciones opciones;
   opciones.ModoLambda = estado_.ModoLambda;
@@ -360,6 +365,11 @@ void Frm_1_Vano::mostrarProgreso(int hechos, int total) {
 void Frm_1_Vano::avisar(const Secuenciador::Aviso& aviso) {
   avisador_.avisar(this, desdeUtf8(aviso.titulo), desdeUtf8(aviso.texto));
   if (aviso.focoEnDt) campo("TxtDt")->setFocus(Qt::OtherFocusReason);
+}
+
+bool Frm_1_Vano::confirmar(const Secuenciador::Aviso& pregunta) {
+  return avisador_.preguntar(this, desdeUtf8(pregunta.titulo), desdeUtf8(pregunta.texto) +
+                                       QStringLiteral("\n¿Secuenciar de todos modos?"));
 }
 
 void Frm_1_Vano::informar(const Secuenciador::Aviso& aviso) {

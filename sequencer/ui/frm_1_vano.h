@@ -73,14 +73,16 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void mostrarProgreso(int hechos, int total) override;
   void avisar(const Secuenciador::Aviso& aviso) override;
   void informar(const Secuenciador::Aviso& aviso) override;
+  bool confirmar(const Secuenciador::Aviso& pregunta) override;
   bool detenerPedido() const override { return detener_; }
   void procesarEventos() override;
 
   QLineEdit* campo(const QString& nombre) const;
   void mostrarAviso(const QString& texto);
   void mostrarResultado(const char* nombre, const std::string& texto);
-  // Runs the check of the section field the engineer has just left, if still pending.
-  void comprobarCampoPendiente();
+  // Runs the check of the section field the engineer has just left, if still pending;
+  // the name of the field when its check failed (and its box was shown).
+  QString comprobarCampoPendiente();
   // The same once no mouse button is held down.
   void comprobarCampoAlSoltar();
   void fijarModoSecuencia(bool activo);

@@ -23,7 +23,12 @@ class AvisadorGrabador : public Avisador {
     QWidget* foco = QApplication::focusWidget();
     avisos.append({titulo, texto, foco ? foco->objectName() : QString()});
   }
-  QList<AvisoRecibido> avisos;
+  bool preguntar(QWidget*, const QString& titulo, const QString& texto) override {
+    preguntas.append({titulo, texto, QString()});
+    return respuesta;
+  }
+  QList<AvisoRecibido> avisos, preguntas;
+  bool respuesta = true;  // to every question
 };
 
 }  // namespace Sorvane

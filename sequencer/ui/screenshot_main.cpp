@@ -34,6 +34,10 @@ class AvisadorConsola : public Sorvane::Avisador {
   void avisar(QWidget*, const QString& titulo, const QString& texto) override {
     std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
   }
+  bool preguntar(QWidget* padre, const QString& titulo, const QString& texto) override {
+    avisar(padre, titulo, texto);
+    return false;
+  }
 };
 
 bool guardar(QWidget& ventana, const QString& archivo) {

@@ -1,7 +1,8 @@
 // The checks made when the engineer leaves one of the cross-section fields of the sweep
 // window. Each names the dimension, the range it must lie in, and whether the focus is
-// sent back to the field (for every field but B). The checks only warn: the value stays
-// as typed, and a sweep or a section check may still run with it.
+// sent back to the field (for every field but B). Leaving a field only warns: the value
+// stays as typed; "Secuenciar" runs the same checks again and starts no sweep while one
+// of the fields it reads fails.
 #pragma once
 
 #include <optional>

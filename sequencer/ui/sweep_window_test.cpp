@@ -348,6 +348,10 @@ class SweepWindowTest : public QObject {
     QTest::newRow("negative step") << "TxtPasoH" << "-0.05";
     QTest::newRow("last below first") << "TxtLuzFin" << "19";
     QTest::newRow("no number") << "TxtHini" << "0,8,";
+    QTest::newRow("negative span") << "TxtLuzIni" << "-5";
+    QTest::newRow("Bv over 4 m") << "TxtBv" << "4,5";
+    QTest::newRow("h not below H Inicial") << "Txthh" << "0,8";
+    QTest::newRow("no section at the last depth") << "TxtHfin" << "8";
   }
 
   void rangoNoValido() {
@@ -369,6 +373,38 @@ class SweepWindowTest : public QObject {
     QCOMPARE(archivos(trabajo.filePath("Secuencia")), QStringList{"anterior.txt"});
     QCOMPARE(archivos(trabajo.path()), QStringList{"KAVOR.DAT"});
     QCOMPARE(QApplication::focusWidget()->objectName(), campoMalo);
+  }
+
+  // A field left with a value its check refuses, straight to "Secuenciar": one box, the
+  // field's, the focus back in it, and no sweep.
+  void campoDejadoQueFalla() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    campo("TxtBv")->setFocus();
+    campo("TxtBv")->setText("4,5");
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QTRY_COMPARE(avisador_->avisos.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(avisador_->avisos.size(), 1);
+    QCOMPARE(avisador_->avisos[0].texto, QString("Bv no puede ser <= 0 y la he limitado a 4m"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("TxtBv"));
+    QCOMPARE(archivos(trabajo.path()), QStringList{"KAVOR.DAT"});
+  }
+
+  // A sweep of more than 5000 steps asks first; "No" and nothing is touched.
+  void barridoGrandePregunta() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    rangos("20", "30", "0,01", "0.8", "1.5", "0,01");
+    avisador_->respuesta = false;
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::Rechazado);
+    QCOMPARE(avisador_->preguntas.size(), 1);
+    QVERIFY2(avisador_->preguntas[0].texto.contains("71071 pasos") && avisador_->preguntas[0].texto.contains("MB"),
+             qPrintable(avisador_->preguntas[0].texto));
+    QVERIFY(avisador_->avisos.isEmpty());
+    QCOMPARE(archivos(trabajo.path()), QStringList{"KAVOR.DAT"});
+    QVERIFY(boton("CmdSecuenciar")->isEnabled());
   }
 
   // An engine that runs past the bound: the box of a wait too short, and the focus in
@@ -432,6 +468,11 @@ class SweepWindowTest : public QObject {
     QVERIFY2(avisador_->avisos[0].texto.startsWith("Error inesperado en iteración 1, depurar"),
              qPrintable(avisador_->avisos[0].texto));
     QVERIFY(avisador_->avisos[0].texto.contains("registro 3 ilegible"));
+    // No report: the box names no report file, and none stands in Secuencia.
+    QVERIFY2(avisador_->avisos[0].texto.contains("terminó con el estado 1 sin dejar kavor.res"),
+             qPrintable(avisador_->avisos[0].texto));
+    QVERIFY(!avisador_->avisos[0].texto.contains(".RES"));
+    QVERIFY(!QFile::exists(trabajo.filePath("Secuencia/KVR_1x1.RES")));
     QCOMPARE(leer(trabajo.filePath("Secuencia/Secuencia.txt")).count('\n'), 1);
     QCOMPARE(leer(trabajo.filePath("KAVOR.DAT")), leer(plantilla("2vanos")));
     QVERIFY(boton("CmdSecuenciar")->isEnabled());
