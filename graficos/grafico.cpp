@@ -207,6 +207,10 @@ QChart* construirChart(const Grafico& g) {
   chart->legend()->setVisible(g.leyenda);
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setBackgroundRoundness(0);
+  QFont letraTitulo = chart->titleFont();
+  letraTitulo.setBold(true);
+  letraTitulo.setPointSizeF(letraTitulo.pointSizeF() * 1.15);
+  chart->setTitleFont(letraTitulo);
 
   const Rango d = rangoDatos(g);
   const Escala sx = escalaEje(g.x, d.xmin, d.xmax, d.vacio, false);
@@ -277,6 +281,13 @@ QChart* construirChart(const Grafico& g) {
     linea->setPen(lapiz(v.color, 1.0, v.discontinua));
     anadir(chart, linea, ex, ey, !v.nombre.isEmpty());
   }
+  // Many entries do not fit under the plot without cutting their names: beside it.
+  int entradas = 0;
+  for (const Banda& b : g.bandas) entradas += !b.nombre.isEmpty();
+  for (const Serie& s : g.series) entradas += !s.nombre.isEmpty();
+  for (const LineaHorizontal& h : g.horizontales) entradas += !h.nombre.isEmpty();
+  for (const LineaVertical& v : g.verticales) entradas += !v.nombre.isEmpty();
+  if (entradas > 6) chart->legend()->setAlignment(Qt::AlignRight);
   return chart;
 }
 

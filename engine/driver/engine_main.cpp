@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "engine/driver/run_sequence.h"
 #include "engine/format/fixed_format.h"
@@ -76,7 +77,7 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
   DiskFolder folder(dir);
   std::unique_ptr<TextWriter> res;
   try {
-    res = folder.create("kavor.res");
+    res = folder.createOnDisk("kavor.res");
   } catch (const FolderError& e) {
     reportError(nullptr, err, e.what());
     return 1;
@@ -118,15 +119,15 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
     status = 1;
   }
 
+  // The side tables, with what their steps last gave them (also after an error).
   if (run) {
-    if (run->perdidas && !run->perdidas->close()) {
-      err << "kavor2: no se puede escribir PERDIDAS.TXT\n";
-      status = 1;
-    }
-    if (run->fallo && !run->fallo->close()) {
-      err << "kavor2: no se puede escribir FALLO.TXT\n";
-      status = 1;
-    }
+    run->perdidas.reset();
+    run->fallo.reset();
+  }
+  std::vector<std::string> failed;
+  if (!folder.writeTables(failed)) {
+    for (const std::string& name : failed) err << "kavor2: no se puede escribir " << name << '\n';
+    status = 1;
   }
   if (!res->close()) {
     err << "kavor2: no se puede escribir kavor.res\n";

@@ -1,6 +1,9 @@
 #include "engine/driver/work_folder.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -38,28 +41,63 @@ std::optional<std::filesystem::path> DiskFolder::find(std::string_view name) con
   return matches.front();
 }
 
-std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
-  // A side table is rewritten at every stage: the folder is searched for its name the
-  // first time only, and the file found or made then is the one replaced afterwards.
+namespace {
+
+std::string lowerCase(std::string_view name) {
   std::string key(name);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto known = created_.find(key);
-  if (known != created_.end()) {
-    // Rewritten in place and cut at its new end: a table of the same length (the
-    // fixed-width tables rewritten at every stage) then costs the file system no
-    // freeing and allocating of its blocks.
-    if (std::FILE* file = std::fopen(known->second.c_str(), "r+b")) {
-      return std::make_unique<TextWriter>(file, true);
-    }
-  } else {
-    known = created_.emplace(key, find(name).value_or(dir_ / std::string(name))).first;
-  }
-  const std::filesystem::path& path = known->second;
+  return key;
+}
+
+}  // namespace
+
+std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
+  const std::string key = lowerCase(name);
+  if (!held_.has(key)) created_.emplace_back(name);
+  return held_.create(key);
+}
+
+std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
+  const std::filesystem::path path = find(name).value_or(dir_ / std::string(name));
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     throw FolderError("no se puede crear " + path.string());
   }
   return std::make_unique<TextWriter>(file);
+}
+
+bool DiskFolder::writeTables(std::vector<std::string>& failed) {
+  // One look at the folder for all the names.
+  std::vector<std::filesystem::path> paths;
+  std::vector<bool> found(created_.size(), false);
+  for (const std::string& name : created_) paths.push_back(dir_ / name);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    for (std::size_t k = 0; k < created_.size(); ++k)
+      if (sameNameIgnoringCase(entry, created_[k])) {
+        paths[k] = it->path();
+        found[k] = true;
+      }
+  }
+  for (std::size_t k = 0; k < created_.size(); ++k) {
+    const std::string text = held_.file(lowerCase(created_[k]));
+    // An existing table is written over and cut at its new end: the table of the last
+    // run in this folder is about as long, and the file system then frees and
+    // allocates no blocks.
+    std::FILE* file = found[k] ? std::fopen(paths[k].c_str(), "r+b") : nullptr;
+    const bool over = file != nullptr;
+    if (!over) file = std::fopen(paths[k].c_str(), "wb");
+    bool ok = file != nullptr;
+    if (ok) {
+      ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+      ok = std::fflush(file) == 0 && ok;
+      if (ok && over) ok = ::ftruncate(::fileno(file), static_cast<off_t>(text.size())) == 0;
+      ok = std::fclose(file) == 0 && ok;
+    }
+    if (!ok) failed.push_back(created_[k]);
+  }
+  return failed.empty();
 }
 
 }  // namespace kavor

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/format/text_writer.h"
 
@@ -27,14 +27,26 @@ class DiskFolder : public OutputFolder {
   // nothing. Two matching files are an error that names both.
   std::optional<std::filesystem::path> find(std::string_view name) const;
 
-  // Creates the file, replacing the existing one of the same name in any case.
+  // A side table. Its text is held in memory, replaced whenever its step creates it
+  // anew (the tables are rewritten at every stage), and goes to disk once, with its last
+  // content, through writeTables().
   std::unique_ptr<TextWriter> create(std::string_view name) override;
+
+  // A file written to disk as it grows (the report), replacing the existing one of the
+  // same name in any case.
+  std::unique_ptr<TextWriter> createOnDisk(std::string_view name);
+
+  // Writes every side table created so far, each replacing the existing file of the
+  // same name in any case, in the order they were first created. Their writers must be
+  // closed or gone. The names of the tables that could not be written go to `failed`.
+  bool writeTables(std::vector<std::string>& failed);
 
   const std::filesystem::path& dir() const { return dir_; }
 
  private:
   std::filesystem::path dir_;
-  std::map<std::string, std::filesystem::path> created_;  // lower-case name -> file
+  MemoryFolder held_;                 // side tables by lower-case name
+  std::vector<std::string> created_;  // their names as first given, in order
 };
 
 }  // namespace kavor

@@ -1,6 +1,6 @@
-// Side tables are rewritten at every stage: the second writing of a name replaces the
-// first completely, whether the new text is shorter or longer, and keeps the spelling
-// of the file found in the folder.
+// Side tables are rewritten at every stage: they reach the disk once, with the text of
+// their last writing, whether it is shorter or longer than an older file's, and keep the
+// spelling of the file found in the folder; nothing of them is on disk before.
 #include "engine/driver/work_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +22,46 @@ std::string contents(const fs::path& path) {
   return s.str();
 }
 
-TEST(DiskFolder, RewritingANameReplacesItsWholeText) {
+TEST(DiskFolder, EachTableIsWrittenOnceWithItsLastText) {
   const fs::path dir = fs::temp_directory_path() / ("kavor-folder-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  std::ofstream(dir / "Momentac.txt") << "an older table that is longer than the new ones\n";
+  const std::string older = "an older table that is longer than the new ones\n";
+  std::ofstream(dir / "Momentac.txt") << older;
+  std::ofstream(dir / "hipret.txt") << "short\n";
   DiskFolder folder(dir);
-  for (const char* text : {"first stage, a long line of the table\n", "short\n", "final, longer than short\n"}) {
+  for (const char* text : {"first stage, a long line of the table\n", "final\n"}) {
     auto file = folder.create("MOMENTAC.TXT");
     file->line(std::string(text).substr(0, std::string(text).size() - 1));
     ASSERT_TRUE(file->close());
-    EXPECT_EQ(contents(dir / "Momentac.txt"), text);
+    EXPECT_EQ(contents(dir / "Momentac.txt"), older);  // not yet on disk
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  {
+    auto file = folder.create("HIPRET.TXT");
+    file->line("a table longer than the older file");
+  }  // a writer that is gone has given its text
+  auto empty = folder.create("TRAZADO.TXT");
+  empty.reset();
+
+  std::vector<std::string> failed;
+  ASSERT_TRUE(folder.writeTables(failed));
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(contents(dir / "Momentac.txt"), "final\n");
+  EXPECT_EQ(contents(dir / "hipret.txt"), "a table longer than the older file\n");
+  EXPECT_TRUE(fs::is_regular_file(dir / "TRAZADO.TXT"));
+  EXPECT_EQ(contents(dir / "TRAZADO.TXT"), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
   fs::remove_all(dir);
+}
+
+TEST(DiskFolder, ATableThatCannotBeWrittenIsNamed) {
+  const fs::path dir = fs::temp_directory_path() / ("kavor-folder-ro-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  DiskFolder folder(dir);  // a folder that does not exist
+  folder.create("GEOM.TXT")->line("x");
+  std::vector<std::string> failed;
+  EXPECT_FALSE(folder.writeTables(failed));
+  EXPECT_EQ(failed, std::vector<std::string>{"GEOM.TXT"});
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Line writers for the report and the side tables, on disk or in memory.
 #include "engine/format/text_writer.h"
 
-#include <unistd.h>
-
 namespace kavor {
 namespace {
 
@@ -12,8 +10,7 @@ constexpr std::size_t kBlockSize = 1 << 18;
 
 }  // namespace
 
-TextWriter::TextWriter(std::FILE* file, bool cutAtClose)
-    : file_(file), cutAtClose_(cutAtClose), onDisk_(true), failed_(file == nullptr) {}
+TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(file == nullptr) {}
 
 TextWriter::~TextWriter() { close(); }
 
@@ -61,10 +58,6 @@ bool TextWriter::close() {
   const bool ok = flush();
   closed_ = true;
   if (file_ != nullptr) {
-    if (cutAtClose_ && !failed_) {
-      const long end = std::ftell(file_);
-      if (end < 0 || ::ftruncate(::fileno(file_), static_cast<off_t>(end)) != 0) failed_ = true;
-    }
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
   }

@@ -19,9 +19,8 @@ class TextWriter {
  public:
   // In-memory writer (tests, and the base of the disk writer).
   TextWriter() = default;
-  // Writer on an open file, which it owns and closes. With `cutAtClose` the file was
-  // opened over its old content, and closing cuts it where the new text ends.
-  explicit TextWriter(std::FILE* file, bool cutAtClose = false);
+  // Writer on an open file, which it owns and closes.
+  explicit TextWriter(std::FILE* file);
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
   virtual ~TextWriter();
@@ -53,7 +52,6 @@ class TextWriter {
  private:
   void append(std::string_view bytes);
   std::FILE* file_ = nullptr;
-  bool cutAtClose_ = false;
   std::string buffer_;
   bool onDisk_ = false;
   bool closed_ = false;

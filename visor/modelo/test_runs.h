@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -45,9 +47,11 @@ class ScratchFolder {
     std::string name = std::string("kavor-modelo-") + info->test_suite_name() + "-" + info->name() + "-" + tag;
     for (char& c : name)
       if (c == '/') c = '_';
-    path_ = fs::temp_directory_path() / name;
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+    // mkdtemp makes the name unique, so that two builds testing at once on one machine
+    // never share a folder.
+    std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder " << pattern;
+    path_ = pattern;
   }
   ~ScratchFolder() {
     std::error_code ec;

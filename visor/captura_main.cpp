@@ -1,0 +1,55 @@
+// kavor-visor-captura: renders kavor-visor's window over a run folder into a PNG without
+// a display (for the README and the guide).
+//
+//   kavor-visor-captura SALIDA.png CARPETA [ETAPA [DIAGRAMA]]
+//
+// ETAPA and DIAGRAMA are positions from 1 in the stage selector and the diagram list.
+#include <cstdio>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMouseEvent>
+
+#include "graficos/vistas.h"
+#include "visor/ventana.h"
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplicacion(argc, argv);
+  const QStringList args = QApplication::arguments();
+  if (args.size() < 3 || args.size() > 5) {
+    std::fprintf(stderr, "uso: kavor-visor-captura SALIDA.png CARPETA [ETAPA [DIAGRAMA]]\n");
+    return 2;
+  }
+  visor::Ventana ventana;
+  ventana.resize(1280, 760);
+  QString error;
+  if (!ventana.abrir(args[2], &error)) {
+    std::fprintf(stderr, "kavor-visor-captura: %s\n", qPrintable(error));
+    return 1;
+  }
+  ventana.show();
+  if (args.size() >= 4) ventana.mostrarEtapa(args[3].toInt() - 1);
+  if (args.size() >= 5) ventana.lista()->setCurrentRow(args[4].toInt() - 1);
+  QApplication::processEvents();
+  // The pointer over the middle of the first series, so that the picture shows the value
+  // under it.
+  graficos::VistaGrafico* vista = ventana.vista();
+  if (!vista->grafico().series.empty()) {
+    const auto& puntos = vista->grafico().series.front().puntos;
+    if (!puntos.empty()) {
+      const QPointF p = puntos[puntos.size() / 2];
+      const QPoint enVista = vista->mapFromScene(vista->chart()->mapToScene(vista->chart()->mapToPosition(p)));
+      QMouseEvent mover(QEvent::MouseMove, QPointF(enVista), vista->viewport()->mapToGlobal(QPointF(enVista)),
+                        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(vista->viewport(), &mover);
+    }
+  }
+  QApplication::processEvents();
+  if (!ventana.grab().save(args[1], "PNG")) {
+    std::fprintf(stderr, "kavor-visor-captura: no se puede escribir %s\n", qPrintable(args[1]));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,61 @@
+#include "visor/linea_comandos.h"
+
+namespace visor {
+
+const char* const kAyuda =
+    "Uso: kavor-visor [CARPETA]\n"
+    "     kavor-visor --pdf ARCHIVO.pdf CARPETA\n"
+    "     kavor-visor --json ARCHIVO.json CARPETA\n"
+    "\n"
+    "Muestra los resultados de un cálculo de kavor2: lee el informe kavor.res y las tablas\n"
+    "de la carpeta (GEOM.TXT, MOMENTAC.TXT, TRAZADO.TXT, HIPRET.TXT, PERDIDAS.TXT, FALLO.TXT).\n"
+    "Sin opciones abre la ventana con los diagramas de cada etapa: momentos flectores por\n"
+    "caso de carga con sus envolventes, cortantes, reacciones, trazado de cada grupo de\n"
+    "tendones, fuerza de pretensado, tensiones frente a sus límites y flechas. Sin CARPETA\n"
+    "la pide en un diálogo.\n"
+    "\n"
+    "Opciones:\n"
+    "  --pdf ARCHIVO CARPETA   escribe la memoria de cálculo en PDF (A4) y termina\n"
+    "  --json ARCHIVO CARPETA  escribe los resultados en JSON ('-': salida estándar) y termina\n"
+    "  --help                  muestra esta ayuda y termina\n"
+    "  --version               muestra la versión y termina\n"
+    "\n"
+    "--pdf y --json no necesitan pantalla. Estado de salida: 0 si se leyó el informe (los\n"
+    "avisos van a la salida de errores), 1 si no hay un informe legible, 2 si la orden no es\n"
+    "válida.\n";
+
+Orden leerOrden(const std::vector<std::string>& a) {
+  Orden orden;
+  auto error = [&](std::string texto) {
+    orden.modo = Orden::Modo::Error;
+    orden.error = std::move(texto);
+    return orden;
+  };
+  for (const std::string& s : a) {
+    if (s == "--help" || s == "-h") {
+      orden.modo = Orden::Modo::Ayuda;
+      return orden;
+    }
+    if (s == "--version") {
+      orden.modo = Orden::Modo::Version;
+      return orden;
+    }
+  }
+  if (a.empty()) return orden;
+  if (a[0] == "--pdf" || a[0] == "--json") {
+    const std::string opcion = a[0];
+    if (a.size() != 3) return error(opcion + " necesita un ARCHIVO y una CARPETA");
+    orden.modo = opcion == "--pdf" ? Orden::Modo::Pdf : Orden::Modo::Json;
+    orden.archivo = a[1];
+    orden.carpeta = a[2];
+    if (orden.archivo.empty() || orden.carpeta.empty()) return error(opcion + ": ARCHIVO y CARPETA no pueden estar vacíos");
+    if (orden.modo == Orden::Modo::Pdf && orden.archivo == "-") return error("--pdf no escribe en la salida estándar");
+    return orden;
+  }
+  if (a[0].size() > 1 && a[0][0] == '-') return error("opción desconocida: " + a[0]);
+  if (a.size() > 1) return error("sobra el argumento " + a[1]);
+  orden.carpeta = a[0];
+  return orden;
+}
+
+}  // namespace visor

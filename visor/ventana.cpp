@@ -1,0 +1,130 @@
+#include "visor/ventana.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "graficos/vistas.h"
+
+namespace visor {
+
+Ventana::Ventana(QWidget* padre) : QMainWindow(padre) {
+  setWindowTitle(QStringLiteral("kavor-visor"));
+  auto* barra = addToolBar(QStringLiteral("Resultados"));
+  barra->setMovable(false);
+  QAction* abrirAccion = barra->addAction(QStringLiteral("Abrir carpeta…"));
+  abrirAccion->setShortcut(QKeySequence::Open);
+  connect(abrirAccion, &QAction::triggered, this, &Ventana::pedirCarpeta);
+  barra->addSeparator();
+  barra->addWidget(new QLabel(QStringLiteral(" Etapa: ")));
+  selectorEtapa_ = new QComboBox;
+  selectorEtapa_->setMinimumContentsLength(22);
+  barra->addWidget(selectorEtapa_);
+  barra->addSeparator();
+  QAction* exportarAccion = barra->addAction(QStringLiteral("Exportar diagrama…"));
+  exportarAccion->setShortcut(QKeySequence::Save);
+  connect(exportarAccion, &QAction::triggered, this, &Ventana::exportarActual);
+  QAction* avisosAccion = barra->addAction(QStringLiteral("Avisos"));
+  connect(avisosAccion, &QAction::triggered, this, &Ventana::verAvisos);
+
+  auto* divisor = new QSplitter;
+  lista_ = new QListWidget;
+  lista_->setMinimumWidth(300);
+  vista_ = new graficos::VistaGrafico;
+  divisor->addWidget(lista_);
+  divisor->addWidget(vista_);
+  divisor->setStretchFactor(1, 1);
+  setCentralWidget(divisor);
+
+  valor_ = new QLabel;
+  estado_ = new QLabel;
+  statusBar()->addWidget(valor_, 1);
+  statusBar()->addPermanentWidget(estado_);
+
+  connect(selectorEtapa_, &QComboBox::currentIndexChanged, this, &Ventana::mostrarEtapa);
+  connect(lista_, &QListWidget::currentRowChanged, this, &Ventana::mostrarDiagrama);
+  connect(vista_, &graficos::VistaGrafico::valorBajoPuntero, valor_, &QLabel::setText);
+  resize(1200, 760);
+}
+
+bool Ventana::abrir(const QString& carpeta, QString* error) {
+  Resultados r = leerResultados(carpeta);
+  avisos_ = r.avisos;
+  if (!r.legible) {
+    const QString texto = r.error.isEmpty() ? QStringLiteral("%1: no hay un informe legible").arg(carpeta) : r.error;
+    estado_->setText(texto);
+    if (error) *error = texto;
+    return false;
+  }
+  carpeta_ = QDir(carpeta).absolutePath();
+  etapas_ = std::move(r.etapas);
+  setWindowTitle(QStringLiteral("kavor-visor — %1").arg(r.titulo.isEmpty() ? carpeta_ : r.titulo));
+  estado_->setText(QStringLiteral("%1   %2 avisos").arg(carpeta_).arg(avisos_.size()));
+  const QSignalBlocker bloqueo(selectorEtapa_);
+  selectorEtapa_->clear();
+  for (const DiagramasEtapa& e : etapas_) selectorEtapa_->addItem(e.nombre);
+  mostrarEtapa(etapas_.empty() ? -1 : 0);
+  return true;
+}
+
+void Ventana::mostrarEtapa(int indice) {
+  if (selectorEtapa_->currentIndex() != indice) {
+    const QSignalBlocker bloqueo(selectorEtapa_);
+    selectorEtapa_->setCurrentIndex(indice);
+  }
+  const int antes = lista_->currentRow();
+  {
+    const QSignalBlocker bloqueo(lista_);
+    lista_->clear();
+    if (indice >= 0 && indice < int(etapas_.size()))
+      for (const Diagrama& d : etapas_[indice].diagramas) lista_->addItem(d.grafico.titulo);
+  }
+  // The same kind of diagram stays chosen from one stage to the next when it exists.
+  const int fila = lista_->count() == 0 ? -1 : std::clamp(antes, 0, lista_->count() - 1);
+  lista_->setCurrentRow(fila);
+  mostrarDiagrama(fila);
+}
+
+void Ventana::mostrarDiagrama(int indice) {
+  const int e = selectorEtapa_->currentIndex();
+  if (e < 0 || e >= int(etapas_.size()) || indice < 0 || indice >= int(etapas_[e].diagramas.size())) {
+    vista_->setGrafico(graficos::Grafico{});
+    return;
+  }
+  vista_->setGrafico(etapas_[e].diagramas[indice].grafico);
+  valor_->clear();
+}
+
+void Ventana::pedirCarpeta() {
+  const QString carpeta = QFileDialog::getExistingDirectory(this, QStringLiteral("Carpeta de un cálculo de kavor2"),
+                                                            carpeta_);
+  if (carpeta.isEmpty()) return;
+  QString error;
+  if (!abrir(carpeta, &error)) QMessageBox::warning(this, QStringLiteral("kavor-visor"), error);
+}
+
+void Ventana::exportarActual() {
+  const QString titulo = vista_->grafico().titulo;
+  if (titulo.isEmpty() && vista_->grafico().series.empty()) return;
+  const QString etapa = selectorEtapa_->currentText();
+  const QString archivo = graficos::pedirArchivoExportacion(this, etapa + QStringLiteral(" - ") + titulo);
+  if (archivo.isEmpty()) return;
+  QString error;
+  if (!vista_->exportar(archivo, &error)) QMessageBox::warning(this, QStringLiteral("kavor-visor"), error);
+}
+
+void Ventana::verAvisos() {
+  QMessageBox::information(this, QStringLiteral("Avisos de la lectura"),
+                           avisos_.isEmpty() ? QStringLiteral("La lectura no dejó avisos.") : avisos_.join(QLatin1Char('\n')));
+}
+
+}  // namespace visor

@@ -1,0 +1,105 @@
+// The viewer's window on every bundled example deck: every stage in the selector, every
+// diagram of every stage shown in turn and drawn, the value under the pointer in the
+// status bar, and a folder without a report refused with a message.
+#include <QApplication>
+#include <QChart>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QValueAxis>
+#include <QtTest>
+
+#include "graficos/vistas.h"
+#include "visor/ejemplos_prueba.h"
+#include "visor/ventana.h"
+
+using namespace visor;
+
+class VentanaTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { ejemplos_ = std::make_unique<prueba::Ejemplos>(); }
+  void muestraCadaDiagramaDeCadaEtapa();
+  void valorBajoElPunteroEnLaBarraDeEstado();
+  void carpetaSinInforme();
+
+ private:
+  std::unique_ptr<prueba::Ejemplos> ejemplos_;
+};
+
+void VentanaTest::muestraCadaDiagramaDeCadaEtapa() {
+  int mostrados = 0;
+  for (const auto& ejemplo : ejemplos_->todos()) {
+    Ventana ventana;
+    ventana.resize(1000, 640);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QVERIFY2(ventana.abrir(ejemplo.carpeta), qPrintable(ejemplo.nombre));
+    QVERIFY(ventana.windowTitle().startsWith(QStringLiteral("kavor-visor")));
+    const auto& etapas = ventana.etapas();
+    QCOMPARE(ventana.selectorEtapa()->count(), int(etapas.size()));
+    for (int e = 0; e < int(etapas.size()); ++e) {
+      ventana.selectorEtapa()->setCurrentIndex(e);
+      QCOMPARE(ventana.selectorEtapa()->currentText(), etapas[e].nombre);
+      QCOMPARE(ventana.lista()->count(), int(etapas[e].diagramas.size()));
+      QVERIFY2(ventana.lista()->count() > 0, qPrintable(ejemplo.nombre + QLatin1Char(' ') + etapas[e].nombre));
+      for (int d = 0; d < ventana.lista()->count(); ++d) {
+        ventana.lista()->setCurrentRow(d);
+        const QString donde = ejemplo.nombre + QStringLiteral(" / ") + etapas[e].nombre + QStringLiteral(" / ") +
+                              ventana.lista()->item(d)->text();
+        graficos::VistaGrafico* vista = ventana.vista();
+        QCOMPARE(vista->grafico().titulo, ventana.lista()->item(d)->text());
+        QCOMPARE(vista->chart()->title(), etapas[e].diagramas[d].grafico.titulo);
+        QVERIFY2(!vista->chart()->series().isEmpty(), qPrintable(donde));
+        const graficos::Rango datos = graficos::rangoDatos(vista->grafico());
+        auto* ex = qobject_cast<QValueAxis*>(vista->chart()->axes(Qt::Horizontal).value(0));
+        auto* ey = qobject_cast<QValueAxis*>(vista->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY2(ex && ey && ex->min() <= datos.xmin && ex->max() >= datos.xmax && ey->min() <= datos.ymin &&
+                     ey->max() >= datos.ymax,
+                 qPrintable(donde));
+        const int color = prueba::pixelesDeColor(vista->grab().toImage());
+        QVERIFY2(color > 300, qPrintable(donde + QStringLiteral(": %1 píxeles de color").arg(color)));
+        ++mostrados;
+      }
+    }
+  }
+  QVERIFY(mostrados > 100);
+}
+
+void VentanaTest::valorBajoElPunteroEnLaBarraDeEstado() {
+  Ventana ventana;
+  ventana.resize(1000, 640);
+  ventana.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+  QVERIFY(ventana.abrir(ejemplos_->carpeta(QStringLiteral("ps-two-span"))));
+  ventana.selectorEtapa()->setCurrentIndex(1);  // the final situation
+  ventana.lista()->setCurrentRow(0);            // moments per load case
+  graficos::VistaGrafico* vista = ventana.vista();
+  QCOMPARE(vista->grafico().series.front().nombre, QStringLiteral("PP"));
+  QApplication::processEvents();
+  const QPointF apoyo(20.0, -800.0);
+  const QPoint enVista = vista->mapFromScene(vista->chart()->mapToScene(vista->chart()->mapToPosition(apoyo)));
+  QMouseEvent mover(QEvent::MouseMove, QPointF(enVista), vista->viewport()->mapToGlobal(QPointF(enVista)), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(vista->viewport(), &mover);
+  const QString esperado = QStringLiteral("PP: x = 20 m; y = -800 T·m");
+  QCOMPARE(vista->valorActual(), esperado);
+  bool enLaBarra = false;
+  for (QLabel* l : ventana.statusBar()->findChildren<QLabel*>()) enLaBarra |= l->text() == esperado;
+  QVERIFY(enLaBarra);
+}
+
+void VentanaTest::carpetaSinInforme() {
+  QTemporaryDir vacia;
+  Ventana ventana;
+  QString error;
+  QVERIFY(!ventana.abrir(vacia.path(), &error));
+  QVERIFY2(error.contains(QStringLiteral("kavor.res")), qPrintable(error));
+  QCOMPARE(ventana.selectorEtapa()->count(), 0);
+}
+
+QTEST_MAIN(VentanaTest)
+#include "ventana_test.moc"

@@ -1,0 +1,117 @@
+// kavor-visor: the results of a kavor2 run folder in a window, or as a PDF report or
+// JSON from the console. The console modes need no display: they choose Qt's offscreen
+// platform themselves unless the user has set one.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "visor/diagramas.h"
+#include "visor/informe_pdf.h"
+#include "visor/linea_comandos.h"
+#include "visor/modelo/json.h"
+#include "visor/modelo/reader.h"
+#include "visor/ventana.h"
+#include "sequencer/sweep/traduccion_qt.h"
+
+namespace {
+
+// In the console modes Qt's own notes about the session (no runtime folder, a platform
+// without windows) are no warnings of the run: they are dropped; the rest goes on.
+QtMessageHandler manejadorQt = nullptr;
+void filtrarMensajesQt(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+  if (tipo == QtWarningMsg && (texto.startsWith(QLatin1String("QStandardPaths:")) ||
+                               texto.contains(QLatin1String("propagateSizeHints"))))
+    return;
+  manejadorQt(tipo, contexto, texto);
+}
+
+void avisar(const QStringList& avisos) {
+  for (const QString& a : avisos) std::fprintf(stderr, "kavor-visor: aviso: %s\n", a.toLocal8Bit().constData());
+}
+
+int escribirJson(const visor::Orden& orden) {
+  const kavor::modelo::Model modelo = kavor::modelo::readRunFolder(orden.carpeta);
+  QStringList avisos;
+  for (const auto& m : modelo.messages) avisos << visor::textoAviso(m);
+  avisar(avisos);
+  if (!modelo.reportRead) {
+    std::fprintf(stderr, "kavor-visor: %s: no hay un informe kavor.res legible\n", orden.carpeta.c_str());
+    return 1;
+  }
+  if (orden.archivo == "-") {
+    kavor::modelo::writeJson(modelo, std::cout);
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+  }
+  std::ofstream salida(orden.archivo, std::ios::binary);
+  if (salida) kavor::modelo::writeJson(modelo, salida);
+  salida.close();
+  if (!salida) {
+    std::fprintf(stderr, "kavor-visor: no se puede escribir %s\n", orden.archivo.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const visor::Orden orden = visor::leerOrden(std::vector<std::string>(argv + 1, argv + argc));
+  switch (orden.modo) {
+    case visor::Orden::Modo::Ayuda:
+      std::printf("%s", visor::kAyuda);
+      return 0;
+    case visor::Orden::Modo::Version:
+      std::printf("kavor-visor %s\n", KAVOR_VERSION);
+      return 0;
+    case visor::Orden::Modo::Error:
+      std::fprintf(stderr, "kavor-visor: %s\n(kavor-visor --help muestra el uso)\n", orden.error.c_str());
+      return 2;
+    case visor::Orden::Modo::Json:
+      return escribirJson(orden);
+    case visor::Orden::Modo::Pdf:
+    case visor::Orden::Modo::Ventana:
+      break;
+  }
+
+  const bool consola = orden.modo == visor::Orden::Modo::Pdf;
+  if (consola) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    manejadorQt = qInstallMessageHandler(filtrarMensajesQt);
+  }
+  QApplication aplicacion(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("kavor-visor"));
+  QApplication::setApplicationVersion(QStringLiteral(KAVOR_VERSION));
+  Secuenciador::InstalarTraduccionQt(aplicacion);
+
+  if (consola) {
+    const visor::Resultados r = visor::leerResultados(QString::fromStdString(orden.carpeta));
+    avisar(r.avisos);
+    if (!r.legible) {
+      std::fprintf(stderr, "kavor-visor: %s: no hay un informe kavor.res legible\n", orden.carpeta.c_str());
+      return 1;
+    }
+    QString error;
+    if (!visor::escribirInforme(r, QString::fromStdString(orden.archivo), &error)) {
+      std::fprintf(stderr, "kavor-visor: %s\n", error.toLocal8Bit().constData());
+      return 1;
+    }
+    return 0;
+  }
+
+  visor::Ventana ventana;
+  ventana.show();
+  if (!orden.carpeta.empty()) {
+    QString error;
+    if (!ventana.abrir(QString::fromStdString(orden.carpeta), &error))
+      std::fprintf(stderr, "kavor-visor: %s\n", error.toLocal8Bit().constData());
+  } else {
+    QTimer::singleShot(0, &ventana, [&ventana] { ventana.pedirCarpetaInicial(); });
+  }
+  return QApplication::exec();
+}
