@@ -9,7 +9,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d /tmp/kavor-docs.XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+# What the commands leave at the top of the repository (a PDF, a JSON file) goes again.
+before=$(ls -A "$root")
+cleanup() {
+  rm -rf "$scratch"
+  for f in $(ls -A "$root"); do
+    grep -qxF -- "$f" <<<"$before" || rm -rf -- "${root:?}/$f"
+  done
+}
+trap cleanup EXIT
 
 # One shell script per document.
 python3 - "$root" "$scratch" <<'PY'
@@ -58,5 +66,5 @@ for script in "$scratch"/*.sh; do
   echo "-- $doc"
   (cd "$root" && HOME="$home" XDG_CONFIG_HOME="$home/.config" bash -euo pipefail "$script") \
     >"$scratch/$doc.log" 2>&1 || { tail -n 30 "$scratch/$doc.log" >&2; echo "check-docs: a command of $doc failed" >&2; exit 1; }
-  grep -c '^[A-Za-z_/.-]*\.md:[0-9]*: ' "$scratch/$doc.log" | sed 's/^/   commands run: /'
+  echo "   commands run: $(grep -c '^[A-Za-z_/.-]*\.md:[0-9]*: ' "$scratch/$doc.log" || true)"
 done
