@@ -24,7 +24,8 @@ class DiskFolder : public OutputFolder {
   explicit DiskFolder(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
   // The file of the folder whose name matches `name` without regard to case, or
-  // nothing. Two matching files are an error that names both.
+  // nothing. Two matching files are an error that names both. The folder is looked at
+  // once, the first time: during a run nobody else adds files to it.
   std::optional<std::filesystem::path> find(std::string_view name) const;
 
   // A side table. Its text is held in memory, replaced whenever its step creates it
@@ -44,7 +45,10 @@ class DiskFolder : public OutputFolder {
   const std::filesystem::path& dir() const { return dir_; }
 
  private:
+  const std::vector<std::string>& entries() const;
+
   std::filesystem::path dir_;
+  mutable std::optional<std::vector<std::string>> entries_;  // names in the folder
   MemoryFolder held_;                 // side tables by lower-case name
   std::vector<std::string> created_;  // their names as first given, in order
 };

@@ -26,6 +26,18 @@ void TextWriter::write(std::string_view format, const std::vector<fmt::Value>& v
   if (onDisk_ && buffer_.size() >= kBlockSize) flush();
 }
 
+void TextWriter::write(const fmt::Format& format, std::initializer_list<fmt::Value> values) {
+  if (closed_) return;
+  fmt::renderLines(buffer_, format, values.begin(), values.size());
+  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+}
+
+void TextWriter::write(const fmt::Format& format, const std::vector<fmt::Value>& values) {
+  if (closed_) return;
+  fmt::renderLines(buffer_, format, values.data(), values.size());
+  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+}
+
 void TextWriter::line(std::string_view bytes) {
   append(bytes);
   append("\n");

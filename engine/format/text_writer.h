@@ -28,6 +28,8 @@ class TextWriter {
   // Writes a format with its values (see fixed_format.h): every write starts a new line.
   void write(std::string_view format, std::initializer_list<fmt::Value> values = {});
   void write(std::string_view format, const std::vector<fmt::Value>& values);
+  void write(const fmt::Format& format, std::initializer_list<fmt::Value> values = {});
+  void write(const fmt::Format& format, const std::vector<fmt::Value>& values);
   // Writes one line of raw bytes as it stands.
   void line(std::string_view bytes);
   // Writes a free-form line (a leading blank and the values separated by blanks).
