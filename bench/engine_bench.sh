@@ -4,8 +4,10 @@
 # the small example decks, kavor2 beside a program that only reads kavor.dat and writes
 # the same bytes to the same files (bench/make_floor.py builds one per deck from the
 # engine's own output). The two run in the deck's folder, in rounds that alternate them
-# (hyperfine, both commands in every round), and the ratio of each round's means gives
-# the figure: the median over the rounds. Targets: bench decks <= 2, small decks <= 1.5.
+# (hyperfine, both commands in every round); the ratio of each round's median wall
+# times gives the figure, as the median over the rounds ("cpu": the same with user +
+# system time, which suffers less from a busy machine). Targets: bench decks <= 2,
+# small decks <= 1.5.
 # Usage: bench/engine_bench.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +22,7 @@ python3 "$root/bench/make_decks.py" "$work/decks"
 decks=(bench:rc bench:ps)
 for d in "$root"/examples/*/kavor.dat; do decks+=("small:$(basename "$(dirname "$d")")"); done
 
-printf '%-22s %-6s %10s %10s %7s %7s\n' deck kind "kavor2 ms" "floor ms" ratio target
+printf '%-22s %-6s %10s %10s %7s %7s %7s\n' deck kind "kavor2 ms" "floor ms" ratio "cpu" target
 for entry in "${decks[@]}"; do
   kind=${entry%%:*} name=${entry#*:}
   src="$work/decks/$name/kavor.dat"
@@ -41,12 +43,15 @@ for entry in "${decks[@]}"; do
   python3 - "$work/$name" "$rounds" "$name" "$kind" <<'PY'
 import json, statistics, sys
 folder, rounds, name, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-eng, flo, ratios = [], [], []
+eng, flo, wall, cpu = [], [], [], []
 for k in range(1, rounds + 1):
-    r = {x["command"]: x["mean"] for x in json.load(open(f"{folder}/r{k}.json"))["results"]}
-    eng.append(r["kavor2"]); flo.append(r["floor"]); ratios.append(r["kavor2"] / r["floor"])
+    r = {x["command"]: x for x in json.load(open(f"{folder}/r{k}.json"))["results"]}
+    e, f = r["kavor2"], r["floor"]
+    eng.append(e["median"]); flo.append(f["median"])
+    wall.append(e["median"] / f["median"])
+    cpu.append((e["user"] + e["system"]) / (f["user"] + f["system"]))
 target = 2.0 if kind == "bench" else 1.5
 print(f"{name:<22} {kind:<6} {statistics.median(eng)*1e3:10.3f} {statistics.median(flo)*1e3:10.3f} "
-      f"{statistics.median(ratios):7.2f} {target:7.1f}")
+      f"{statistics.median(wall):7.2f} {statistics.median(cpu):7.2f} {target:7.1f}")
 PY
 done

@@ -60,8 +60,9 @@ std::string lowerCase(std::string_view name) {
 
 std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
   const std::string key = lowerCase(name);
-  if (!held_.has(key)) created_.emplace_back(name);
-  return held_.create(key);
+  auto [it, isNew] = tables_.try_emplace(key);
+  if (isNew) created_.emplace_back(name);
+  return std::make_unique<TextWriter>(it->second);  // created anew: the writer empties it
 }
 
 std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
@@ -89,7 +90,8 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed) {
     // A folder that cannot be listed: the tables are created under their own names.
   }
   for (std::size_t k = 0; k < created_.size(); ++k) {
-    const std::string text = held_.file(lowerCase(created_[k]));
+    std::string text;
+    tables_.at(lowerCase(created_[k])).renderTo(text);
     // An existing table is written over and cut at its new end: the table of the last
     // run in this folder is about as long, and the file system then frees and
     // allocates no blocks.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,9 +29,9 @@ class DiskFolder : public OutputFolder {
   // once, the first time: during a run nobody else adds files to it.
   std::optional<std::filesystem::path> find(std::string_view name) const;
 
-  // A side table. Its text is held in memory, replaced whenever its step creates it
-  // anew (the tables are rewritten at every stage), and goes to disk once, with its last
-  // content, through writeTables().
+  // A side table. Its lines are held in memory, replaced whenever its step creates it
+  // anew (the tables are rewritten at every stage), and go to disk once, with the last
+  // content, through writeTables(); only those are rendered.
   std::unique_ptr<TextWriter> create(std::string_view name) override;
 
   // A file written to disk as it grows (the report), replacing the existing one of the
@@ -49,7 +50,7 @@ class DiskFolder : public OutputFolder {
 
   std::filesystem::path dir_;
   mutable std::optional<std::vector<std::string>> entries_;  // names in the folder
-  MemoryFolder held_;                 // side tables by lower-case name
+  std::map<std::string, RecordedLines> tables_;  // side tables by lower-case name
   std::vector<std::string> created_;  // their names as first given, in order
 };
 

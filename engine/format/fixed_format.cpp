@@ -427,33 +427,36 @@ bool putFixedFast(Output& out, double value, int w, int d) {
   unsigned long long units = static_cast<unsigned long long>(scaled);
   const double fraction = scaled - static_cast<double>(units);
   if (fraction > 0.5 || (fraction == 0.5 && (units & 1u) != 0)) ++units;
-  // Digits from the right: d decimals, the point, the integer part.
-  char text[48];
-  char* const end = text + sizeof text;
-  char* first = digitsBefore(end, units);
-  // At least d + 1 digits: zeros make up the decimals and the integer part.
-  while (end - first < d + 1) *--first = '0';
-  // The point goes d digits from the right.
-  char* const point = end - d;
-  std::memmove(first - 1, first, static_cast<std::size_t>(point - first));
-  --first;
-  point[-1] = '.';
-  const bool belowOne = first[0] == '0' && first + 1 == point - 1;
-  int length = static_cast<int>(end - first);
-  if (negative) ++length;
+  static constexpr unsigned long long kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                                 100000000, 1000000000};
+  unsigned long long whole = units / kTens[d];
+  unsigned long long decimals = units % kTens[d];
+  int wholeDigits = 1;
+  for (unsigned long long t = whole; t >= 10; t /= 10) ++wholeDigits;
+  int length = wholeDigits + 1 + d + (negative ? 1 : 0);
   // The zero before the point of a magnitude below one goes first when the field is
   // narrow, as long as a digit stays.
-  if (length > w && d > 0 && belowOne) {
-    ++first;
+  if (length > w && d > 0 && whole == 0) {
+    wholeDigits = 0;
     --length;
   }
   char* field = out.room(static_cast<std::size_t>(w));
   if (length > w) {
-    std::memset(field, '*', static_cast<std::size_t>(w));
+    for (int k = 0; k < w; ++k) field[k] = '*';
   } else {
-    std::memset(field, ' ', static_cast<std::size_t>(w - length));
-    if (negative) field[w - length] = '-';
-    std::memcpy(field + w - (end - first), first, static_cast<std::size_t>(end - first));
+    // From the right: the decimals, the point, the integer digits, the sign, blanks.
+    char* p = field + w;
+    for (int k = 0; k < d; ++k) {
+      *--p = static_cast<char>('0' + decimals % 10);
+      decimals /= 10;
+    }
+    *--p = '.';
+    for (int k = 0; k < wholeDigits; ++k) {
+      *--p = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    if (negative) *--p = '-';
+    while (p > field) *--p = ' ';
   }
   out.commit(static_cast<std::size_t>(w));
   return true;
