@@ -113,6 +113,10 @@ Lectura LeerOrden(const QStringList& argumentos) {
   const QCommandLineOption seccion(QStringLiteral("seccion"),
                                    QStringLiteral("Sección: B, Bcort, Bv y h, m (12 8 3 0.2)."),
                                    QStringLiteral("B BCORT BV HH"));
+  const QCommandLineOption jobs(QStringLiteral("jobs"),
+                                QStringLiteral("Cálculos del motor a la vez (uno por procesador; con 1, "
+                                               "un paso tras otro). Los archivos son los mismos."),
+                                QStringLiteral("N"));
   const QCommandLineOption comprobar(QStringLiteral("comprobar"),
                                      QStringLiteral("Calcula la sección de canto H, la escribe y termina."),
                                      QStringLiteral("H"));
@@ -129,7 +133,8 @@ Lectura LeerOrden(const QStringList& argumentos) {
       QStringLiteral("si"),
       QStringLiteral("Secuencia también un barrido de más de 5000 pasos (sin --si se rechaza: sus "
                      "copias ocupan unos 100 KB por paso)."));
-  parser.addOptions({ayuda, version, dir, engine, vanos, lambda, luz, h, dt, seccion, comprobar, graficos, soloGraficos, si});
+  parser.addOptions(
+      {ayuda, version, dir, engine, vanos, lambda, luz, h, dt, seccion, jobs, comprobar, graficos, soloGraficos, si});
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   if (!parser.parse(args)) return usoIncorrecto(parser.errorText());
   if (parser.isSet(ayuda)) {
@@ -152,7 +157,7 @@ Lectura LeerOrden(const QStringList& argumentos) {
     o.textos[static_cast<Campo>(c)] = Secuenciador::TextoPorDefecto(static_cast<Campo>(c));
 
   // Options given once only: a second value would be silently dropped.
-  for (const QCommandLineOption* unica : {&dir, &engine, &vanos, &dt, &comprobar, &graficos})
+  for (const QCommandLineOption* unica : {&dir, &engine, &vanos, &dt, &jobs, &comprobar, &graficos})
     if (parser.values(*unica).size() > 1)
       return usoIncorrecto(QStringLiteral("--") + unica->names().first() + QStringLiteral(" se da más de una vez"));
   for (const OpcionMultiple& m : kMultiples) {
@@ -177,6 +182,14 @@ Lectura LeerOrden(const QStringList& argumentos) {
                            parser.value(vanos));
     o.ModoLambda = true;
     o.NumVanos = 2;
+  }
+  if (parser.isSet(jobs)) {
+    bool numero = false;
+    const int n = parser.value(jobs).toInt(&numero);
+    if (!numero || n < 1 || n > 1024)
+      return usoIncorrecto(QStringLiteral("--jobs ha de ser un número entero de 1 a 1024, no \"") +
+                           parser.value(jobs) + QStringLiteral("\""));
+    o.trabajos = n;
   }
   if (parser.isSet(comprobar)) o.comprobarH = parser.value(comprobar).toStdString();
   o.si = parser.isSet(si);

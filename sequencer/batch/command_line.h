@@ -2,7 +2,7 @@
 //
 //   sorvane-batch [--dir DIR] [--engine PATH] [--vanos 1|2|3] [--lambda]
 //                 [--luz INI FIN PASO] [--h INI FIN PASO] [--dt SEG]
-//                 [--seccion B BCORT BV HH] [--comprobar H]
+//                 [--seccion B BCORT BV HH] [--jobs N] [--comprobar H]
 //                 [--graficos DIR [--solo-graficos]] [--si]
 //   sorvane-batch --help | --version
 //
@@ -27,6 +27,7 @@ struct Orden {
   std::filesystem::path motor;    // empty: looked for
   int NumVanos = 1;
   bool ModoLambda = false;
+  int trabajos = 0;  // engine runs side by side; 0: one per processor
   std::map<Secuenciador::Campo, std::string> textos;  // every field of the sweep
   std::optional<std::string> comprobarH;               // --comprobar: the depth typed
   std::optional<std::filesystem::path> graficos;       // --graficos: where the charts go

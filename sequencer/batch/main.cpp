@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
   opciones.ModoLambda = orden.ModoLambda;
   opciones.carpeta = orden.carpeta;
   opciones.motor = orden.motor;
+  opciones.trabajos = orden.trabajos;
+  // For the tests: a sweep stopped after row k, as if the engineer had asked for it.
+  if (const char* k = std::getenv("SORVANE_DETENER_TRAS_FILA")) opciones.detenerTrasFila = std::atoi(k);
   Secuenciador::SenalesDeParada senales;
   ventana.atenderSenales(senales);
   const Secuenciador::Resultado r = Secuenciador::Secuenciar(ventana, opciones);

@@ -33,12 +33,15 @@ QStringList qt(const std::vector<std::string>& v) {
   return l;
 }
 
-// `entorno`: variables to set ("NOMBRE=valor") or, with an empty value ("NOMBRE="), to remove.
-Salida batch(const fs::path& carpeta, const std::vector<std::string>& args,
-             const std::vector<std::string>& entorno = {}) {
-  QProcess p;
+// sorvane-batch started in `carpeta` with `args`, and `--jobs` as the suite runs: once
+// with one engine run per processor, once (SORVANE_PRUEBA_TRABAJOS=1) one at a time. A
+// stand-in that hangs writes its process id to STANDIN.PID of `carpeta`. `entorno`:
+// variables to set ("NOMBRE=valor") or, with an empty value ("NOMBRE="), to remove.
+void arrancar(QProcess& p, const fs::path& carpeta, std::vector<std::string> args,
+              const std::vector<std::string>& entorno = {}) {
   p.setWorkingDirectory(QString::fromStdString(carpeta.string()));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("STANDIN_PID"), QString::fromStdString((carpeta / "STANDIN.PID").string()));
   for (const std::string& e : entorno) {
     const std::size_t igual = e.find('=');
     const QString nombre = QString::fromStdString(e.substr(0, igual)), valor = QString::fromStdString(e.substr(igual + 1));
@@ -46,13 +49,30 @@ Salida batch(const fs::path& carpeta, const std::vector<std::string>& args,
     else env.insert(nombre, valor);
   }
   p.setProcessEnvironment(env);
+  if (const char* n = std::getenv("SORVANE_PRUEBA_TRABAJOS")) args.insert(args.begin(), {"--jobs", n});
   p.start(QStringLiteral(SORVANE_BATCH), qt(args));
+}
+
+Salida batch(const fs::path& carpeta, const std::vector<std::string>& args,
+             const std::vector<std::string>& entorno = {}) {
+  QProcess p;
+  arrancar(p, carpeta, args, entorno);
   Salida s;
   if (!p.waitForStarted() || !p.waitForFinished(120000)) return s;
   s.estado = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   s.out = p.readAllStandardOutput().toStdString();
   s.err = p.readAllStandardError().toStdString();
   return s;
+}
+
+// The process id a hanging stand-in has written, once it has.
+long pidDelMotor(const fs::path& archivo) {
+  long pid = 0;
+  for (int k = 0; k < 1000 && pid == 0; ++k) {
+    std::ifstream(archivo) >> pid;
+    if (pid == 0) QThread::msleep(10);
+  }
+  return pid;
 }
 
 class SorvaneBatch : public ::testing::Test {
@@ -168,33 +188,24 @@ TEST_F(SorvaneBatch, NoTemplateOrNoEngineExits1) {
   EXPECT_NE(s.err.find("no-existe"), std::string::npos) << s.err;
 }
 
-// A sweep killed while a step file stands over KAVOR.DAT: the marker stays, and the next
-// sweep puts the template back before anything else, and says so.
-TEST_F(SorvaneBatch, KilledSweepLeavesAMarkerThatTheNextSweepHonours) {
+// A sweep killed outright while an engine runs: the template, which a sweep never
+// writes over, is as it was, the lock left behind is held by nobody, and the next sweep
+// runs at once.
+TEST_F(SorvaneBatch, KilledSweepLeavesTheTemplateAsItWas) {
   QProcess p;
-  p.setWorkingDirectory(QString::fromStdString(carpeta.path().string()));
-  p.start(QStringLiteral(SORVANE_BATCH), {"--engine", STAND_IN_HANGS, "--dt", "0"});
+  arrancar(p, carpeta.path(), {"--engine", STAND_IN_HANGS, "--dt", "0"});
   ASSERT_TRUE(p.waitForStarted());
-  const fs::path pid = carpeta.path() / "STANDIN.PID";
-  for (int k = 0; k < 1000 && !fs::exists(pid); ++k) QThread::msleep(10);
-  ASSERT_TRUE(fs::exists(pid));
+  const long hijo = pidDelMotor(carpeta.path() / "STANDIN.PID");
+  ASSERT_GT(hijo, 0);
   p.kill();
   p.waitForFinished();
-  EXPECT_TRUE(carpeta.exists("SORVANE.LCK"));  // left behind, but no process holds its lock
-  long hijo = 0;
-  for (int k = 0; k < 100 && hijo == 0; ++k) {
-    std::ifstream(pid) >> hijo;
-    if (hijo == 0) QThread::msleep(10);
-  }
-  if (hijo > 0) ::kill(static_cast<pid_t>(hijo), SIGKILL);  // the stand-in the killed sweep left running
-
-  EXPECT_TRUE(carpeta.exists("SORVANE.PASO"));
-  EXPECT_NE(carpeta.read("KAVOR.DAT"), plantilla);  // the step file of KVR_1x1
-  const Salida s = batch(carpeta.path(), {"--engine", STAND_IN_SILENT, "--luz", "20", "20", "1", "--h", "1", "1", "1"});
-  EXPECT_NE(s.err.find("se ha repuesto la plantilla desde KAVOR.BAK"), std::string::npos) << s.err;
-  EXPECT_EQ(s.estado, 1);  // the silent engine leaves no report
+  ::kill(static_cast<pid_t>(hijo), SIGKILL);  // the stand-in the killed sweep left running
+  EXPECT_TRUE(carpeta.exists("SORVANE.LCK"));
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
-  EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
+  const Salida s = batch(carpeta.path(), {"--engine", STAND_IN_SILENT, "--luz", "20", "20", "1", "--h", "1", "1", "1"});
+  EXPECT_EQ(s.estado, 1) << s.err;  // the silent engine leaves no report
+  EXPECT_NE(s.err.find("no dejó kavor.res"), std::string::npos) << s.err;
+  EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
   EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
 }
 
@@ -208,14 +219,9 @@ TEST_F(SorvaneBatch, StopSignalsEndTheEngineRunAtOnceWithTheTemplateBack) {
     const fs::path pid = carpeta.path() / "STANDIN.PID";
     fs::remove(pid);
     QProcess p;
-    p.setWorkingDirectory(QString::fromStdString(carpeta.path().string()));
-    p.start(QStringLiteral(SORVANE_BATCH), {"--engine", STAND_IN_HANGS, "--dt", "0"});
+    arrancar(p, carpeta.path(), {"--engine", STAND_IN_HANGS, "--dt", "0"});
     ASSERT_TRUE(p.waitForStarted());
-    long hijo = 0;
-    for (int k = 0; k < 1000 && hijo == 0; ++k) {
-      std::ifstream(pid) >> hijo;
-      if (hijo == 0) QThread::msleep(10);
-    }
+    const long hijo = pidDelMotor(pid);
     ASSERT_GT(hijo, 0);
     const auto inicio = std::chrono::steady_clock::now();
     ::kill(static_cast<pid_t>(p.processId()), senal);
@@ -228,7 +234,6 @@ TEST_F(SorvaneBatch, StopSignalsEndTheEngineRunAtOnceWithTheTemplateBack) {
     EXPECT_LT(segundos, 5.0);
     EXPECT_NE(::kill(static_cast<pid_t>(hijo), 0), 0);  // the engine is gone too
     if (::kill(static_cast<pid_t>(hijo), 0) == 0) ::kill(static_cast<pid_t>(hijo), SIGKILL);
-    EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
     EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
     EXPECT_FALSE(carpeta.exists("Secuencia/KVR_1x1.DAT"));
     EXPECT_EQ(prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt").size(), 1u);
@@ -336,14 +341,13 @@ TEST_F(SorvaneBatch, EngineIsFoundInTheWorkingFolder) {
   }
 }
 
-// SIGTERM in the middle of a sweep: the finished steps keep their rows and their copies
-// KVR_*.DAT and .RES, the step that was running leaves none, and the template is back
-// the moment the process has ended.
+// SIGTERM in the middle of a sweep of a slow engine: the finished steps keep their rows
+// and their copies KVR_*.DAT and .RES, the steps that were running leave none, and the
+// template is as it was the moment the process has ended.
 TEST_F(SorvaneBatch, SigtermMidSweepKeepsTheFinishedStepsWithTheirCopiesOnly) {
   QProcess p;
-  p.setWorkingDirectory(QString::fromStdString(carpeta.path().string()));
   p.setReadChannel(QProcess::StandardError);
-  p.start(QStringLiteral(SORVANE_BATCH), {"--engine", REAL_ENGINE, "--dt", "0,2"});
+  arrancar(p, carpeta.path(), {"--engine", STAND_IN_LATE, "--dt", "0"});
   ASSERT_TRUE(p.waitForStarted());
   std::string err;
   while (err.find("paso 3 de 165") == std::string::npos && p.waitForReadyRead(10000))
@@ -352,11 +356,10 @@ TEST_F(SorvaneBatch, SigtermMidSweepKeepsTheFinishedStepsWithTheirCopiesOnly) {
   ASSERT_TRUE(p.waitForFinished(10000));
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
   EXPECT_EQ(p.exitCode(), 143);
-  EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
   EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
   const auto filas = prueba::lineas(carpeta.path() / "Secuencia" / "Secuencia.txt");
   ASSERT_GE(filas.size(), 3u);  // the header and steps 1 and 2
-  ASSERT_LE(filas.size(), 4u);
+  ASSERT_LT(filas.size(), 166u);
   const std::size_t hechos = filas.size() - 1;
   std::vector<std::string> copias;
   for (const auto& e : fs::directory_iterator(carpeta.path() / "Secuencia")) {
@@ -365,25 +368,26 @@ TEST_F(SorvaneBatch, SigtermMidSweepKeepsTheFinishedStepsWithTheirCopiesOnly) {
   }
   std::sort(copias.begin(), copias.end());
   std::vector<std::string> esperadas;
-  for (std::size_t j = 1; j <= hechos; ++j)
-    for (const char* ext : {".DAT", ".RES"}) esperadas.push_back("KVR_1x" + std::to_string(j) + ext);
+  for (std::size_t k = 1; k <= hechos; ++k)  // 15 depths to a span
+    for (const char* ext : {".DAT", ".RES"})
+      esperadas.push_back("KVR_" + std::to_string((k - 1) / 15 + 1) + "x" + std::to_string((k - 1) % 15 + 1) + ext);
   std::sort(esperadas.begin(), esperadas.end());
   EXPECT_EQ(copias, esperadas);
 }
 
 // Two sweeps started together, or a moment apart, in one folder: one runs and
 // completes, the other is refused at once with exit status 2, telling that another
-// sweep is running there; the template stays byte-identical.
+// sweep is running there; the template stays byte-identical. The engine takes 0,3 s
+// a run, so a sweep lasts at least 0,6 s.
 TEST_F(SorvaneBatch, TwoSweepsInOneFolderOneRunsTheOtherIsRefused) {
-  const std::vector<std::string> args = {"--engine", REAL_ENGINE, "--luz", "20", "20", "1",
-                                         "--h", "1", "1,1", "0,1", "--dt", "0,6"};
-  for (int retraso : {0, 300, 900}) {
+  const std::vector<std::string> args = {"--engine", STAND_IN_LATE, "--luz", "20", "20", "1",
+                                         "--h", "1", "1,1", "0,1", "--dt", "0"};
+  for (int retraso : {0, 150, 400}) {
     SCOPED_TRACE(retraso);
     QProcess a, b;
-    for (QProcess* p : {&a, &b}) p->setWorkingDirectory(QString::fromStdString(carpeta.path().string()));
-    a.start(QStringLiteral(SORVANE_BATCH), qt(args));
+    arrancar(a, carpeta.path(), args);
     if (retraso > 0) QThread::msleep(static_cast<unsigned long>(retraso));
-    b.start(QStringLiteral(SORVANE_BATCH), qt(args));
+    arrancar(b, carpeta.path(), args);
     ASSERT_TRUE(a.waitForFinished(60000) && b.waitForFinished(60000));
     const std::string errA = a.readAllStandardError().toStdString(), errB = b.readAllStandardError().toStdString();
     std::vector<int> estados = {a.exitCode(), b.exitCode()};
@@ -401,7 +405,6 @@ TEST_F(SorvaneBatch, TwoSweepsInOneFolderOneRunsTheOtherIsRefused) {
     for (const char* copia : {"KVR_1x1.DAT", "KVR_1x1.RES", "KVR_1x2.DAT", "KVR_1x2.RES"})
       EXPECT_TRUE(carpeta.exists(std::string("Secuencia/") + copia)) << copia;
     EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
-    EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
   }
 }
 

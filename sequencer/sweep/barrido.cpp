@@ -39,9 +39,9 @@ constexpr const char* kTextoEspera =
     "Debe aumentar el intervalo de tiempo del periodo para dar tiempo a KAVOR a generar el "
     "archivo kavor.res";
 
-// In a step's folder: the engine's input, and the copy of the step's report, which
-// outlives the second run's deletion of kavor.res.
-constexpr const char* kEntrada = "kavor.dat";
+// In a step's folder: the engine's input, under the template's name, and the copy of
+// the step's report, which outlives the second run's deletion of kavor.res.
+constexpr const char* kEntrada = "KAVOR.DAT";
 constexpr const char* kCopiaInforme = "KVR.RES";
 
 // The engine's report and tables. An option-3 run writes them all, an option-4 run all
@@ -243,6 +243,7 @@ class Barrido {
   int porDisenar_ = 1;           // the next step whose force is to be designed
   int primerFallo_ = 0;          // the first step in sweep order known to have failed
   int mostrado_ = 0;             // the last step shown as running
+  double dt_ = 0;                // s, the last valid wait typed in TxtDt
   float Panc_ = 0;               // kN, carried from design to design in sweep order
   float PancCerrado_ = 0;        // kN, as the last step with its row (or failed) left it
   // What the working folder is to hold when the sweep ends: the engine's files of the
@@ -350,15 +351,12 @@ void Barrido::lanzar() {
     if (paso.corrida == 2 && !paso.listado.borrar(kAntesDeLaSegunda, error)) {
       paso.fallar(error);
     } else {
-      std::optional<CampoErroneo> campo;
-      const std::optional<double> dt = LeerEspera(ventana_, &campo);
-      if (!dt) {
-        paso.fallar(campo->texto);
-      } else {
-        paso.etapa = Paso::Etapa::Corriendo;
-        paso.limite = std::max(*dt, opciones_.esperaMaxima);
-        motores_.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
-      }
+      // Δt is read again at every start; while the engineer is typing a new one, a text
+      // that is no valid wait keeps the last valid one.
+      if (const std::optional<double> dt = LeerEspera(ventana_)) dt_ = *dt;
+      paso.etapa = Paso::Etapa::Corriendo;
+      paso.limite = std::max(dt_, opciones_.esperaMaxima);
+      motores_.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
     }
     if (paso.etapa == Paso::Etapa::Fallido && (primerFallo_ == 0 || paso.k < primerFallo_))
       primerFallo_ = paso.k;
@@ -369,39 +367,48 @@ void Barrido::lanzar() {
 // tables that are read after it.
 void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
   const std::string archivos = paso.nombres();
+  const std::string dat = "Secuencia/" + paso.archivo.nombreDat;
   const std::string motor = p_.motor.filename().string();
   const auto fallar = [&](std::string detalle, bool esperaCorta = false) {
     paso.fallar(std::move(detalle), esperaCorta);
     if (primerFallo_ == 0 || paso.k < primerFallo_) primerFallo_ = paso.k;
   };
-  switch (run.fin) {
-    case EjecucionMotor::Fin::NoArranco:
-      return fallar(archivos + ": no se puede arrancar " + p_.motor.string() + ": " + run.salida);
-    case EjecucionMotor::Fin::FueraDePlazo:
-      return fallar(archivos + ": " + motor + " seguía calculando al cabo de " +
-                        Util::shortestText(paso.limite, ',') + " s y se ha detenido",
-                    true);
-    case EjecucionMotor::Fin::Terminado:
-    case EjecucionMotor::Fin::Detenido:  // not reported by the pool
-      break;
-  }
-  if (run.codigoSalida != 0)
-    return fallar(archivos + ": " + motor + " terminó con el estado " + std::to_string(run.codigoSalida) +
-                  ": " + mensajeMotor(run.salida));
-  if (!paso.listado.leer(paso.carpeta)) return fallar("no se puede leer la carpeta " + paso.carpeta.string());
-  const fs::path* informe = paso.listado.buscar(kInforme);
-  if (informe == nullptr) return fallar(archivos + ": el motor no dejó kavor.res: " + mensajeMotor(run.salida));
-  // The step's copy of the report: the same file under a second name, which the
-  // deletion before the second run leaves alone.
+  // The step's copy of the report: the run's kavor.res under a second name, which the
+  // deletion before the second run leaves alone. A run that leaves none leaves the
+  // step without one, so that no older report stands in its place.
   std::error_code ec;
   const fs::path copia = paso.carpeta / kCopiaInforme;
   fs::remove(copia, ec);
-  fs::create_hard_link(*informe, copia, ec);
-  if (ec) {
-    std::string error;
-    if (!CopiarSobre(*informe, copia, error)) return fallar(archivos + ": " + error);
+  paso.informe = false;
+  const fs::path* informe = nullptr;
+  if (run.fin == EjecucionMotor::Fin::Terminado) {
+    if (!paso.listado.leer(paso.carpeta)) return fallar("no se puede leer la carpeta " + paso.carpeta.string());
+    informe = paso.listado.buscar(kInforme);
+    if (informe != nullptr) {
+      fs::create_hard_link(*informe, copia, ec);
+      std::string error;
+      if (ec && !CopiarSobre(*informe, copia, error)) return fallar(archivos + ": " + error);
+      paso.informe = true;
+    }
   }
-  paso.informe = true;
+  switch (run.fin) {
+    case EjecucionMotor::Fin::NoArranco:
+      return fallar(dat + ": no se puede arrancar " + p_.motor.string() + ": " + run.salida);
+    case EjecucionMotor::Fin::FueraDePlazo:
+      return fallar(dat + ": " + motor + " seguía calculando al cabo de " +
+                        Util::shortestText(paso.limite, ',') + " s y se ha detenido",
+                    true);
+    case EjecucionMotor::Fin::Terminado:
+      break;
+  }
+  if (run.codigoSalida != 0) {
+    // The report of the failed run is the step's, where the engineer looks for why.
+    const std::string donde =
+        informe != nullptr ? "; su informe está en Secuencia/" + paso.archivo.nombreRes : " sin dejar kavor.res";
+    return fallar(dat + ": " + motor + " terminó con el estado " + std::to_string(run.codigoSalida) + donde +
+                  ": " + mensajeMotor(run.salida));
+  }
+  if (informe == nullptr) return fallar(dat + ": el motor no dejó kavor.res: " + mensajeMotor(run.salida));
 
   std::vector<std::string> leidas;
   if (opciones_.ModoLambda)
@@ -536,6 +543,7 @@ Resultado Barrido::ejecutar() {
   nJ_ = p_.campos.nH + 1;
   r_.pasosTotal = nI_ * nJ_;
   Panc_ = PancCerrado_ = PancActual();
+  dt_ = p_.dt;
 
   std::string error;
   const auto noSePuede = [&](std::string texto) {
@@ -590,6 +598,7 @@ Resultado Barrido::ejecutar() {
     bool cerrados = false;
     while (!enVuelo_.empty()) {
       Paso& paso = enVuelo_.front();
+      mostrar(paso);
       if (paso.etapa == Paso::Etapa::PorCerrar) fila(paso);
       if (paso.etapa == Paso::Etapa::PorCerrar) {
         cerrar(paso);

@@ -39,6 +39,7 @@ struct SweepPreparado {
   std::filesystem::path motor;    // the engine program, absolute
   int numVanos = 1;
   Util::TextLines plantilla;      // KAVOR.DAT as it stands when the sweep starts
+  double dt = 0;                  // s, TxtDt when the sweep starts
 };
 
 // Engine runs side by side when Opciones::trabajos is 0: one per processor this

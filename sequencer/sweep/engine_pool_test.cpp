@@ -57,12 +57,13 @@ TEST(MotoresEnMarcha, RunsInItsFolderWithoutAShellAndKeepsItsStatusAndOutput) {
   EXPECT_EQ(fines[8].fin, EjecucionMotor::Fin::NoArranco);
 }
 
-// The second run can end only while the first is going: they run side by side, and the
-// one that ends first is handed back first.
+// The second run can end only while the first is going: they run side by side. The
+// first ends only once the test has been handed the second's end.
 TEST(MotoresEnMarcha, RunsGoSideBySideAndEndInAnyOrder) {
   TempFolder c;
   for (const char* d : {"a", "b"}) fs::create_directory(c.path() / d);
-  const fs::path espera = guion(c.path() / "espera", "while [ ! -f ../b/listo ]; do sleep 0.01; done\necho a\n");
+  const fs::path espera = guion(c.path() / "espera",
+                                "while [ ! -f ../b/listo ] || [ ! -f sigue ]; do sleep 0.01; done\necho a\n");
   const fs::path avisa = guion(c.path() / "avisa", "touch listo\necho b\n");
   MotoresEnMarcha motores;
   motores.arrancar(1, espera, c.path() / "a", 20);
@@ -74,6 +75,7 @@ TEST(MotoresEnMarcha, RunsGoSideBySideAndEndInAnyOrder) {
       orden.push_back(f.id);
       EXPECT_EQ(f.ejecucion.fin, EjecucionMotor::Fin::Terminado);
       EXPECT_EQ(f.ejecucion.salida, f.id == 1 ? "a\n" : "b\n");
+      if (f.id == 2) c.write("a/sigue", "");
     }
   EXPECT_EQ(orden, (std::vector<int>{2, 1}));
 }

@@ -1,10 +1,8 @@
 #include "sequencer/sweep/os_services.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -101,67 +99,6 @@ bool ArchivoFilas::escribir(const std::string& linea) {
 
 void ArchivoFilas::cerrar() {
   if (out_.is_open()) out_.close();
-}
-
-EjecucionMotor EjecutarPrograma(const fs::path& programa, const fs::path& carpeta, double dt,
-                                double esperaMaxima, const std::function<void()>& eventos,
-                                const std::function<bool()>& detener) {
-  EjecucionMotor r;
-  const double inicio = Reloj();
-  QProcess proceso;
-  proceso.setWorkingDirectory(QString::fromStdString(carpeta.string()));
-  proceso.setProcessChannelMode(QProcess::MergedChannels);
-  proceso.setStandardInputFile(QProcess::nullDevice());
-  // The program itself, with no arguments: no shell reads its name.
-  proceso.start(QString::fromStdString(programa.string()), QStringList());
-  if (!proceso.waitForStarted(10000)) {
-    r.fin = EjecucionMotor::Fin::NoArranco;
-    r.salida = proceso.errorString().toStdString();
-    r.duracion = Reloj() - inicio;
-    return r;
-  }
-
-  // Slices of a few milliseconds: the window's events run between them, and the wait
-  // ends within a slice of the process's end.
-  constexpr int kRodaja = 5;  // ms
-  const double limite = std::max(dt, 0.0) + std::max(esperaMaxima, 0.0);
-  bool enMarcha = true;
-  const auto terminar = [&](EjecucionMotor::Fin fin) {
-    if (proceso.state() != QProcess::NotRunning) {
-      proceso.kill();
-      proceso.waitForFinished(5000);
-    }
-    r.fin = fin;
-    r.salida = QString::fromLocal8Bit(proceso.readAll()).toStdString();
-    r.duracion = Reloj() - inicio;
-    return r;
-  };
-  for (;;) {
-    if (eventos) eventos();
-    if (detener && detener()) return terminar(EjecucionMotor::Fin::Detenido);
-    const double transcurrido = Reloj() - inicio;
-    if (enMarcha) {
-      if (proceso.state() == QProcess::NotRunning || proceso.waitForFinished(kRodaja)) {
-        enMarcha = false;
-        continue;
-      }
-      if (Reloj() - inicio > limite) return terminar(EjecucionMotor::Fin::FueraDePlazo);
-    } else {
-      if (transcurrido >= dt) break;
-      const double resta = dt - transcurrido;
-      QThread::msleep(static_cast<unsigned long>(std::clamp(resta * 1000.0, 0.0, double(kRodaja))));
-    }
-  }
-  r.salida = QString::fromLocal8Bit(proceso.readAll()).toStdString();
-  if (proceso.exitStatus() == QProcess::CrashExit) {
-    r.codigoSalida = -1;
-    if (!r.salida.empty() && r.salida.back() != '\n') r.salida += '\n';
-    r.salida += "el proceso terminó de forma anormal";
-  } else {
-    r.codigoSalida = proceso.exitCode();
-  }
-  r.duracion = Reloj() - inicio;
-  return r;
 }
 
 }  // namespace Secuenciador

@@ -1,11 +1,10 @@
-// What the sweep needs of the operating system: the engine started as a program of its
-// own in the working folder, files copied over one another and deleted, result rows
-// written and kept on disk as they come, a clock, and the search for the engine.
+// What the sweep needs of the operating system: files copied over one another and
+// deleted, result rows written and kept on disk as they come, a clock, the search for
+// the engine, and what one engine run came to (the runs themselves: engine_pool.h).
 #pragma once
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,22 +49,11 @@ struct EjecucionMotor {
     Terminado,    // the process ended by itself; see codigoSalida
     NoArranco,    // it could not be started
     FueraDePlazo, // it was still running at the bound and was stopped
-    Detenido,     // a stop was asked for: the process was ended at once
   };
   Fin fin = Fin::Terminado;
   int codigoSalida = 0;
   std::string salida;     // what it wrote on its standard output and error
-  double duracion = 0;    // s, start to the end of the wait
+  double duracion = 0;    // s, from its start to its end
 };
-
-// Starts `programa` with no arguments and no shell in `carpeta`, and returns when at
-// least `dt` seconds have passed and the process has ended; a process still running
-// `esperaMaxima` seconds after `dt` is stopped. `eventos` runs every few milliseconds
-// throughout, so a window stays responsive; `detener`, asked right after it, ends the
-// run at once when it says so: the process is killed and waited for.
-EjecucionMotor EjecutarPrograma(const std::filesystem::path& programa,
-                                const std::filesystem::path& carpeta, double dt,
-                                double esperaMaxima, const std::function<void()>& eventos,
-                                const std::function<bool()>& detener = {});
 
 }  // namespace Secuenciador

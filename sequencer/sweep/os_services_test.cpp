@@ -51,24 +51,4 @@ TEST(ServiciosDelSistema, RowsAreOnDiskAsSoonAsWritten) {
   EXPECT_EQ(c.read("Secuencia.txt"), "LUZ   CANTO   LAMBDA\n20 0,8 0,13134\n");  // still open
 }
 
-TEST(ServiciosDelSistema, ProgramRunsInTheFolderWithoutAShellAndTheWaitIsAtLeastDt) {
-  TempFolder c;
-  // A name a shell would split or expand is run as it stands.
-  const fs::path programa = c.path() / "motor $HOME;x";
-  std::ofstream(programa) << "#!/bin/sh\npwd > donde.txt\necho \"$#\" >> donde.txt\necho fallo >&2\nexit 3\n";
-  fs::permissions(programa, fs::perms::owner_all);
-  int eventos = 0;
-  const double inicio = Reloj();
-  const EjecucionMotor r = EjecutarPrograma(programa, c.path(), 0.2, 5, [&] { ++eventos; });
-  EXPECT_GE(Reloj() - inicio, 0.2);
-  EXPECT_EQ(r.fin, EjecucionMotor::Fin::Terminado);
-  EXPECT_EQ(r.codigoSalida, 3);
-  EXPECT_EQ(r.salida, "fallo\n");
-  EXPECT_EQ(c.read("donde.txt"), fs::canonical(c.path()).string() + "\n0\n");
-  EXPECT_GT(eventos, 10);
-
-  const EjecucionMotor falta = EjecutarPrograma(c.path() / "no-existe", c.path(), 0, 5, {});
-  EXPECT_EQ(falta.fin, EjecucionMotor::Fin::NoArranco);
-}
-
 }  // namespace

@@ -80,6 +80,8 @@ class Barrido : public ::testing::Test {
   void SetUp() override {
     Secuenciador::FijarPancActual(0);
     usar(1);
+    // The suite runs once with one engine run per processor and once with one at a time.
+    if (const char* n = std::getenv("SORVANE_PRUEBA_TRABAJOS")) opciones.trabajos = std::atoi(n);
   }
   void usar(int vanos) {
     plantilla = prueba::plantilla(vanos);
@@ -95,10 +97,10 @@ class Barrido : public ::testing::Test {
   std::vector<std::string> filas(const char* archivo = "Secuencia.txt") const {
     return prueba::lineas(secuencia(archivo));
   }
-  // The template is as it was, and no marker says otherwise.
+  // The template is as it was, and the folder is no sweep's.
   void plantillaIntacta() const {
     EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
-    EXPECT_FALSE(carpeta.exists("SORVANE.PASO"));
+    EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
   }
 
   TempFolder carpeta;
@@ -190,21 +192,6 @@ TEST_F(Barrido, SecondRunMustLeaveItsOwnVerdicts) {
 }
 #endif
 
-// Fault 3: a sweep killed while a step file stood over KAVOR.DAT left the marker; the
-// next sweep puts the template back from KAVOR.BAK before it reads it, and says so.
-TEST_F(Barrido, MarkerOfAKilledSweepBringsTheTemplateBack) {
-  carpeta.write("KAVOR.BAK", plantilla);
-  carpeta.write("KAVOR.DAT", "4 a step file, not the template\n");
-  carpeta.write("SORVANE.PASO", "\n");
-  ventana.rango(1, 1);
-  secuenciar(STAND_IN_SILENT);
-  ASSERT_EQ(ventana.notas.size(), 1u);
-  EXPECT_NE(ventana.notas[0].texto.find("KAVOR.BAK"), std::string::npos);
-  // The sweep went on from the restored template to its first run.
-  EXPECT_NE(ventana.avisos.at(0).texto.find("no dejó kavor.res"), std::string::npos);
-  plantillaIntacta();
-}
-
 // A sweep of more than 5000 steps asks first, with the count and the disk its copies
 // take; one answer "no" and nothing is touched; 5000 steps do not ask.
 TEST_F(Barrido, SweepOfManyStepsAsksFirst) {
@@ -234,14 +221,12 @@ TEST_F(Barrido, SweepOfManyStepsAsksFirst) {
   EXPECT_EQ(ventana.pasos.size(), 1u);  // it ran (the silent engine stops it at once)
 }
 
-// A folder held by another sweep is refused at once: the held folder keeps its marker,
-// its template and its results, and the engineer is told why.
+// A folder held by another sweep is refused at once: the held folder keeps its
+// template and its results, and the engineer is told why.
 TEST_F(Barrido, FolderHeldByAnotherSweepIsRefusedWithNothingTouched) {
   fs::create_directories(secuencia());
   carpeta.write("Secuencia/Secuencia.txt", "filas del otro barrido\n");
-  carpeta.write("SORVANE.PASO", "\n");
-  carpeta.write("KAVOR.BAK", plantilla);
-  carpeta.write("KAVOR.DAT", "el archivo de paso del otro barrido\n");
+  carpeta.write("KAVOR.DAT", "la plantilla del otro barrido\n");
   Secuenciador::CerrojoCarpeta otro;
   ASSERT_EQ(otro.tomar(carpeta.path()), Secuenciador::CerrojoCarpeta::Toma::Tomado);
   ventana.rango(1, 1);
@@ -251,12 +236,13 @@ TEST_F(Barrido, FolderHeldByAnotherSweepIsRefusedWithNothingTouched) {
   EXPECT_NE(ventana.avisos[0].texto.find("Otro barrido está en marcha"), std::string::npos);
   EXPECT_TRUE(ventana.notas.empty());
   EXPECT_TRUE(ventana.pasos.empty());
-  EXPECT_EQ(carpeta.read("KAVOR.DAT"), "el archivo de paso del otro barrido\n");
+  EXPECT_EQ(carpeta.read("KAVOR.DAT"), "la plantilla del otro barrido\n");
   EXPECT_EQ(carpeta.read("Secuencia/Secuencia.txt"), "filas del otro barrido\n");
-  EXPECT_TRUE(carpeta.exists("SORVANE.PASO"));
+  EXPECT_FALSE(carpeta.exists("KAVOR.BAK"));
   otro.soltar();
+  carpeta.write("KAVOR.DAT", plantilla);
   EXPECT_EQ(secuenciar(STAND_IN_SILENT).estado, Estado::DetenidoPorError);  // free again: it runs
-  EXPECT_EQ(ventana.notas.size(), 1u);  // and honours the marker
+  EXPECT_TRUE(carpeta.exists("KAVOR.BAK"));
   plantillaIntacta();
 }
 
@@ -368,11 +354,14 @@ TEST_F(Barrido, StoppedSweepKeepsEveryFinishedRow) {
   EXPECT_TRUE(ventana.avisos.empty());
   plantillaIntacta();
 
+  // A field changed between two steps is read by the next step when the steps run one
+  // after another (side by side, later steps may have read it already).
   prueba::Ventana otra;
   otra.rango(2, 2);
   otra.trasPaso = [](prueba::Ventana& v, int hechos) {
     if (hechos == 2) v.campos[Campo::TxtB] = "x";
   };
+  opciones.trabajos = 1;
   r = Secuenciador::Secuenciar(otra, opciones);
   EXPECT_EQ(r.estado, Estado::DetenidoPorError);
   ASSERT_EQ(otra.avisos.size(), 1u);
@@ -394,15 +383,23 @@ TEST_F(Barrido, SlowEngineIsAwaitedEvenWithNoWait) {
   EXPECT_EQ(prueba::leer(secuencia("Secuencia.txt")), directo);
 }
 
-// Δt is a least wait: a fast engine still waits it out, and the window's events run.
-TEST_F(Barrido, WaitLastsAtLeastDeltaT) {
-  ventana.rango(1, 1);
-  ventana.campos[Campo::TxtDt] = ",15";
-  const auto inicio = std::chrono::steady_clock::now();
-  ASSERT_EQ(secuenciar(REAL_ENGINE).estado, Estado::Completado);
-  const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-  EXPECT_GE(segundos, 2 * 0.15);  // two runs in a design step
-  EXPECT_GT(ventana.eventos, 10);
+// Δt no longer holds a sweep back: the next run starts as soon as an engine has ended.
+// Counted in the window's event slices, which a wait of Δt = 0,5 s after each of the
+// eight runs would raise by some eight hundred.
+TEST_F(Barrido, DeltaTNoLongerHoldsASweepBack) {
+  int eventos[2] = {0, 0};
+  const char* dt[2] = {"0", "0,5"};
+  for (int k = 0; k < 2; ++k) {
+    prueba::Ventana v;
+    v.rango(2, 2);
+    v.campos[Campo::TxtDt] = dt[k];
+    opciones.motor = REAL_ENGINE;
+    opciones.trabajos = 1;
+    Secuenciador::FijarPancActual(0);
+    ASSERT_EQ(Secuenciador::Secuenciar(v, opciones).estado, Estado::Completado);
+    eventos[k] = v.eventos;
+  }
+  EXPECT_LT(eventos[1], eventos[0] + 100) << eventos[0] << " with Δt = 0";
 }
 
 // Short sweeps with the real engine: the files of Secuencia, the template unchanged,

@@ -58,8 +58,8 @@ class Ventana : public Secuenciador::Ventana {
     campos[Campo::TxtPasoLuz] = "1";
     campos[Campo::TxtHini] = "0.8";
     // Both decimal separators, as an engineer may type them.
-    const char* fin[] = {"0.8", "0,9", "1", "1.1", "1,2"};
-    campos[Campo::TxtHfin] = fin[std::min(std::max(cantos, 1), 5) - 1];
+    const char* fin[] = {"0.8", "0,9", "1", "1.1", "1,2", "1.3", "1,4", "1.5"};
+    campos[Campo::TxtHfin] = fin[std::min(std::max(cantos, 1), 8) - 1];
     campos[Campo::TxtPasoH] = "0,1";
     campos[Campo::TxtDt] = "0";
   }

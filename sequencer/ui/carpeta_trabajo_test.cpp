@@ -200,7 +200,7 @@ class CarpetaTrabajoTest : public QObject {
     arrancar(en("."));
     QStringList menus;
     for (QAction* a : principal_->barraMenus()->actions()) menus << a->text().remove('&');
-    QCOMPARE(menus, (QStringList{"Archivo", "Ayuda"}));
+    QCOMPARE(menus, (QStringList{"Archivo", "Resultados", "Ayuda"}));
     QStringList archivo;
     for (QAction* a : principal_->findChild<QMenu*>("MnuArchivo")->actions())
       if (!a->isSeparator()) archivo << a->text().remove('&');

@@ -4,6 +4,7 @@
 // window's command "Gráficos", which opens it from the table already on disk.
 #include <memory>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -165,6 +166,14 @@ class FrmGraficosTest : public QObject {
     auto* lambda = barrido->ventanaGraficos()->findChild<graficos::VistaGrafico*>("lambda");
     QVERIFY(lambda);
     QCOMPARE(lambda->grafico().series[0].puntos, (std::vector<QPointF>{{20, 0.31f}, {21, 0.33f}}));
+
+    // The menu bar's "Resultados > Gráficos del barrido" does the same.
+    barrido->ventanaGraficos()->close();
+    auto* accion = principal.findChild<QAction*>("AccGraficos");
+    QVERIFY(accion);
+    accion->trigger();
+    QVERIFY(barrido->ventanaGraficos()->isVisible());
+    QCOMPARE(avisador_->avisos.size(), 1);
   }
 };
 

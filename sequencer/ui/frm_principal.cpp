@@ -122,6 +122,15 @@ void FrmPrincipal::crearMenus() {
     menuRecientes_->setEnabled(libre && !menuRecientes_->isEmpty());
   });
 
+  // The charts of the last sweep (or of the table already in Secuencia), as the sweep
+  // window's command "Gráficos".
+  QMenu* resultados = barraMenus_->addMenu(QStringLiteral("&Resultados"));
+  resultados->setObjectName(QStringLiteral("MnuResultados"));
+  QAction* graficos = resultados->addAction(QStringLiteral("&Gráficos del barrido"), barrido_, &Frm_1_Vano::abrirGraficos);
+  graficos->setObjectName(QStringLiteral("AccGraficos"));
+  graficos->setToolTip(QStringLiteral("Los gráficos, la tabla y la leyenda del último barrido"));
+  connect(resultados, &QMenu::aboutToShow, this, [this, graficos] { graficos->setEnabled(!barrido_->enSecuencia()); });
+
   QMenu* ayuda = barraMenus_->addMenu(QStringLiteral("A&yuda"));
   ayuda->setObjectName(QStringLiteral("MnuAyuda"));
   ayuda->addAction(QStringLiteral("&Guía de Sorvane"), this, &FrmPrincipal::mostrarGuia)

@@ -244,18 +244,19 @@ class SweepWindowTest : public QObject {
     QVERIFY(boton("CmdSecuenciar")->isEnabled() && !boton("CmdDetener")->isEnabled());
   }
 
-  // The engineer clears "Delta t (seg.)" to type a new wait, and types a letter, during
-  // the sweep: the sweep goes on with the last valid wait (0,25 s after each of the four
-  // engine starts) until a valid one is typed.
+  // The engineer clears "Delta t (seg.)" to type a new bound, and types a letter, during
+  // the sweep: the sweep goes on with the last valid one until a valid one is typed, and
+  // no box interrupts it.
   void deltaTBorradoDuranteLaSecuencia() {
     QTemporaryDir trabajo;
-    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    // An engine that takes 0,2 s a run, so that the sweep lasts while the field is typed.
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), motorFalso(trabajo, "lento", "sleep 0.2\nexec " KAVOR2_PATH));
     rangos("20", "20", "1", "0.8", "0.9", "0.1");
     campo("TxtDt")->setText("0,25");
     QStringList textos;
     QTimer usuario;
     connect(&usuario, &QTimer::timeout, this, [&] {
-      if (!ventana_->enSecuencia() || progreso()->value() < 1 || !textos.isEmpty()) return;
+      if (!ventana_->enSecuencia() || !textos.isEmpty()) return;
       campo("TxtDt")->setFocus();
       campo("TxtDt")->selectAll();
       QTest::keyClick(campo("TxtDt"), Qt::Key_Backspace);
@@ -264,8 +265,6 @@ class SweepWindowTest : public QObject {
       textos << campo("TxtDt")->text();
     });
     usuario.start(1);
-    QElapsedTimer reloj;
-    reloj.start();
     QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
     usuario.stop();
     QCOMPARE(textos, (QStringList{"", "a"}));
@@ -273,7 +272,6 @@ class SweepWindowTest : public QObject {
     QVERIFY(avisador_->avisos.isEmpty());
     QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::Completado);
     QCOMPARE(leer(trabajo.filePath("Secuencia/Secuencia.txt")).count('\n'), 3);
-    QVERIFY2(reloj.elapsed() >= 4 * 250, qPrintable(QString::number(reloj.elapsed())));
   }
 
   // "Detener" while the engine runs: the run is ended at once (this engine would sleep

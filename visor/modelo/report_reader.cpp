@@ -18,6 +18,18 @@ bool isRule(std::string_view t, char c) {
   return !t.empty() && t.find_first_not_of(c) == std::string_view::npos;
 }
 
+// Lines that open a block of their own: a block read line by line by its labels
+// stops at them.
+bool opensBlock(std::string_view t) {
+  static const std::string_view headings[] = {
+      "LUCES Y NUMERO DE TRAMOS DE LOS VANOS", "PROCESO CONSTRUCTIVO",
+      "CARACTERISTICAS MECANICAS DE LAS SECCIONES TIPO", "CARACTERISTICAS DE LOS MATERIALES",
+      "ACCIONES SOBRE LA ESTRUCTURA", "ETAPA EN LA QUE SE COMPLETA CADA VANO", "SITUACION FINAL DE LA ESTRUCTURA"};
+  for (std::string_view h : headings)
+    if (t == h) return true;
+  return startsWith(t, "ETAPA CONSTRUCTIVA NUMERO") || startsWith(trim(t), "*** ERROR");
+}
+
 class ReportParser {
  public:
   ReportParser(std::string_view text, const std::string& file, Model& m)
@@ -389,7 +401,7 @@ void ReportParser::materials() {
   };
   for (; !atEnd(); ++i_) {
     const std::string_view t = cur();
-    if (t == "ACCIONES SOBRE LA ESTRUCTURA" || startsWith(t, "ETAPA")) break;
+    if (opensBlock(t)) break;
     for (const Item& it : items)
       if (labelled(t, it.label, mt.*(it.field), i_)) break;
   }
@@ -415,9 +427,7 @@ void ReportParser::actions() {
   };
   for (; !atEnd(); ++i_) {
     const std::string_view t = cur();
-    if (t == "ETAPA EN LA QUE SE COMPLETA CADA VANO" || startsWith(t, "ETAPA") ||
-        startsWith(t, "SITUACION"))
-      break;
+    if (opensBlock(t)) break;
     if (startsWith(t, "COEFICIENTES DE COMBINACI")) {
       // The Ó of the label is one byte in the engine's code page and two in UTF-8.
       size_t p = std::string_view("COEFICIENTES DE COMBINACI").size();
@@ -947,6 +957,13 @@ StressLimits limitsOf(const Deck& d, bool final) {
 }
 
 void ReportParser::finish() {
+  // A span of 100 m or more prints its length as asterisks; the end of its last
+  // segment, printed with more room, stands for it until a table gives it.
+  for (Span& sp : m_.deck.spans) {
+    if (sp.LUZ.ok()) continue;
+    for (const Segment& sg : m_.deck.segments)
+      if (sg.span == sp.number && sg.segment == sp.NTRAMOS) sp.LUZ = sg.xEnd;
+  }
   const Deck& d = m_.deck;
   for (Stage& s : m_.stages) {
     s.limits = limitsOf(d, s.final);

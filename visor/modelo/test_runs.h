@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +40,15 @@ inline std::vector<std::string> exampleNames() {
   return names;
 }
 
+// The name of a parameterised test over the example decks: the deck's name with
+// only letters, digits and underscores.
+inline std::string exampleTestName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string n = info.param;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}
+
 // A scratch folder, removed at the end of the test.
 class ScratchFolder {
  public:
@@ -45,9 +57,11 @@ class ScratchFolder {
     std::string name = std::string("kavor-modelo-") + info->test_suite_name() + "-" + info->name() + "-" + tag;
     for (char& c : name)
       if (c == '/') c = '_';
-    path_ = fs::temp_directory_path() / name;
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+    // mkdtemp makes the name unique, so that two builds testing at once on one machine
+    // never share a folder.
+    std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch folder " << pattern;
+    path_ = pattern;
   }
   ~ScratchFolder() {
     std::error_code ec;

@@ -1,0 +1,27 @@
+// Any bytes as a run's report and as each of its tables: the results model is built
+// as far as the text allows, with messages, and written as JSON; never a crash, a
+// hang or an access outside the text.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string_view>
+
+#include "visor/modelo/json.h"
+#include "visor/modelo/reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  kavor::modelo::Model m;
+  kavor::modelo::readReport(text, "kavor.res", m);
+  kavor::modelo::readGeom(text, "GEOM.TXT", m);
+  kavor::modelo::readMomentac(text, "MOMENTAC.TXT", m);
+  kavor::modelo::readTrazado(text, "TRAZADO.TXT", m);
+  kavor::modelo::readHipret(text, "HIPRET.TXT", m);
+  kavor::modelo::readPerdidas(text, "PERDIDAS.TXT", m);
+  kavor::modelo::readFallo(text, "FALLO.TXT", m);
+  m.tables.falloState.present = true;
+  kavor::modelo::attachFallo(m);
+  std::ostringstream json;
+  kavor::modelo::writeJson(m, json);
+  return 0;
+}

@@ -1,0 +1,201 @@
+// A sweep with one engine run at a time and with eight side by side leaves the same
+// bytes: every file of Secuencia and of the working folder, the message, the rows kept
+// and the force carried to the next sweep. Also that no scratch folder outlives a
+// sweep, and that Δt no longer holds a sweep back.
+#include "sequencer/sweep/barrido.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "sequencer/sweep/test_window.h"
+#include "sequencer/tests/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Secuenciador::Campo;
+using Secuenciador::Estado;
+
+// Every file under `carpeta`, by its path inside it, with its content.
+std::map<std::string, std::string> contenido(const fs::path& carpeta) {
+  std::map<std::string, std::string> archivos;
+  for (const auto& e : fs::recursive_directory_iterator(carpeta))
+    if (e.is_regular_file()) archivos[fs::relative(e.path(), carpeta).string()] = prueba::leer(e.path());
+  return archivos;
+}
+
+// An environment variable set for the life of the object.
+class Entorno {
+ public:
+  Entorno(const char* nombre, const std::string& valor) : nombre_(nombre) {
+    if (const char* v = std::getenv(nombre)) antes_ = v;
+    ::setenv(nombre, valor.c_str(), 1);
+  }
+  ~Entorno() {
+    if (antes_)
+      ::setenv(nombre_, antes_->c_str(), 1);
+    else
+      ::unsetenv(nombre_);
+  }
+
+ private:
+  const char* nombre_;
+  std::optional<std::string> antes_;
+};
+
+// One sweep in a fresh working folder, with its scratch folders in a temporary folder
+// of its own that must be empty afterwards.
+struct Corrida {
+  TempFolder carpeta, temporal;
+  prueba::Ventana ventana;
+  Secuenciador::Resultado r;
+  float PancTras = 0;
+
+  std::string mensaje() const {
+    std::string t = r.aviso.titulo + "\n" + r.aviso.texto;
+    const std::string ruta = carpeta.path().string();
+    for (std::size_t p; (p = t.find(ruta)) != std::string::npos;) t.replace(p, ruta.size(), "<carpeta>");
+    return t;
+  }
+};
+
+struct Caso {
+  const char* nombre;
+  int vanos;
+  bool lambda;
+  int luces, cantos;  // the range of prueba::Ventana::rango
+  const char* motor;
+  Estado estado;
+  int filas;  // rows expected
+  std::function<void(std::string&)> plantilla = {};
+  std::function<void(Secuenciador::Opciones&)> opciones = {};
+  std::vector<std::pair<const char*, const char*>> entorno = {};
+  std::function<void(const Corrida&)> ademas = {};  // what else the case must show
+};
+
+void correr(const Caso& c, int trabajos, Corrida& corrida) {
+  std::string plantilla = prueba::plantilla(c.vanos);
+  if (c.plantilla) c.plantilla(plantilla);
+  corrida.carpeta.write("KAVOR.DAT", plantilla);
+  // What an earlier sweep or the engineer left: replaced, or kept, the same way.
+  corrida.carpeta.write("kavor.res", "informe de otro barrido\n");
+  corrida.carpeta.write("GEOM.TXT", "tabla de otro barrido\n");
+  corrida.carpeta.write("notas.txt", "notas del ingeniero\n");
+  corrida.ventana.rango(c.luces, c.cantos);
+  corrida.ventana.campos[Campo::TxtDt] = "0,5";
+  Secuenciador::Opciones o;
+  o.NumVanos = c.vanos;
+  o.ModoLambda = c.lambda;
+  o.carpeta = corrida.carpeta.path();
+  o.motor = c.motor;
+  o.trabajos = trabajos;
+  if (c.opciones) c.opciones(o);
+  std::vector<std::unique_ptr<Entorno>> entorno;
+  entorno.push_back(std::make_unique<Entorno>("TMPDIR", corrida.temporal.path().string()));
+  for (const auto& [nombre, valor] : c.entorno) entorno.push_back(std::make_unique<Entorno>(nombre, valor));
+  Secuenciador::FijarPancActual(1234.5f);  // a force left by an earlier sweep
+  corrida.r = Secuenciador::Secuenciar(corrida.ventana, o);
+  corrida.PancTras = Secuenciador::PancActual();
+}
+
+// Rows of a one-span deck whose dead load lifts it: the thin decks, whose own weight
+// does not outweigh it, have a governing moment that hogs, and keep the force of the
+// step before them; the thick ones get a force of their own.
+void cargaMuertaHaciaArriba(std::string& plantilla) {
+  const std::string linea = "3.0 10.0 0.4 20.0 20.0 20.0 0.5";
+  const std::size_t p = plantilla.find(linea);
+  ASSERT_NE(p, std::string::npos);
+  plantilla.replace(p, 3, "-40");
+}
+
+// The rows of a sweep, the values of each as they are written.
+std::vector<std::vector<std::string>> filas(const Corrida& c) {
+  std::vector<std::vector<std::string>> v;
+  const auto l = prueba::lineas(c.carpeta.path() / "Secuencia" / "Secuencia.txt");
+  for (std::size_t k = 1; k < l.size(); ++k) {
+    std::istringstream in(l[k]);
+    v.emplace_back();
+    for (std::string x; in >> x;) v.back().push_back(x);
+  }
+  return v;
+}
+
+// Steps that keep the force of the step before them, among which the first step, which
+// keeps the one left by the earlier sweep; and steps that get a force of their own.
+void conservaLaFuerza(const Corrida& c) {
+  const auto f = filas(c);
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f[0][2], "1234,5");
+  int conservan = 0, propias = 0;
+  for (std::size_t k = 1; k < f.size(); ++k) (f[k][2] == f[k - 1][2] ? conservan : propias)++;
+  EXPECT_GE(conservan, 2);
+  EXPECT_GE(propias, 2);
+}
+
+// Step 7 is told, with its own files; its report is the failed run's.
+void falla7(const Corrida& c) {
+  EXPECT_EQ(c.r.aviso.texto.rfind("Error inesperado en iteración 7, depurar\nSecuencia/KVR_2x1.DAT", 0), 0u)
+      << c.r.aviso.texto;
+  EXPECT_NE(c.r.aviso.texto.find("se esperaba un número"), std::string::npos);
+  EXPECT_TRUE(c.carpeta.read("Secuencia/KVR_2x1.RES") == "*************************************\n");
+  EXPECT_NE(c.r.aviso.texto.find("su informe está en Secuencia/KVR_2x1.RES"), std::string::npos);
+  EXPECT_FALSE(c.carpeta.exists("Secuencia/KVR_2x2.DAT"));
+}
+
+class MismosArchivos : public ::testing::TestWithParam<Caso> {};
+
+TEST_P(MismosArchivos, WhateverTheNumberOfEnginesSideBySide) {
+  const Caso& c = GetParam();
+  Corrida uno, ocho;
+  correr(c, 1, uno);
+  correr(c, 8, ocho);
+
+  EXPECT_EQ(uno.r.estado, c.estado) << uno.mensaje();
+  EXPECT_EQ(uno.r.pasosHechos, c.filas);
+  const std::string tabla = std::string("Secuencia/") + (c.lambda ? "Lambda.txt" : "Secuencia.txt");
+  EXPECT_EQ(prueba::lineas(uno.carpeta.path() / tabla).size(), static_cast<std::size_t>(c.filas + 1));
+  const auto a = contenido(uno.carpeta.path()), b = contenido(ocho.carpeta.path());
+  EXPECT_EQ(a.count("SORVANE.LCK") + a.count("SORVANE.PASO"), 0u);
+  EXPECT_EQ(a.at("KAVOR.DAT"), b.at("KAVOR.DAT"));
+  EXPECT_EQ(a.at("notas.txt"), "notas del ingeniero\n");
+  std::vector<std::string> nombresA, nombresB;
+  for (const auto& [n, _] : a) nombresA.push_back(n);
+  for (const auto& [n, _] : b) nombresB.push_back(n);
+  ASSERT_EQ(nombresA, nombresB);
+  for (const auto& [n, texto] : a) EXPECT_TRUE(texto == b.at(n)) << n << " differs";
+  EXPECT_EQ(uno.r.estado, ocho.r.estado);
+  EXPECT_EQ(uno.r.pasosHechos, ocho.r.pasosHechos);
+  EXPECT_EQ(uno.mensaje(), ocho.mensaje());
+  EXPECT_EQ(uno.PancTras, ocho.PancTras);
+  if (c.ademas) c.ademas(uno);
+  EXPECT_TRUE(fs::is_empty(uno.temporal.path()));
+  EXPECT_TRUE(fs::is_empty(ocho.temporal.path()));
+}
+
+#ifdef REAL_ENGINE
+INSTANTIATE_TEST_SUITE_P(
+    Barridos, MismosArchivos,
+    ::testing::Values(
+        Caso{"un_vano", 1, false, 3, 3, REAL_ENGINE, Estado::Completado, 9},
+        Caso{"dos_vanos", 2, false, 2, 4, REAL_ENGINE, Estado::Completado, 8},
+        Caso{"tres_vanos", 3, false, 2, 3, REAL_ENGINE, Estado::Completado, 6},
+        Caso{"lambda", 2, true, 3, 3, REAL_ENGINE, Estado::Completado, 9},
+        Caso{"fuerza_conservada", 1, false, 2, 5, REAL_ENGINE, Estado::Completado, 10, cargaMuertaHaciaArriba,
+             {}, {}, conservaLaFuerza},
+        Caso{"detenido_tras_la_fila_5", 1, false, 3, 3, REAL_ENGINE, Estado::DetenidoPorUsuario, 5, {},
+             [](Secuenciador::Opciones& o) { o.detenerTrasFila = 5; }},
+        // Steps 7 to 12 are of span 21: every one fails, and step 7 is the one told.
+        Caso{"paso_7_falla_en_su_primera_corrida", 1, false, 2, 6, STAND_IN_FAILS_AT,
+             Estado::DetenidoPorError, 6, {}, {}, {{"STANDIN_LUZ", "21"}}, falla7},
+        Caso{"paso_7_falla_en_su_segunda_corrida", 1, false, 2, 6, STAND_IN_FAILS_AT,
+             Estado::DetenidoPorError, 6, {}, {}, {{"STANDIN_LUZ", "21"}, {"STANDIN_OPCION", "4"}}, falla7}),
+    [](const auto& p) { return std::string(p.param.nombre); });
+#endif
+
+}  // namespace
