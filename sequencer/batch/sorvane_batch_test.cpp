@@ -112,9 +112,10 @@ TEST_F(SorvaneBatch, UsageErrorsAndFieldsThatAllowNoSweepExit2BeforeTouchingAnyt
       {{"--luz", "-5", "10", "5"}, "--luz INI"},
       {{"--luz", "0", "0", "1"}, "--luz INI"},
       {{"--seccion", "12", "14", "5", "0,2"}, "Bcort no puede ser <= 0 ni mayor que B"},
-      {{"--seccion", "12", "8", "5", "0,2"}, "(opción --seccion BV)"},
-      {{"--seccion", "12", "8", "3", "0,9"}, "(opción --seccion HH)"},
-      {{"--h", "0,8", "8", "0,1"}, "(opción --h FIN)"},
+      {{"--seccion", "12", "8", "5", "0,2"}, "--seccion BV: Bv no puede ser <= 0"},
+      {{"--seccion", "12", "8", "3", "0,9"}, "--seccion HH: h ha de ser menor que el canto más pequeño del barrido (--h INI = 0,8)"},
+      {{"--h", "0,8", "8", "0,1"}, "--h FIN: la sección de canto"},
+      {{"--luz", "20", "19,9", "1"}, "--luz FIN: el valor final no puede ser menor que el inicial (--luz INI)"},
       {{"--luz", "20", "30", "0,01", "--h", "0,8", "1,5", "0,01"},
        "El barrido tiene 71071 pasos, más de 5000, y sus copias en Secuencia ocuparán unos 7107 MB"},
   };
@@ -125,6 +126,7 @@ TEST_F(SorvaneBatch, UsageErrorsAndFieldsThatAllowNoSweepExit2BeforeTouchingAnyt
     const Salida s = batch(carpeta.path(), a);
     EXPECT_EQ(s.estado, 2);
     EXPECT_NE(s.err.find(nombra), std::string::npos) << s.err;
+    EXPECT_EQ(s.err.find("Txt"), std::string::npos) << s.err;  // options, not the window's controls
     intacta();
   }
 }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -217,9 +218,11 @@ class SweepWindowTest : public QObject {
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
     campo("TxtDt")->setText("0");
     int pedidoCon = -1;
+    QStringList textos;  // of the progress bar at every step done
+    connect(progreso(), &QProgressBar::valueChanged, this, [&] { textos << progreso()->text(); });
     QTimer usuario;
     connect(&usuario, &QTimer::timeout, this, [&] {
-      if (pedidoCon < 0 && ventana_->enSecuencia() && progreso()->value() >= 2) {
+      if (pedidoCon < 0 && ventana_->enSecuencia() && progreso()->value() >= 4) {
         pedidoCon = progreso()->value();
         QTest::mouseClick(boton("CmdDetener"), Qt::LeftButton);
         QVERIFY(!boton("CmdDetener")->isEnabled());  // asked once
@@ -232,7 +235,13 @@ class SweepWindowTest : public QObject {
     const Secuenciador::Resultado& r = ventana_->ultimoResultado();
     QCOMPARE(r.estado, Secuenciador::Estado::DetenidoPorUsuario);
     QCOMPARE(r.pasosTotal, 165);
-    QVERIFY(pedidoCon >= 2);
+    QVERIFY(pedidoCon >= 4);
+    // The time left shows once three steps have run: the pace of those over the 162 left.
+    QVERIFY2(textos.contains("2 de 165 pasos"), qPrintable(textos.join(" | ")));
+    bool conTiempo = false;
+    for (const QString& t : textos)
+      conTiempo = conTiempo || QRegularExpression("^([3-9]|\\d\\d) de 165 pasos; (quedan unos \\d+ (min \\d\\d )?s|queda alrededor de 1 s)$").match(t).hasMatch();
+    QVERIFY2(conTiempo, qPrintable(textos.join(" | ")));
     // The step running when the stop was asked may still finish; no other does.
     QVERIFY(r.pasosHechos >= pedidoCon && r.pasosHechos <= pedidoCon + 1);
     QVERIFY(avisador_->avisos.isEmpty());
@@ -342,19 +351,21 @@ class SweepWindowTest : public QObject {
   void rangoNoValido_data() {
     QTest::addColumn<QString>("campoMalo");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("zero step") << "TxtPasoLuz" << "0";
-    QTest::newRow("negative step") << "TxtPasoH" << "-0.05";
-    QTest::newRow("last below first") << "TxtLuzFin" << "19";
-    QTest::newRow("no number") << "TxtHini" << "0,8,";
-    QTest::newRow("negative span") << "TxtLuzIni" << "-5";
-    QTest::newRow("Bv over 4 m") << "TxtBv" << "4,5";
-    QTest::newRow("h not below H Inicial") << "Txthh" << "0,8";
-    QTest::newRow("no section at the last depth") << "TxtHfin" << "8";
+    QTest::addColumn<QString>("etiqueta");  // how the box names the field
+    QTest::newRow("zero step") << "TxtPasoLuz" << "0" << "Paso de Luz";
+    QTest::newRow("negative step") << "TxtPasoH" << "-0.05" << "Paso de H";
+    QTest::newRow("last below first") << "TxtLuzFin" << "19" << "Luz Final";
+    QTest::newRow("no number") << "TxtHini" << "0,8," << "H Inicial";
+    QTest::newRow("negative span") << "TxtLuzIni" << "-5" << "Luz Inicial";
+    QTest::newRow("Bv over 4 m") << "TxtBv" << "4,5" << "Bv";
+    QTest::newRow("h not below H Inicial") << "Txthh" << "0,8" << "h";
+    QTest::newRow("no section at the last depth") << "TxtHfin" << "8" << "H Final";
   }
 
   void rangoNoValido() {
     QFETCH(QString, campoMalo);
     QFETCH(QString, texto);
+    QFETCH(QString, etiqueta);
     QTemporaryDir trabajo;
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
     QDir(trabajo.path()).mkdir("Secuencia");
@@ -367,7 +378,8 @@ class SweepWindowTest : public QObject {
     QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::CampoNoValido);
     QCOMPARE(avisador_->avisos.size(), 1);
     QCOMPARE(avisador_->avisos[0].titulo, QString("Sorvane"));
-    QVERIFY2(avisador_->avisos[0].texto.contains(campoMalo), qPrintable(avisador_->avisos[0].texto));
+    QVERIFY2(avisador_->avisos[0].texto.startsWith(etiqueta + ": "), qPrintable(avisador_->avisos[0].texto));
+    QVERIFY2(!avisador_->avisos[0].texto.contains("Txt"), qPrintable(avisador_->avisos[0].texto));
     QCOMPARE(archivos(trabajo.filePath("Secuencia")), QStringList{"anterior.txt"});
     QCOMPARE(archivos(trabajo.path()), QStringList{"KAVOR.DAT"});
     QCOMPARE(QApplication::focusWidget()->objectName(), campoMalo);
