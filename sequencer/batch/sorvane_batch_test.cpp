@@ -296,8 +296,8 @@ TEST_F(SorvaneBatch, CompletedSweepExits0WithOneProgressLinePerStep) {
 }
 
 #ifdef SORVANE_GRAFICOS
-// The charts after a sweep and from its table on disk, with no display and no platform
-// chosen; a sweep without charts needs no GUI platform at all.
+// The charts after the default sweep and from its table on disk, with no display and no
+// platform chosen; a sweep without charts needs no GUI platform at all.
 TEST_F(SorvaneBatch, ChartsAreWrittenWithoutADisplay) {
   const std::vector<std::string> sinPantalla = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
   const std::vector<std::string> barrido = {"--engine", REAL_ENGINE, "--luz", "20", "21", "1", "--h", "0,8", "0.9",
@@ -305,10 +305,12 @@ TEST_F(SorvaneBatch, ChartsAreWrittenWithoutADisplay) {
   Salida s = batch(carpeta.path(), barrido, {"QT_QPA_PLATFORM=ninguna"});
   EXPECT_EQ(s.estado, 0) << s.err;
 
-  std::vector<std::string> conGraficos = barrido;
-  conGraficos.insert(conGraficos.end(), {"--graficos", "graficos"});
-  s = batch(carpeta.path(), conGraficos, sinPantalla);
+  // The default sweep, 11 spans × 15 depths: its summary names every span.
+  s = batch(carpeta.path(), {"--engine", REAL_ENGINE, "--dt", "0", "--graficos", "graficos"}, sinPantalla);
   ASSERT_EQ(s.estado, 0) << s.err;
+  EXPECT_NE(s.out.find("una fila por paso (165 filas)"), std::string::npos) << s.out;
+  for (int luz = 20; luz <= 30; ++luz)
+    EXPECT_NE(s.out.find("\n  Luz " + std::to_string(luz) + " m: "), std::string::npos) << luz;
   const char* nombres[] = {"panc", "cordones", "mapa", "margen"};
   std::map<std::string, std::string> tras;
   for (const char* n : nombres)

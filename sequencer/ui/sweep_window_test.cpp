@@ -211,6 +211,36 @@ class SweepWindowTest : public QObject {
     QCOMPARE(graficosVentana->findChild<graficos::VistaMapa*>("mapa") != nullptr, tabla == "Secuencia.txt");
   }
 
+  // The default sweep of the window (only Delta t at 0): it ends with the summary of its
+  // 11 spans, the CSV beside Secuencia.txt and the charts window on every step.
+  void barridoPorDefecto() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    campo("TxtDt")->setText("0");
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::Completado);
+    QCOMPARE(ventana_->ultimoResultado().pasosHechos, 165);
+
+    const QString resumen = ventana_->findChild<QPlainTextEdit*>("TxtResumen")->toPlainText();
+    QVERIFY2(resumen.contains("Secuencia.txt y Secuencia.csv: una fila por paso (165 filas)"), qPrintable(resumen));
+    QStringList luces;
+    for (const QString& l : resumen.split('\n'))
+      if (l.startsWith("  Luz ")) luces << l.section(' ', 3, 3);
+    QCOMPARE(luces, (QStringList{"20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30"}));
+    QCOMPARE(leer(trabajo.filePath("Secuencia/Secuencia.csv")).count("\r\n"), 166);
+
+    FrmGraficos* g = ventana_->ventanaGraficos();
+    QVERIFY(g && g->isVisible());
+    const auto& panc = g->findChild<graficos::VistaGrafico*>("panc")->grafico();
+    QCOMPARE(panc.series.size(), std::size_t(15));  // 0,8 to 1,5 by 0,05
+    for (const auto& serie : panc.series) QCOMPARE(serie.puntos.size(), std::size_t(11));
+    const graficos::MapaCeldas& mapa = g->findChild<graficos::VistaMapa*>("mapa")->mapa();
+    QCOMPARE(mapa.columnas.size(), std::size_t(11));
+    QCOMPARE(mapa.filas.size(), std::size_t(15));
+    for (int f = 0; f < 15; ++f)
+      for (int c = 0; c < 11; ++c) QVERIFY(mapa.categoria(f, c) >= 0);
+  }
+
   // "Detener" during the default sweep of 165 steps: the sweep ends, keeps its finished
   // rows and puts the template back.
   void detener() {
