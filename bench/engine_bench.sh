@@ -1,16 +1,57 @@
 #!/usr/bin/env bash
-# Times a whole run of kavor2 on a 10-span, 51-section, 9-stage deck (reinforced and
-# prestressed with 20 tendon groups) beside the start of a trivial process.
-# Usage: bench/engine_bench.sh [BUILD_DIR]
+# The engine against its I/O floor: for the two benchmark decks (ten spans, 51
+# control sections, nine stages; reinforced, and prestressed with 20 tendon groups) and
+# the small example decks, kavor2 beside a program that only reads kavor.dat and writes
+# the same bytes to the same files (bench/make_floor.py builds one per deck from the
+# engine's own output). The two run in the deck's folder, in rounds that alternate them
+# (hyperfine, both commands in every round); the ratio of each round's median wall
+# times gives the figure, as the median over the rounds ("cpu": the same with user +
+# system time, which suffers less from a busy machine). Targets: bench decks <= 2,
+# small decks <= 1.5.
+# Usage: bench/engine_bench.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
+rounds=${2:-7}
 engine="$build/bin/kavor2"
 [[ -x "$engine" ]] || { echo "build kavor2 first (cmake --build $build --target kavor2)" >&2; exit 2; }
+command -v hyperfine >/dev/null || { echo "hyperfine is needed" >&2; exit 2; }
 work=$(mktemp -d /tmp/kavor-bench.XXXXXX)
-python3 "$root/bench/make_decks.py" "$work"
-hyperfine -N --warmup 5 --runs 50 \
-  -n trivial-process 'true' \
-  -n rc-10-spans "bash -c 'cd $work/rc && exec $engine'" \
-  -n ps-10-spans-20-groups "bash -c 'cd $work/ps && exec $engine'" \
-  -n bash-start "bash -c 'cd $work/rc && exec true'"
+trap 'rm -rf "$work"' EXIT
+python3 "$root/bench/make_decks.py" "$work/decks"
+decks=(bench:rc bench:ps)
+for d in "$root"/examples/*/kavor.dat; do decks+=("small:$(basename "$(dirname "$d")")"); done
+
+printf '%-22s %-6s %10s %10s %7s %7s %7s\n' deck kind "kavor2 ms" "floor ms" ratio "cpu" target
+for entry in "${decks[@]}"; do
+  kind=${entry%%:*} name=${entry#*:}
+  src="$work/decks/$name/kavor.dat"
+  [[ $kind == small ]] && src="$root/examples/$name/kavor.dat"
+  ref="$work/$name/ref" run="$work/$name/run"
+  mkdir -p "$ref" "$run"
+  cp "$src" "$ref/kavor.dat"
+  cp "$src" "$run/kavor.dat"
+  (cd "$ref" && "$engine" >/dev/null 2>&1) || true
+  python3 "$root/bench/make_floor.py" "$ref" "$work/$name/floor.cpp"
+  c++ -std=c++20 -O2 -static-libstdc++ -static-libgcc "$work/$name/floor.cpp" -o "$work/$name/floor"
+  for k in $(seq "$rounds"); do
+    (cd "$run" && hyperfine -N --warmup 3 --runs 30 --export-json "$work/$name/r$k.json" \
+      -n kavor2 "$engine" -n floor "$work/$name/floor" >/dev/null 2>&1)
+  done
+  # The floor wrote what the engine writes: the same files, byte for byte.
+  for f in "$ref"/*; do cmp -s "$f" "$run/$(basename "$f")" || { echo "$name: $(basename "$f") differs" >&2; exit 1; }; done
+  python3 - "$work/$name" "$rounds" "$name" "$kind" <<'PY'
+import json, statistics, sys
+folder, rounds, name, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+eng, flo, wall, cpu = [], [], [], []
+for k in range(1, rounds + 1):
+    r = {x["command"]: x for x in json.load(open(f"{folder}/r{k}.json"))["results"]}
+    e, f = r["kavor2"], r["floor"]
+    eng.append(e["median"]); flo.append(f["median"])
+    wall.append(e["median"] / f["median"])
+    cpu.append((e["user"] + e["system"]) / (f["user"] + f["system"]))
+target = 2.0 if kind == "bench" else 1.5
+print(f"{name:<22} {kind:<6} {statistics.median(eng)*1e3:10.3f} {statistics.median(flo)*1e3:10.3f} "
+      f"{statistics.median(wall):7.2f} {statistics.median(cpu):7.2f} {target:7.1f}")
+PY
+done

@@ -265,22 +265,19 @@ QChart* construirChart(const Grafico& g) {
     }
   }
 
-  for (const LineaHorizontal& h : g.horizontales) {
+  // Reference lines run from one end of the other axis to the other.
+  auto recta = [&](QPointF desde, QPointF hasta, const QString& nombre, const QPen& pluma) {
     auto* linea = new QLineSeries;
-    linea->append(sx.minimo, h.y);
-    linea->append(sx.maximo, h.y);
-    linea->setName(h.nombre);
-    linea->setPen(lapiz(h.color, 1.2, h.discontinua));
-    anadir(chart, linea, ex, ey, !h.nombre.isEmpty());
-  }
-  for (const LineaVertical& v : g.verticales) {
-    auto* linea = new QLineSeries;
-    linea->append(v.x, sy.minimo);
-    linea->append(v.x, sy.maximo);
-    linea->setName(v.nombre);
-    linea->setPen(lapiz(v.color, 1.0, v.discontinua));
-    anadir(chart, linea, ex, ey, !v.nombre.isEmpty());
-  }
+    linea->append(desde);
+    linea->append(hasta);
+    linea->setName(nombre);
+    linea->setPen(pluma);
+    anadir(chart, linea, ex, ey, !nombre.isEmpty());
+  };
+  for (const LineaHorizontal& h : g.horizontales)
+    recta({sx.minimo, h.y}, {sx.maximo, h.y}, h.nombre, lapiz(h.color, 1.2, h.discontinua));
+  for (const LineaVertical& v : g.verticales)
+    recta({v.x, sy.minimo}, {v.x, sy.maximo}, v.nombre, lapiz(v.color, 1.0, v.discontinua));
   // Many entries do not fit under the plot without cutting their names: beside it.
   int entradas = 0;
   for (const Banda& b : g.bandas) entradas += !b.nombre.isEmpty();

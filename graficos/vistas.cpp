@@ -19,12 +19,16 @@ namespace {
 // A point farther than this from the pointer is not "under" it.
 constexpr double kAlcance = 24.0;
 
-void exportarConDialogo(QWidget* padre, const QString& titulo,
-                        const std::function<bool(const QString&, QString*)>& exportarA) {
-  const QString archivo = pedirArchivoExportacion(padre, titulo);
+// The context menu of a view: its one entry asks for a file and exports to it.
+void menuExportar(QWidget* vista, QPoint donde, const QString& titulo,
+                  const std::function<bool(const QString&, QString*)>& exportarA) {
+  QMenu menu(vista);
+  QAction* accion = menu.addAction(QStringLiteral("Exportar…"));
+  if (menu.exec(donde) != accion) return;
+  const QString archivo = pedirArchivoExportacion(vista, titulo);
   if (archivo.isEmpty()) return;
   QString error;
-  if (!exportarA(archivo, &error)) QMessageBox::warning(padre, QStringLiteral("Exportar"), error);
+  if (!exportarA(archivo, &error)) QMessageBox::warning(vista, QStringLiteral("Exportar"), error);
 }
 
 }  // namespace
@@ -122,10 +126,8 @@ void VistaGrafico::leaveEvent(QEvent* evento) {
 }
 
 void VistaGrafico::contextMenuEvent(QContextMenuEvent* evento) {
-  QMenu menu(this);
-  QAction* accion = menu.addAction(QStringLiteral("Exportar…"));
-  if (menu.exec(evento->globalPos()) == accion)
-    exportarConDialogo(this, grafico_.titulo, [this](const QString& a, QString* e) { return exportar(a, e); });
+  menuExportar(this, evento->globalPos(), grafico_.titulo,
+               [this](const QString& a, QString* e) { return exportar(a, e); });
 }
 
 bool VistaGrafico::exportar(const QString& archivo, QString* error) const {
@@ -168,10 +170,7 @@ void VistaMapa::mouseMoveEvent(QMouseEvent* evento) {
 }
 
 void VistaMapa::contextMenuEvent(QContextMenuEvent* evento) {
-  QMenu menu(this);
-  QAction* accion = menu.addAction(QStringLiteral("Exportar…"));
-  if (menu.exec(evento->globalPos()) == accion)
-    exportarConDialogo(this, mapa_.titulo, [this](const QString& a, QString* e) { return exportar(a, e); });
+  menuExportar(this, evento->globalPos(), mapa_.titulo, [this](const QString& a, QString* e) { return exportar(a, e); });
 }
 
 bool VistaMapa::exportar(const QString& archivo, QString* error) const {

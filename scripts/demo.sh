@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The main job: builds the engine and runs it on a bundled example deck in a scratch
 # folder, then says where the report is and prints the run's summary. Only the engine
-# and kavor-resumen are built (no Qt needed), in a build folder of their own.
+# and kavor-resumen are built (no Qt and no test framework needed: `deps.sh motor`
+# installs a compiler, make and CMake), in a build folder of their own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deck=${1:-ps-three-stage-opt3}
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" motor
 build="$root/build-demo"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVOR_SEQUENCER=OFF -DKAVOR_VISOR_UI=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVOR_SEQUENCER=OFF -DKAVOR_VISOR_UI=OFF \
+  -DKAVOR_TESTS=OFF >/dev/null
 cmake --build "$build" --target kavor2 kavor-resumen -j"$(nproc)" >/dev/null
 if [[ ! -f "$root/examples/$deck/kavor.dat" ]]; then
   echo "no example deck $deck; the decks are: $(ls "$root/examples" | tr '\n' ' ')" >&2

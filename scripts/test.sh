@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build with all tests (engine, sequencer
-# library, console front end and windows), a second build of the engine and the
-# sequencer library under AddressSanitizer and UBSan, and a short fuzz run.
+# library, console front end and windows); what it installs and packages (into scratch
+# folders only); every command of the README and the guides; a second build of the
+# engine and the sequencer library under AddressSanitizer and UBSan; a short fuzz run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -14,6 +15,9 @@ cmake --build "$root/build" -j"$jobs"
 
 echo "== install, desktop entries, man pages and the Debian package"
 bash "$root/scripts/check-install.sh" "$root/build"
+
+echo "== the commands of the README and the guides, as written"
+bash "$root/scripts/check-docs.sh"
 
 echo "== sanitizer build and test"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKAVOR_SANITIZE=ON -DKAVOR_SEQUENCER_UI=OFF -DKAVOR_VISOR_UI=OFF >/dev/null

@@ -112,6 +112,22 @@ for deck in decks:
         else:
             check(data["momentac"] == [], f"{deck}: momentac vacío sin MOMENTAC.TXT")
 
+# A report cut short (at ten places of the two-span deck's report, tables gone): the
+# PDF and the JSON are still written from what was read, the problems go to standard
+# error, nothing crashes.
+source = open(os.path.join(work, "ps-two-span", "kavor.res"), "rb").read()
+for k in range(1, 11):
+    cut = os.path.join(work, f"cortado{k}")
+    os.makedirs(cut)
+    with open(os.path.join(cut, "kavor.res"), "wb") as f:
+        f.write(source[: len(source) * k // 11])
+    for args in (["--pdf", os.path.join(cut, "m.pdf"), cut], ["--json", os.path.join(cut, "m.json"), cut]):
+        r = run([visor] + args, env)
+        check(r.returncode == 0, f"informe cortado {k}/11: {args[0]} termina con 0 ({r.returncode})")
+        check(b"aviso" in r.stderr, f"informe cortado {k}/11: {args[0]} avisa")
+    check(os.path.getsize(os.path.join(cut, "m.pdf")) > 0, f"informe cortado {k}/11: PDF escrito")
+    json.load(open(os.path.join(cut, "m.json"), encoding="utf-8"))
+
 # Exit statuses: no report 1, usage 2; help and version 0.
 empty = os.path.join(work, "vacia")
 os.makedirs(empty)

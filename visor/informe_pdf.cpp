@@ -190,16 +190,10 @@ void resumen(Maquetador& mq, const Model& m) {
   if (checks.filas.empty()) mq.texto(QStringLiteral("El informe no comprueba tensiones (tablero armado u opción sin pretensado)."));
   else mq.tabla(checks);
 
-  Extremo flecha;  // by magnitude
-  for (const Stage& s : m.stages)
-    for (const DeflectionRow& r : s.deflections.rows) {
-      const std::pair<const char*, const Number*> columnas[] = {
-          {"peso propio", &r.PESOPROPIO}, {"p.p. + c. muerta", &r.PPCM}, {"pretensado inicial", &r.PRETINICIAL},
-          {"p.p. + pret. inicial", &r.PPPR}, {"p.p. + c.m. + pret. inicial", &r.PPCMPR}, {"diferida", &r.DIFERIDA}};
-      for (const auto& [nombre, n] : columnas)
-        if (n->ok() && (!flecha.hay || std::fabs(n->value) > std::fabs(flecha.valor)))
-          flecha = Extremo{n->value, true, lugar(s, r.span, r.section) + QStringLiteral(", ") + QString::fromUtf8(nombre)};
-    }
+  Extremo flecha;
+  if (const auto f = largestDeflection(m))
+    flecha = Extremo{f->value->value, true,
+                     lugar(*f->stage, f->row->span, f->row->section) + QStringLiteral(", ") + QString::fromUtf8(f->column)};
   mq.apartado(QStringLiteral("Flecha máxima"));
   if (flecha.hay) mq.texto(QStringLiteral("%1 mm (%2)").arg(num(flecha.valor * 1000.0, 1), flecha.donde));
   else mq.texto(QStringLiteral("El informe no da flechas."));

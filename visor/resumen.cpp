@@ -116,22 +116,9 @@ void prestress(std::ostringstream& o, const Model& m) {
 
 // The largest deflection of the run, any column, by magnitude.
 void deflection(std::ostringstream& o, const Model& m) {
-  const Number* best = nullptr;
-  std::string where;
-  for (const Stage& s : m.stages)
-    for (const DeflectionRow& r : s.deflections.rows) {
-      const std::pair<const char*, const Number*> cols[] = {
-          {"peso propio", &r.PESOPROPIO},   {"peso propio y carga muerta", &r.PPCM},
-          {"pretensado inicial", &r.PRETINICIAL}, {"peso propio y pretensado inicial", &r.PPPR},
-          {"peso propio, carga muerta y pretensado inicial", &r.PPCMPR}, {"diferida", &r.DIFERIDA}};
-      for (const auto& [name, n] : cols)
-        if (n->ok() && (best == nullptr || std::fabs(n->value) > std::fabs(best->value))) {
-          best = n;
-          where = std::string(name) + ", " + stageName(s) + ", vano " + std::to_string(r.span) + ", sección " +
-                  std::to_string(r.section);
-        }
-    }
-  if (best != nullptr) o << "Flecha máxima: " << best->text << " m (" << where << ")\n";
+  if (const auto best = largestDeflection(m))
+    o << "Flecha máxima: " << best->value->text << " m (" << best->column << ", " << stageName(*best->stage) << ", vano "
+      << best->row->span << ", sección " << best->row->section << ")\n";
 }
 
 }  // namespace

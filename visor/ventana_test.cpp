@@ -25,6 +25,7 @@ class VentanaTest : public QObject {
   void muestraCadaDiagramaDeCadaEtapa();
   void valorBajoElPunteroEnLaBarraDeEstado();
   void carpetaSinInforme();
+  void informeCortado();
 
  private:
   std::unique_ptr<prueba::Ejemplos> ejemplos_;
@@ -99,6 +100,34 @@ void VentanaTest::carpetaSinInforme() {
   QVERIFY(!ventana.abrir(vacia.path(), &error));
   QVERIFY2(error.contains(QStringLiteral("kavor.res")), qPrintable(error));
   QCOMPARE(ventana.selectorEtapa()->count(), 0);
+}
+
+// A report cut at any point shows what was read: the stages it reached, each with the
+// diagrams it has, drawn; the cut is among the warnings.
+void VentanaTest::informeCortado() {
+  QFile original(ejemplos_->carpeta(QStringLiteral("ps-three-stage-opt3")) + QStringLiteral("/kavor.res"));
+  QVERIFY(original.open(QIODevice::ReadOnly));
+  const QByteArray texto = original.readAll();
+  for (int k = 1; k <= 6; ++k) {
+    QTemporaryDir dir;
+    QFile cortado(dir.filePath(QStringLiteral("kavor.res")));
+    QVERIFY(cortado.open(QIODevice::WriteOnly));
+    cortado.write(texto.left(texto.size() * k / 7));
+    cortado.close();
+    Ventana ventana;
+    ventana.resize(900, 600);
+    ventana.show();
+    QVERIFY2(ventana.abrir(dir.path()), qPrintable(QString::number(k)));
+    QVERIFY(!ventana.avisos().isEmpty());
+    for (int e = 0; e < ventana.selectorEtapa()->count(); ++e) {
+      ventana.selectorEtapa()->setCurrentIndex(e);
+      for (int d = 0; d < ventana.lista()->count(); ++d) {
+        ventana.lista()->setCurrentRow(d);
+        QVERIFY(!ventana.vista()->chart()->series().isEmpty());
+        QVERIFY(prueba::pixelesDeColor(ventana.vista()->grab().toImage()) > 100);
+      }
+    }
+  }
 }
 
 QTEST_MAIN(VentanaTest)

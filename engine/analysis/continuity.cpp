@@ -79,7 +79,7 @@ void bandSolve(Store& st, TextWriter& res, int n, int mode) {
     }
     for (int m = 1; m <= n; ++m) {
       if (st.FLEX(m, 1) <= 0.0f) {
-        res.write(R"(/ / 5X "***NON POSITIVE STIFFNESS MATRIX**" / 5X "DEGREE OF FREEDOM (DOF)=" I5 / 5X "DIAGONAL MATRIX TERM   =" E15.6)",
+        res.write(R"(/ / 5X "***NON POSITIVE STIFFNESS MATRIX**" / 5X "DEGREE OF FREEDOM (DOF)=" I5 / 5X "DIAGONAL MATRIX TERM   =" E15.6)"_fmt,
                   {m, st.FLEX(m, 1)});
         break;
       }

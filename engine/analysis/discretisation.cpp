@@ -39,7 +39,7 @@ void sectionProperties(Run& run) {
       st.VSUPSC(i, s) = st.VSUP(t);
       st.VINFSC(i, s) = st.VINF(t);
       st.RGSC(i, s) = st.RGIRO(t);
-      geom->write("2(I3 1X) 4(F11.4 1X)",
+      geom->write("2(I3 1X) 4(F11.4 1X)"_fmt,
                   {i, s, st.ASC(i, s), st.ISC(i, s), st.VSUPSC(i, s), -st.VINFSC(i, s)});
     }
   }
@@ -90,10 +90,10 @@ void discretiseDeck(Run& run) {
   sectionProperties(run);
   constructionStages(run.st);
   Store& st = run.st;
-  run.res.write(R"(/ / "ETAPA EN LA QUE SE COMPLETA CADA VANO" / "*************************************" /)");
+  run.res.write(R"(/ / "ETAPA EN LA QUE SE COMPLETA CADA VANO" / "*************************************" /)"_fmt);
   const int nv = std::min(st.NVANOS, MAXVANOS);
   for (int i = 1; i <= nv; ++i) {
-    run.res.write(R"("VANO" I5 8X "ETAPA" I5)", {i, st.ETVANO(i)});
+    run.res.write(R"("VANO" I5 8X "ETAPA" I5)"_fmt, {i, st.ETVANO(i)});
   }
 }
 

@@ -109,6 +109,7 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
       throw FolderError("kavor.dat: no se puede leer " + datPath->string());
     }
     dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(content));
+    dat->setWarningSink([&err](const std::string& aviso) { err << "kavor2: aviso: " << aviso << '\n'; });
     run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr});
     runSequence(*run);
   } catch (const InputError& e) {

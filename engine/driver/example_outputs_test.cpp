@@ -41,17 +41,29 @@ std::map<std::string, std::string> outputs(const fs::path& dir) {
   return files;
 }
 
-// Runs the engine on `deck` in a scratch folder and compares what it leaves there with
-// the files of `expected`.
-void runAndCompare(const std::string& deck, const fs::path& expected, int exitStatus) {
-  const fs::path work = fs::temp_directory_path() / ("kavor-examples-" + std::to_string(::getpid()));
+// Runs the engine on `deck` in the fresh folder `work`: its exit status (-1 when it did
+// not exit), and what it wrote on standard error in `err`.
+int runDeck(const fs::path& work, const std::string& deck, std::string& err) {
+  const fs::path errFile = work.string() + ".err";
   fs::remove_all(work);
   fs::create_directories(work);
   std::ofstream(work / "kavor.dat", std::ios::binary) << deck;
-  const std::string command = "cd '" + work.string() + "' && '" KAVOR2_PATH "' >/dev/null 2>&1";
+  const std::string command =
+      "cd '" + work.string() + "' && '" KAVOR2_PATH "' >/dev/null 2>'" + errFile.string() + "'";
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), exitStatus);
+  err = contents(errFile);
+  fs::remove(errFile);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the engine on `deck` in a scratch folder and compares what it leaves there with
+// the files of `expected`; what it wrote on standard error goes to `err`.
+void runAndCompare(const std::string& deck, const fs::path& expected, int exitStatus,
+                   std::string* err = nullptr) {
+  const fs::path work = fs::temp_directory_path() / ("kavor-examples-" + std::to_string(::getpid()));
+  std::string errText;
+  EXPECT_EQ(runDeck(work, deck, errText), exitStatus);
+  if (err != nullptr) *err = errText;
 
   const auto got = outputs(work), want = outputs(expected);
   fs::remove_all(work);
@@ -79,6 +91,28 @@ int folders(const fs::path& dir) {
 const fs::path kExamples = fs::path(KAVOR_SOURCE_DIR) / "examples";
 const fs::path kExpected = fs::path(KAVOR_SOURCE_DIR) / "engine" / "testing";
 
+// The deck with every run of blanks between two values turned into one comma, the
+// title left as it is: "3 2 1 2 1 21 1" becomes "3,2,1,2,1,21,1", as stored decks have it.
+std::string withCommas(const std::string& deck) {
+  std::string out;
+  std::size_t line = 0;
+  for (std::size_t k = 0; k < deck.size(); ++k) {
+    const char c = deck[k];
+    if (c == '\n') ++line;
+    const bool blank = c == ' ' || c == '\t';
+    if (line == 0 || !blank) {
+      out += c;
+      continue;
+    }
+    std::size_t e = k;
+    while (e < deck.size() && (deck[e] == ' ' || deck[e] == '\t')) ++e;
+    const bool between = !out.empty() && out.back() != '\n' && e < deck.size() && deck[e] != '\n' && deck[e] != '\r';
+    out += between ? std::string(",") : deck.substr(k, e - k);
+    k = e - 1;
+  }
+  return out;
+}
+
 TEST(ExampleDecks, EveryOutputIsAsCommitted) {
   int compared = 0;
   for (const auto& e : fs::directory_iterator(kExamples)) {
@@ -86,12 +120,76 @@ TEST(ExampleDecks, EveryOutputIsAsCommitted) {
     const std::string deck = e.path().filename().string();
     SCOPED_TRACE(deck);
     ASSERT_TRUE(fs::is_directory(kExpected / "expected" / deck)) << "no expected outputs for this example";
-    runAndCompare(contents(e.path() / "kavor.dat"), kExpected / "expected" / deck, 0);
+    std::string err;
+    runAndCompare(contents(e.path() / "kavor.dat"), kExpected / "expected" / deck, 0, &err);
+    EXPECT_EQ(err, "");  // no warning
     ++compared;
   }
   // Every committed folder belongs to a deck that was run.
   EXPECT_EQ(compared, folders(kExpected / "expected"));
   EXPECT_GE(compared, 10);
+}
+
+// Commas are value separators: every example deck written with commas between its values
+// gives the same outputs. Its real records, one a line, end exactly on their line and
+// are read with a warning each; its integer records never warn.
+TEST(ExampleDecks, CommasBetweenValuesGiveTheSameOutputs) {
+  int compared = 0;
+  for (const auto& e : fs::directory_iterator(kExamples)) {
+    if (!fs::is_regular_file(e.path() / "kavor.dat")) continue;
+    const std::string deck = e.path().filename().string();
+    SCOPED_TRACE(deck);
+    const std::string conComas = withCommas(contents(e.path() / "kavor.dat"));
+    const std::size_t linea2 = conComas.find('\n') + 1;
+    ASSERT_NE(conComas.find(',', linea2), std::string::npos);
+    ASSERT_LT(conComas.find(',', linea2), conComas.find('\n', linea2)) << "the general data: 3,2,1,...";
+    std::string err;
+    runAndCompare(conComas, kExpected / "expected" / deck, 0, &err);
+    EXPECT_NE(err.find("kavor2: aviso: kavor.dat, línea "), std::string::npos) << err;
+    EXPECT_NE(err.find("registro \"sección tipo 1\": las comas de"), std::string::npos) << err;
+    // No integer record warns: general data, segments, phases, tendon groups.
+    for (const char* entero : {"datos generales", "registro \"tramos del vano", "secciones tipo de los tramos",
+                               "fases por etapa", "número de grupos de tendones", "cabecera"})
+      EXPECT_EQ(err.find(entero), std::string::npos) << entero << "\n" << err;
+    ++compared;
+  }
+  EXPECT_GE(compared, 10);
+}
+
+// A decimal comma typed by mistake stops the run with the line, the record, what was
+// found and the hint: a span of 25,5 m is no longer read as 25 m, nor shifted materials
+// as other materials, with exit status 0.
+TEST(ExampleDecks, ADecimalCommaStopsTheRunWithAHint) {
+  const std::string deck = contents(kExamples / "ps-one-span" / "kavor.dat");
+  std::vector<std::string> lines;
+  for (std::size_t a = 0, b; a < deck.size(); a = b + 1) {
+    b = deck.find('\n', a);
+    if (b == std::string::npos) b = deck.size();
+    lines.push_back(deck.substr(a, b - a));
+  }
+  const auto joined = [&](std::size_t k, const std::string& line) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) out += (i == k ? line : lines[i]) + "\n";
+    return out;
+  };
+  ASSERT_EQ(lines[2].find(' '), std::string::npos) << "the span line of a one-span deck holds one value";
+  const struct {
+    std::size_t line;
+    std::string text;
+    const char* message;
+  } casos[] = {
+      {2, "25,5", "kavor2: kavor.dat, línea 3, registro \"luces de los vanos\": se encontró \"25,5\", 2 valores "
+                  "donde el registro necesita 1; el separador decimal es el punto: escriba 25.5, no 25,5"},
+      {6, "3,5E6 4000,0 350,0 -0,00025 2,0 1,5", "kavor.dat, línea 7, registro \"hormigón\": se encontró"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.text);
+    const fs::path work = fs::temp_directory_path() / ("kavor-coma-" + std::to_string(::getpid()));
+    std::string err;
+    EXPECT_EQ(runDeck(work, joined(c.line, c.text), err), 1);
+    fs::remove_all(work);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
 }
 
 TEST(ExampleDecks, ARunStoppedByAnInputErrorLeavesWhatItLeft) {

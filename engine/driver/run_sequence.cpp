@@ -25,10 +25,10 @@ namespace {
 void printStageHeader(Run& run) {
   const Store& st = run.st;
   if (st.IETAPA <= st.NETAPAS) {
-    run.res.write(R"(/ / / / "*****************************" / "ETAPA CONSTRUCTIVA NUMERO" I3 / "*****************************" / /)",
+    run.res.write(R"(/ / / / "*****************************" / "ETAPA CONSTRUCTIVA NUMERO" I3 / "*****************************" / /)"_fmt,
                   {st.IETAPA});
   } else {
-    run.res.write(R"(/ / / / "SITUACION FINAL DE LA ESTRUCTURA" / "********************************" / /)");
+    run.res.write(R"(/ / / / "SITUACION FINAL DE LA ESTRUCTURA" / "********************************" / /)"_fmt);
   }
 }
 

@@ -22,23 +22,30 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+const std::vector<std::string>& DiskFolder::entries() const {
+  if (!entries_) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+      names.push_back(it->path().filename().string());
+    if (ec) {
+      throw FolderError("no se puede leer la carpeta " + dir_.string() + ": " + ec.message());
+    }
+    entries_ = std::move(names);
+  }
+  return *entries_;
+}
+
 std::optional<std::filesystem::path> DiskFolder::find(std::string_view name) const {
-  std::vector<std::filesystem::path> matches;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (sameNameIgnoringCase(entry, name)) matches.push_back(it->path());
-  }
-  if (ec) {
-    throw FolderError("no se puede leer la carpeta " + dir_.string() + ": " + ec.message());
-  }
+  std::vector<std::string> matches;
+  for (const std::string& entry : entries())
+    if (sameNameIgnoringCase(entry, name)) matches.push_back(entry);
   if (matches.size() > 1) {
     throw FolderError("en " + dir_.string() + " hay dos archivos con el nombre " + std::string(name) +
-                      ": " + matches[0].filename().string() + " y " +
-                      matches[1].filename().string() + "; deje solo uno de ellos");
+                      ": " + matches[0] + " y " + matches[1] + "; deje solo uno de ellos");
   }
   if (matches.empty()) return std::nullopt;
-  return matches.front();
+  return dir_ / matches.front();
 }
 
 namespace {
@@ -53,8 +60,9 @@ std::string lowerCase(std::string_view name) {
 
 std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
   const std::string key = lowerCase(name);
-  if (!held_.has(key)) created_.emplace_back(name);
-  return held_.create(key);
+  auto [it, isNew] = tables_.try_emplace(key);
+  if (isNew) created_.emplace_back(name);
+  return std::make_unique<TextWriter>(it->second);  // created anew: the writer empties it
 }
 
 std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
@@ -67,21 +75,23 @@ std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
 }
 
 bool DiskFolder::writeTables(std::vector<std::string>& failed) {
-  // One look at the folder for all the names.
+  // The names as the folder spells them, from the one look at it of this run.
   std::vector<std::filesystem::path> paths;
   std::vector<bool> found(created_.size(), false);
   for (const std::string& name : created_) paths.push_back(dir_ / name);
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    for (std::size_t k = 0; k < created_.size(); ++k)
-      if (sameNameIgnoringCase(entry, created_[k])) {
-        paths[k] = it->path();
-        found[k] = true;
-      }
+  try {
+    for (const std::string& entry : entries())
+      for (std::size_t k = 0; k < created_.size(); ++k)
+        if (sameNameIgnoringCase(entry, created_[k])) {
+          paths[k] = dir_ / entry;
+          found[k] = true;
+        }
+  } catch (const FolderError&) {
+    // A folder that cannot be listed: the tables are created under their own names.
   }
   for (std::size_t k = 0; k < created_.size(); ++k) {
-    const std::string text = held_.file(lowerCase(created_[k]));
+    std::string text;
+    tables_.at(lowerCase(created_[k])).renderTo(text);
     // An existing table is written over and cut at its new end: the table of the last
     // run in this folder is about as long, and the file system then frees and
     // allocates no blocks.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,12 +25,13 @@ class DiskFolder : public OutputFolder {
   explicit DiskFolder(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
   // The file of the folder whose name matches `name` without regard to case, or
-  // nothing. Two matching files are an error that names both.
+  // nothing. Two matching files are an error that names both. The folder is looked at
+  // once, the first time: during a run nobody else adds files to it.
   std::optional<std::filesystem::path> find(std::string_view name) const;
 
-  // A side table. Its text is held in memory, replaced whenever its step creates it
-  // anew (the tables are rewritten at every stage), and goes to disk once, with its last
-  // content, through writeTables().
+  // A side table. Its lines are held in memory, replaced whenever its step creates it
+  // anew (the tables are rewritten at every stage), and go to disk once, with the last
+  // content, through writeTables(); only those are rendered.
   std::unique_ptr<TextWriter> create(std::string_view name) override;
 
   // A file written to disk as it grows (the report), replacing the existing one of the
@@ -44,8 +46,11 @@ class DiskFolder : public OutputFolder {
   const std::filesystem::path& dir() const { return dir_; }
 
  private:
+  const std::vector<std::string>& entries() const;
+
   std::filesystem::path dir_;
-  MemoryFolder held_;                 // side tables by lower-case name
+  mutable std::optional<std::vector<std::string>> entries_;  // names in the folder
+  std::map<std::string, RecordedLines> tables_;  // side tables by lower-case name
   std::vector<std::string> created_;  // their names as first given, in order
 };
 

@@ -138,7 +138,7 @@ std::string formatA(std::string_view text, int w) {
 // ---------------------------------------------------------------------------------
 // Format parsing
 
-namespace {
+namespace detail {
 
 struct Item {
   enum class Kind { Literal, Blanks, Slash, I, F, E, A };
@@ -157,6 +157,13 @@ struct ParsedFormat {
   std::vector<Item> items;
   bool hasData = false;
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::Item;
+using detail::ParsedFormat;
 
 // Limits that keep a mistyped format from costing memory or stack; no report layout
 // comes near them.
@@ -314,9 +321,96 @@ const ParsedFormat& parsedFormat(std::string_view format) {
 
 namespace {
 
-// Appends Fw.d to `out` without building intermediate strings, for the values whose
-// scaled magnitude is exact (see printMagnitude); false when the slow path must run.
-bool appendFixedFast(std::string& out, double value, int w, int d) {
+// Two decimal digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of `units` ending just before `end`; returns where they start.
+char* digitsBefore(char* end, unsigned long long units) {
+  while (units >= 4294967296ull) {  // rare: the 64-bit divisions only above 2^32
+    *--end = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  auto small = static_cast<unsigned>(units);
+  while (small >= 100) {
+    const unsigned pair = (small % 100) * 2;
+    small /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (small >= 10) {
+    *--end = kDigitPairs[small * 2 + 1];
+    *--end = kDigitPairs[small * 2];
+  } else {
+    *--end = static_cast<char>('0' + small);
+  }
+  return end;
+}
+
+// The text of a render: lines are put together in a buffer on the stack and go to
+// `out` in large pieces. Positions count the bytes of this render, wherever they are.
+class Output {
+ public:
+  explicit Output(std::string& out) : out_(out), start_(out.size()) {}
+  ~Output() { spill(); }
+
+  std::size_t position() const { return out_.size() - start_ + used_; }
+  // Takes back what was written after `position` (never more than the last line).
+  void cutTo(std::size_t position) {
+    const std::size_t spilled = out_.size() - start_;
+    if (position >= spilled) {
+      used_ = position - spilled;
+    } else {
+      out_.resize(start_ + position);
+      used_ = 0;
+    }
+  }
+  // Room for n bytes at the end, to be written and then committed.
+  char* room(std::size_t n) {
+    if (used_ + n > kSize) spill();
+    return buffer_ + used_;
+  }
+  void commit(std::size_t n) { used_ += n; }
+  void put(char c) {
+    if (used_ == kSize) spill();
+    buffer_[used_++] = c;
+  }
+  void put(std::string_view text) {
+    if (text.size() > kSize / 2) {
+      spill();
+      out_.append(text);
+      return;
+    }
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
+  }
+  void blanks(std::size_t n) {
+    if (n > kSize / 2) {
+      spill();
+      out_.append(n, ' ');
+      return;
+    }
+    std::memset(room(n), ' ', n);
+    used_ += n;
+  }
+
+ private:
+  void spill() {
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+  static constexpr std::size_t kSize = 4096;
+  std::string& out_;
+  std::size_t start_;
+  std::size_t used_ = 0;
+  char buffer_[kSize];
+};
+
+// Fw.d without building intermediate strings, for the values whose scaled magnitude is
+// exact (see printMagnitude); false when the slow path must run.
+bool putFixedFast(Output& out, double value, int w, int d) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   if (w < 1 || w > 60 || d < 0 || d > 9 || !std::isfinite(value)) return false;
   const bool negative = std::signbit(value);
@@ -333,106 +427,119 @@ bool appendFixedFast(std::string& out, double value, int w, int d) {
   unsigned long long units = static_cast<unsigned long long>(scaled);
   const double fraction = scaled - static_cast<double>(units);
   if (fraction > 0.5 || (fraction == 0.5 && (units & 1u) != 0)) ++units;
-  // Digits from the right: d decimals, the point, the integer part.
-  char text[48];
-  int pos = sizeof text;
-  for (int k = 0; k < d; ++k) {
-    text[--pos] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  }
-  text[--pos] = '.';
-  const bool belowOne = units == 0;
-  do {
-    text[--pos] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units != 0);
-  int length = static_cast<int>(sizeof text) - pos;
-  if (negative) ++length;
+  static constexpr unsigned long long kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                                 100000000, 1000000000};
+  unsigned long long whole = units / kTens[d];
+  unsigned long long decimals = units % kTens[d];
+  int wholeDigits = 1;
+  for (unsigned long long t = whole; t >= 10; t /= 10) ++wholeDigits;
+  int length = wholeDigits + 1 + d + (negative ? 1 : 0);
   // The zero before the point of a magnitude below one goes first when the field is
   // narrow, as long as a digit stays.
-  if (length > w && d > 0 && belowOne) {
-    ++pos;
+  if (length > w && d > 0 && whole == 0) {
+    wholeDigits = 0;
     --length;
   }
-  // The field is written in place at the end of the line.
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(w));
-  char* field = out.data() + at;
+  char* field = out.room(static_cast<std::size_t>(w));
   if (length > w) {
     for (int k = 0; k < w; ++k) field[k] = '*';
   } else {
-    for (int k = 0; k < w - length; ++k) field[k] = ' ';
-    if (negative) field[w - length] = '-';
-    char* digits = field + w - (static_cast<int>(sizeof text) - pos);
-    for (int k = pos; k < static_cast<int>(sizeof text); ++k) *digits++ = text[k];
+    // From the right: the decimals, the point, the integer digits, the sign, blanks.
+    char* p = field + w;
+    for (int k = 0; k < d; ++k) {
+      *--p = static_cast<char>('0' + decimals % 10);
+      decimals /= 10;
+    }
+    *--p = '.';
+    for (int k = 0; k < wholeDigits; ++k) {
+      *--p = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    if (negative) *--p = '-';
+    while (p > field) *--p = ' ';
   }
+  out.commit(static_cast<std::size_t>(w));
   return true;
 }
 
-void appendInteger(std::string& out, long long value, int w) {
+void putInteger(Output& out, long long value, int w) {
   if (w < 1 || w > 60) {
-    out += formatI(value, w);
+    out.put(formatI(value, w));
     return;
   }
   char text[24];
-  int pos = sizeof text;
-  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
-  do {
-    text[--pos] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) text[--pos] = '-';
-  const int length = static_cast<int>(sizeof text) - pos;
-  char field[64];
+  char* const end = text + sizeof text;
+  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  char* first = digitsBefore(end, magnitude);
+  if (value < 0) *--first = '-';
+  const auto length = static_cast<int>(end - first);
+  char* field = out.room(static_cast<std::size_t>(w));
   if (length > w) {
     std::memset(field, '*', static_cast<std::size_t>(w));
   } else {
     std::memset(field, ' ', static_cast<std::size_t>(w - length));
-    std::memcpy(field + w - length, text + pos, static_cast<std::size_t>(length));
+    std::memcpy(field + w - length, first, static_cast<std::size_t>(length));
   }
-  out.append(field, static_cast<std::size_t>(w));
+  out.commit(static_cast<std::size_t>(w));
 }
 
-}  // namespace
+void putText(Output& out, std::string_view text, int w) {
+  if (w < 0) {
+    out.put(text);
+  } else if (static_cast<int>(text.size()) >= w) {
+    out.put(text.substr(0, static_cast<std::size_t>(w)));
+  } else {
+    out.blanks(static_cast<std::size_t>(w) - text.size());
+    out.put(text);
+  }
+}
 
-void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count) {
-  const ParsedFormat& parsed = parsedFormat(format);
+void render(std::string& text, std::string_view format, const ParsedFormat& parsed, const Value* values,
+            std::size_t count) {
+  Output out(text);
   std::size_t next = 0;
   // Where the line stood after the last field of the current repeat, while nothing but
   // blanks of that repeat followed it.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t afterField = kNone;
   std::size_t fieldRepeat = 0;  // skipTo of the repeat that field belongs to
+  const Item* const items = parsed.items.data();
+  const std::size_t size = parsed.items.size();
   for (;;) {
-    for (std::size_t at = 0; at < parsed.items.size(); ++at) {
-      const Item& item = parsed.items[at];
+    for (std::size_t at = 0; at < size; ++at) {
+      const Item& item = items[at];
       if (item.isData() && next == count) {
         // A row of a repeat with fewer values than fields ends after its last value
         // (the blanks that follow it inside the repeat are taken back) and the format
         // goes on after the repeat (its line end still counts); elsewhere output ends
         // at the first field left without a value.
         if (item.skipTo > at) {
-          if (afterField != kNone && fieldRepeat == item.skipTo) out.resize(afterField);
+          if (afterField != kNone && fieldRepeat == item.skipTo) out.cutTo(afterField);
           afterField = kNone;
           at = item.skipTo - 1;
           continue;
         }
-        out += '\n';
+        out.put('\n');
         return;
       }
-      if (item.skipTo == 0 || (!item.isData() && item.kind != Item::Kind::Blanks)) afterField = kNone;
-      if (item.isData()) fieldRepeat = item.skipTo;
       switch (item.kind) {
-        case Item::Kind::Literal: out += item.text; break;
-        case Item::Kind::Blanks: out.append(static_cast<std::size_t>(item.w), ' '); break;
-        case Item::Kind::Slash: out += '\n'; break;
+        case Item::Kind::Literal:
+          afterField = kNone;
+          out.put(item.text);
+          break;
+        case Item::Kind::Blanks:
+          if (item.skipTo == 0) afterField = kNone;
+          out.blanks(static_cast<std::size_t>(item.w));
+          break;
+        case Item::Kind::Slash:
+          afterField = kNone;
+          out.put('\n');
+          break;
         case Item::Kind::I: {
           const Value& v = values[next];
           if (v.kind() != Value::Kind::Integer) wrongKind(format, "an integer", next);
-          appendInteger(out, v.integer(), item.w);
-          ++next;
-          afterField = out.size();
+          putInteger(out, v.integer(), item.w);
           break;
         }
         case Item::Kind::F:
@@ -440,31 +547,47 @@ void renderLines(std::string& out, std::string_view format, const Value* values,
           const Value& v = values[next];
           if (v.kind() != Value::Kind::Real) wrongKind(format, "a real", next);
           if (item.kind == Item::Kind::E) {
-            out += formatE(v.real(), item.w, item.d);
-          } else if (!appendFixedFast(out, v.real(), item.w, item.d)) {
-            out += formatF(v.real(), item.w, item.d);
+            out.put(formatE(v.real(), item.w, item.d));
+          } else if (!putFixedFast(out, v.real(), item.w, item.d)) {
+            out.put(formatF(v.real(), item.w, item.d));
           }
-          ++next;
-          afterField = out.size();
           break;
         }
         case Item::Kind::A: {
           const Value& v = values[next];
           if (v.kind() != Value::Kind::Text) wrongKind(format, "a text", next);
-          out += formatA(v.text(), item.w);
-          ++next;
-          afterField = out.size();
+          putText(out, v.text(), item.w);
           break;
         }
       }
+      if (item.isData()) {
+        ++next;
+        fieldRepeat = item.skipTo;
+        afterField = item.skipTo != 0 ? out.position() : kNone;
+      }
     }
-    out += '\n';
+    out.put('\n');
     afterField = kNone;
     if (next == count) return;
     // Values left at the end of the format: start it again on a new line.
     if (!parsed.hasData)
       throw std::invalid_argument("format \"" + std::string(format) + "\" has no field for the values given");
   }
+}
+
+}  // namespace
+
+Format::Format(std::string_view text)
+    : text_(text), parsed_(std::make_unique<ParsedFormat>(FormatParser(text_).parse())) {}
+
+Format::~Format() = default;
+
+void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count) {
+  render(out, format.text(), *format.parsed_, values, count);
+}
+
+void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count) {
+  render(out, format, parsedFormat(format), values, count);
 }
 
 std::vector<std::string> render(std::string_view format, const std::vector<Value>& values) {

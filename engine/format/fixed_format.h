@@ -10,6 +10,9 @@
 // text values (An) are passed through unchanged, as they come from the input file.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +52,42 @@ std::string formatF(double value, int w, int d);
 std::string formatE(double value, int w, int d);
 std::string formatA(std::string_view text, int w);
 
+namespace detail {
+struct ParsedFormat;
+}
+
+// A format parsed once, when it is made. The layouts of the report are written as
+// "..."_fmt (at the end of this header): each literal is parsed the first time it is written and kept for
+// the rest of the program, so that a write neither parses nor looks its format up.
+class Format {
+ public:
+  explicit Format(std::string_view text);  // throws std::invalid_argument when malformed
+  Format(const Format&) = delete;
+  Format& operator=(const Format&) = delete;
+  ~Format();
+  std::string_view text() const { return text_; }
+
+ private:
+  friend void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count);
+  std::string text_;
+  std::unique_ptr<const detail::ParsedFormat> parsed_;
+};
+
+// The characters of a format literal, as a template argument.
+template <std::size_t N>
+struct FormatText {
+  constexpr FormatText(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  char chars[N];
+};
+
 // Renders a whole format into its lines (without line ends, Windows-1252 bytes).
 // Throws std::invalid_argument for a malformed format or a value of the wrong kind
 // for its item (a programming error, never an input error).
 std::vector<std::string> render(std::string_view format, const std::vector<Value>& values);
 
-// The same lines appended to `out`, each ended by LF (what the writers use).
+// The same lines appended to `out`, each ended by LF (what the writers use). A format
+// given as text is parsed once and then found again by its text.
+void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count);
 void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count);
 
 // Shortest decimal text that reads back as the same float ("0.1", "16653.29", "1e-05").
@@ -69,3 +102,14 @@ std::string freeFormLine(const std::vector<Value>& values);
 std::string toWindows1252(std::string_view utf8);
 
 }  // namespace kavor::fmt
+
+namespace kavor {
+
+// "..."_fmt: the format of a literal, parsed the first time it is used.
+template <fmt::FormatText Text>
+const fmt::Format& operator""_fmt() {
+  static const fmt::Format format(std::string_view(Text.chars, sizeof Text.chars - 1));
+  return format;
+}
+
+}  // namespace kavor

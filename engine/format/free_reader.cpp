@@ -14,6 +14,41 @@ namespace {
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Position of the first comma between two digits, or npos.
+std::size_t commaBetweenDigits(std::string_view line) {
+  for (std::size_t i = 1; i + 1 < line.size(); ++i)
+    if (line[i] == ',' && isDigit(line[i - 1]) && isDigit(line[i + 1])) return i;
+  return std::string_view::npos;
+}
+
+// The values of a line up to a slash.
+std::size_t valuesOnLine(std::string_view line) {
+  std::size_t n = 0, p = 0;
+  for (;;) {
+    while (p < line.size() && isSeparator(line[p])) ++p;
+    if (p >= line.size() || line[p] == '/') return n;
+    ++n;
+    while (p < line.size() && !isSeparator(line[p]) && line[p] != '/') ++p;
+  }
+}
+
+// The hint of a decimal comma: "el separador decimal es el punto: escriba 25.5, no 25,5",
+// from the first comma between digits whose left side is a whole number, as a decimal
+// comma's is (in "0.0,16.0" the comma can only be a separator).
+std::string pointHint(std::string_view line) {
+  for (std::size_t comma = 1; comma + 1 < line.size(); ++comma) {
+    if (line[comma] != ',' || !isDigit(line[comma - 1]) || !isDigit(line[comma + 1])) continue;
+    std::size_t a = comma, b = comma + 1;
+    while (a > 0 && isDigit(line[a - 1])) --a;
+    if (a > 0 && !isSeparator(line[a - 1]) && line[a - 1] != '-' && line[a - 1] != '+') continue;
+    while (b < line.size() && isDigit(line[b])) ++b;
+    const std::string before(line.substr(a, comma - a)), after(line.substr(comma + 1, b - comma - 1));
+    return "el separador decimal es el punto: escriba " + before + "." + after + ", no " + before + "," + after +
+           " (la coma separa valores)";
+  }
+  return "el separador decimal es el punto (la coma separa valores)";
+}
+
 // A token as it appears in a message: cut to a readable length, with bytes that are
 // not printable ASCII (NUL, control characters, the upper half of the code page)
 // shown as \xNN so that a binary file gives a readable message.
@@ -214,6 +249,24 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   std::string_view line;
   bool haveLine = false;
   std::size_t p = 0;
+  // The current line holds a comma between digits (at `comma`), and how many values the
+  // record still needed when it was reached.
+  std::size_t comma = std::string_view::npos;
+  std::size_t neededAtLine = 0;
+  bool holdsReals = false;
+  for (const Field& f : fields) holdsReals = holdsReals || f.kind == Field::Kind::Real;
+  const auto decimalComma = [&](std::size_t values, std::string_view why) {
+    throw InputError(where(fileName_, line_) + ", " + recordText() + ": se encontró " + shownText(line) + ", " +
+                     std::to_string(values) + (values == 1 ? " valor" : " valores") + " donde el registro necesita " +
+                     std::to_string(neededAtLine) + std::string(why) + "; " + pointHint(line));
+  };
+  // The record ends on the current line: a comma between digits there is a separator,
+  // which the engineer is told of when the record holds reals.
+  const auto endsHere = [&] {
+    if (comma == std::string_view::npos || !holdsReals || !warn_) return;
+    warn_(where(fileName_, line_) + ", " + recordText() + ": las comas de " + shownText(line) +
+          " se han leído como separadores de valores (el separador decimal es el punto)");
+  };
   // A repeat count "r*c" (or "r*" for r null values) still to be handed out.
   int repeatLeft = 0;
   std::string_view repeatValue;
@@ -237,13 +290,20 @@ void FreeFormatReader::readRecord(std::string_view recordName,
         }
         haveLine = true;
         p = 0;
+        comma = commaBetweenDigits(line);
+        neededAtLine = fields.size() - k;
       }
       while (p < line.size() && isSeparator(line[p])) ++p;
       if (p < line.size()) break;
+      if (comma != std::string_view::npos)
+        decimalComma(valuesOnLine(line), ", y el registro seguiría en la línea siguiente");
       haveLine = false;
     }
     // A slash ends the record; the fields not read keep their values.
-    if (line[p] == '/') return;
+    if (line[p] == '/') {
+      endsHere();
+      return;
+    }
     const std::size_t start = p;
     while (p < line.size() && !isSeparator(line[p]) && line[p] != '/') ++p;
     const std::string_view token = line.substr(start, p - start);
@@ -263,6 +323,12 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     repeatValue = token.substr(star + 1);
     repeatNull = repeatValue.empty();
   }
+
+  if (comma != std::string_view::npos) {
+    while (p < line.size() && isSeparator(line[p])) ++p;
+    if (repeatLeft > 0 || (p < line.size() && line[p] != '/')) decimalComma(valuesOnLine(line), "");
+  }
+  endsHere();
 }
 
 void FreeFormatReader::fail(std::string_view recordName, std::string_view what) const {

@@ -8,12 +8,21 @@
 // conventions of list-directed input are accepted: repeat counts ("3*0.0") and a slash,
 // which ends the record at once and leaves the fields not read as they were.
 //
+// A comma is a value separator, so "25,5" is two values. Where a comma stands between
+// two digits the engineer may have meant a decimal comma: such a line must end its
+// record exactly. If it holds more values than the record still needs, or the record
+// would go on to the next line, the read stops with an error that says the decimal
+// separator is the point; if it ends the record exactly and the record holds reals,
+// the values are taken and a warning goes to the warning sink. Integer records (as
+// "3,0,1,1,1,51,1") and the title never warn.
+//
 // Integer fields take integer numerals only; real fields take any decimal numeral
 // with or without an exponent (E, e, D or d). A real that is not finite in single
 // precision is refused. Every error is an InputError whose text names the file, the
 // line, the record, the field and what was expected and found.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +61,10 @@ class FreeFormatReader {
   // Reads one record into `fields`, in order.
   void readRecord(std::string_view recordName, const std::vector<Field>& fields);
 
+  // Where the warnings go (a decimal comma read as a separator): each in the form of
+  // the reader's errors, without a line end. Without a sink they are dropped.
+  void setWarningSink(std::function<void(const std::string&)> sink) { warn_ = std::move(sink); }
+
   // Number (from 1) of the last line consumed; 0 before the first read.
   int lineNumber() const { return line_; }
   const std::string& fileName() const { return fileName_; }
@@ -66,6 +79,7 @@ class FreeFormatReader {
   std::string content_;
   std::size_t pos_ = 0;
   int line_ = 0;
+  std::function<void(const std::string&)> warn_;
 };
 
 }  // namespace kavor

@@ -402,3 +402,86 @@ TEST(FreeReader, GarbageNeverCrashes) {
 
 }  // namespace
 }  // namespace kavor
+
+namespace kavor {
+namespace {
+
+// A comma between two digits may be a decimal comma: such a line must end its record
+// exactly. Each case reads a record of `reals` reals or `ints` integers from the second
+// line of `content` (the first is the title) and then, if it read, one more integer.
+struct CommaCase {
+  const char* what;
+  std::string content;
+  int reals, ints;
+  const char* error;    // a part of the message; empty: the record reads
+  int warnings;         // when it reads
+};
+
+TEST(FreeReader, CommaBetweenDigitsMustEndItsRecordExactly) {
+  const CommaCase casos[] = {
+      {"span of a one-span deck", "T\n25,5\n7\n", 1, 0,
+       "kavor.dat, línea 2, registro \"R\": se encontró \"25,5\", 2 valores donde el registro necesita 1; "
+       "el separador decimal es el punto: escriba 25.5, no 25,5 (la coma separa valores)", 0},
+      {"materials shifted", "T\n3,5E6 4000,0 350 0,0002 2 1,5\n7\n", 6, 0,
+       "se encontró \"3,5E6 4000,0 350 0,0002 2 1,5\", 10 valores donde el registro necesita 6", 0},
+      {"record going on to the next line", "T\n3,5 4000\n350 2 1 5\n7\n", 6, 0,
+       "línea 2, registro \"R\": se encontró \"3,5 4000\", 3 valores donde el registro necesita 6, y el "
+       "registro seguiría en la línea siguiente; el separador decimal es el punto: escriba 3.5, no 3,5", 0},
+      {"comma line in the middle of a record", "T\n1 2\n3,4\n5 6\n7\n", 6, 0,
+       "línea 3, registro \"R\": se encontró \"3,4\", 2 valores donde el registro necesita 4, y el registro seguiría", 0},
+      {"an integer record holding more", "T\n3,0,1,1,1,51,1,2\n7\n", 0, 7, "8 valores donde el registro necesita 7", 0},
+      {"a repeat count beyond the record", "T\n1,2 3*0\n7\n", 4, 0, "donde el registro necesita 4", 0},
+      {"stored integer record", "T\n3,0,1,1,1,51,1\n7\n", 0, 7, "", 0},
+      {"integer record with a slash", "T\n3,0/\n7\n", 0, 7, "", 0},
+      {"reals that end the record exactly", "T\n25,30\n7\n", 2, 0, "", 1},
+      {"reals ending on the comma line", "T\n1 2\n3,4\n7\n", 4, 0, "", 1},
+      {"reals and a slash", "T\n25,3 /\n7\n", 4, 0, "", 1},
+      {"commas beside blanks are separators", "T\n25, 5\n7\n", 1, 0, "", 0},
+      {"rest of a line without such a comma is ignored", "T\n25 5,\n7\n", 1, 0, "", 0},
+      {"a comma in the title", "LOSA 20,5 M, 2 VANOS\n25\n7\n", 1, 0, "", 0},
+      {"no decimal comma to show", "T\n0.0,16.0 2\n7\n", 2, 0,
+       "3 valores donde el registro necesita 2; el separador decimal es el punto (la coma separa valores)", 0},
+  };
+  for (const CommaCase& c : casos) {
+    SCOPED_TRACE(c.what);
+    FreeFormatReader reader("kavor.dat", c.content);
+    std::vector<std::string> avisos;
+    reader.setWarningSink([&](const std::string& a) { avisos.push_back(a); });
+    reader.readTitle("título");
+    std::vector<float> reales(static_cast<std::size_t>(c.reals), kUnset);
+    std::vector<int> enteros(static_cast<std::size_t>(c.ints), -1);
+    std::vector<Field> campos = realFields(reales);
+    for (std::size_t i = 0; i < enteros.size(); ++i) campos.push_back(intField("I" + std::to_string(i + 1), enteros[i]));
+    const std::string error = errorOf([&] { reader.readRecord("R", campos); });
+    if (*c.error != '\0') {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      continue;
+    }
+    EXPECT_EQ(error, "<no error>");
+    ASSERT_EQ(avisos.size(), static_cast<std::size_t>(c.warnings));
+    if (c.warnings > 0) {
+      EXPECT_NE(avisos[0].find("kavor.dat, línea " + std::to_string(reader.lineNumber()) + ", registro \"R\": las comas de"),
+                std::string::npos) << avisos[0];
+      EXPECT_NE(avisos[0].find("se han leído como separadores de valores (el separador decimal es el punto)"),
+                std::string::npos) << avisos[0];
+    }
+    int siguiente = 0;
+    reader.readRecord("S", {intField("S", siguiente)});
+    EXPECT_EQ(siguiente, 7);
+  }
+
+  // The values of the records that read, as a comma separates them.
+  FreeFormatReader reader("kavor.dat", "3,0,1,1,1,51,1\n25,30\n");
+  int g[7];
+  std::vector<Field> generales;
+  for (int& v : g) generales.push_back(intField("G", v));
+  reader.readRecord("datos generales", generales);
+  EXPECT_EQ(std::vector<int>(g, g + 7), (std::vector<int>{3, 0, 1, 1, 1, 51, 1}));
+  float l1 = 0, l2 = 0;
+  reader.readRecord("luces", {realField("L1", l1), realField("L2", l2)});
+  EXPECT_EQ(l1, 25.0f);
+  EXPECT_EQ(l2, 30.0f);
+}
+
+}  // namespace
+}  // namespace kavor

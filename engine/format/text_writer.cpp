@@ -10,18 +10,92 @@ constexpr std::size_t kBlockSize = 1 << 18;
 
 }  // namespace
 
-TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(file == nullptr) {}
+void RecordedLines::add(const fmt::Format& format, const fmt::Value* values, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (values[k].kind() == fmt::Value::Kind::Text) {  // its characters may not last
+      std::string line;
+      fmt::renderLines(line, format, values, count);
+      addText(line);
+      return;
+    }
+  }
+  entries_.push_back({&format, values_.size(), count});
+  values_.insert(values_.end(), values, values + count);
+}
+
+void RecordedLines::addText(std::string_view bytes) {
+  if (!entries_.empty() && entries_.back().format == nullptr) {
+    entries_.back().count += bytes.size();  // one run of text with the text before
+  } else {
+    entries_.push_back({nullptr, text_.size(), bytes.size()});
+  }
+  text_.append(bytes);
+}
+
+void RecordedLines::clear() {
+  entries_.clear();
+  values_.clear();
+  text_.clear();
+}
+
+void RecordedLines::renderTo(std::string& out) const {
+  for (const Entry& e : entries_) {
+    if (e.format == nullptr) {
+      out.append(text_, e.first, e.count);
+    } else {
+      fmt::renderLines(out, *e.format, values_.data() + e.first, e.count);
+    }
+  }
+}
+
+TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(file == nullptr) {
+  buffer_.reserve(kBlockSize + kBlockSize / 4);  // a block and the lines that pass it
+}
+
+TextWriter::TextWriter(RecordedLines& lines) : record_(&lines) { lines.clear(); }
 
 TextWriter::~TextWriter() { close(); }
 
 void TextWriter::write(std::string_view format, std::initializer_list<fmt::Value> values) {
   if (closed_) return;
+  if (record_ != nullptr) {
+    std::string lines;
+    fmt::renderLines(lines, format, values.begin(), values.size());
+    record_->addText(lines);
+    return;
+  }
   fmt::renderLines(buffer_, format, values.begin(), values.size());
   if (onDisk_ && buffer_.size() >= kBlockSize) flush();
 }
 
 void TextWriter::write(std::string_view format, const std::vector<fmt::Value>& values) {
   if (closed_) return;
+  if (record_ != nullptr) {
+    std::string lines;
+    fmt::renderLines(lines, format, values.data(), values.size());
+    record_->addText(lines);
+    return;
+  }
+  fmt::renderLines(buffer_, format, values.data(), values.size());
+  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+}
+
+void TextWriter::write(const fmt::Format& format, std::initializer_list<fmt::Value> values) {
+  if (closed_) return;
+  if (record_ != nullptr) {
+    record_->add(format, values.begin(), values.size());
+    return;
+  }
+  fmt::renderLines(buffer_, format, values.begin(), values.size());
+  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+}
+
+void TextWriter::write(const fmt::Format& format, const std::vector<fmt::Value>& values) {
+  if (closed_) return;
+  if (record_ != nullptr) {
+    record_->add(format, values.data(), values.size());
+    return;
+  }
   fmt::renderLines(buffer_, format, values.data(), values.size());
   if (onDisk_ && buffer_.size() >= kBlockSize) flush();
 }
@@ -35,6 +109,10 @@ void TextWriter::freeForm(const std::vector<fmt::Value>& values) { line(fmt::fre
 
 void TextWriter::append(std::string_view bytes) {
   if (closed_) return;
+  if (record_ != nullptr) {
+    record_->addText(bytes);
+    return;
+  }
   buffer_.append(bytes);
   if (onDisk_ && buffer_.size() >= kBlockSize) flush();
 }
@@ -55,6 +133,10 @@ bool TextWriter::flush() {
 
 bool TextWriter::close() {
   if (closed_) return !failed_;
+  if (record_ != nullptr) {
+    closed_ = true;
+    return true;
+  }
   const bool ok = flush();
   closed_ = true;
   if (file_ != nullptr) {

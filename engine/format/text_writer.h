@@ -15,12 +15,37 @@
 
 namespace kavor {
 
+// Lines kept as their formats and values and put into text only when asked: a side
+// table that a later stage replaces is then never rendered. Lines whose values hold
+// texts, and lines given as bytes, are kept as text.
+class RecordedLines {
+ public:
+  void add(const fmt::Format& format, const fmt::Value* values, std::size_t count);
+  void addText(std::string_view bytes);
+  void renderTo(std::string& out) const;
+  // Empty again, keeping the memory for the next writing of the same table.
+  void clear();
+
+ private:
+  struct Entry {
+    const fmt::Format* format;  // null: the bytes text_[first, first + count)
+    std::size_t first, count;
+  };
+  std::vector<Entry> entries_;
+  std::vector<fmt::Value> values_;
+  std::string text_;
+};
+
 class TextWriter {
  public:
   // In-memory writer (tests, and the base of the disk writer).
   TextWriter() = default;
   // Writer on an open file, which it owns and closes.
   explicit TextWriter(std::FILE* file);
+  // Writer that records its lines into `lines` (emptied first) instead of rendering
+  // them. Its formats must outlive the record (the "..."_fmt formats live as long as
+  // the program).
+  explicit TextWriter(RecordedLines& lines);
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
   virtual ~TextWriter();
@@ -28,6 +53,8 @@ class TextWriter {
   // Writes a format with its values (see fixed_format.h): every write starts a new line.
   void write(std::string_view format, std::initializer_list<fmt::Value> values = {});
   void write(std::string_view format, const std::vector<fmt::Value>& values);
+  void write(const fmt::Format& format, std::initializer_list<fmt::Value> values = {});
+  void write(const fmt::Format& format, const std::vector<fmt::Value>& values);
   // Writes one line of raw bytes as it stands.
   void line(std::string_view bytes);
   // Writes a free-form line (a leading blank and the values separated by blanks).
@@ -51,6 +78,7 @@ class TextWriter {
 
  private:
   void append(std::string_view bytes);
+  RecordedLines* record_ = nullptr;
   std::FILE* file_ = nullptr;
   std::string buffer_;
   bool onDisk_ = false;

@@ -40,7 +40,7 @@ void readTitle(Run& run) {
   Store& st = run.st;
   const std::string title = run.dat.readTitle("título", 80);
   std::copy_n(title.begin(), sizeof st.TITULO, st.TITULO);
-  run.res.write(R"("*************************************" / / A80 / / "*************************************" / /)",
+  run.res.write(R"("*************************************" / / A80 / / "*************************************" / /)"_fmt,
                 {std::string_view(st.TITULO, sizeof st.TITULO)});
 }
 
@@ -62,14 +62,14 @@ void readGeneralData(Run& run) {
   checkRange(run, record, "NETAPAS", st.NETAPAS, 1, MAXETAPAS);
 
   if (st.CLASE == 0) {
-    run.res.write(R"("OPCION DE CALCULO        " I5 / "PUENTE DE HORMIGON ARMADO" / "NUMERO DE VANOS          " I5 / "NUMERO DE SECCIONES TIPO " I5 / "NUM. SECCIONES DE CONTROL" I5 / "NUM. ETAPAS CONSTRUCTIVAS" I5 /)",
+    run.res.write(R"("OPCION DE CALCULO        " I5 / "PUENTE DE HORMIGON ARMADO" / "NUMERO DE VANOS          " I5 / "NUMERO DE SECCIONES TIPO " I5 / "NUM. SECCIONES DE CONTROL" I5 / "NUM. ETAPAS CONSTRUCTIVAS" I5 /)"_fmt,
                   {st.OPCION, st.NVANOS, st.NTIPOS, st.NSCON, st.NETAPAS});
   } else {
-    run.res.write(R"("OPCION DE CALCULO        " I5 / "PRETENSADO EN CLASE      " I5 / "NUMERO DE VANOS          " I5 / "NUMERO DE SECCIONES TIPO " I5 / "NUM. SECCIONES DE CONTROL" I5 / "NUM. ETAPAS CONSTRUCTIVAS" I5 /)",
+    run.res.write(R"("OPCION DE CALCULO        " I5 / "PRETENSADO EN CLASE      " I5 / "NUMERO DE VANOS          " I5 / "NUMERO DE SECCIONES TIPO " I5 / "NUM. SECCIONES DE CONTROL" I5 / "NUM. ETAPAS CONSTRUCTIVAS" I5 /)"_fmt,
                   {st.OPCION, st.CLASE, st.NVANOS, st.NTIPOS, st.NSCON, st.NETAPAS});
   }
-  if (st.TIPOPUENTE == 1) run.res.write(R"("PUENTE DE CARRETERA" / /)");
-  if (st.TIPOPUENTE == 2) run.res.write(R"("PUENTE DE FERROCARRIL" / /)");
+  if (st.TIPOPUENTE == 1) run.res.write(R"("PUENTE DE CARRETERA" / /)"_fmt);
+  if (st.TIPOPUENTE == 2) run.res.write(R"("PUENTE DE FERROCARRIL" / /)"_fmt);
 }
 
 void readSpansAndSegments(Run& run) {
@@ -119,16 +119,16 @@ void readSpansAndSegments(Run& run) {
     }
   }
 
-  run.res.write(R"("LUCES Y NUMERO DE TRAMOS DE LOS VANOS" / "-------------------------------------")");
+  run.res.write(R"("LUCES Y NUMERO DE TRAMOS DE LOS VANOS" / "-------------------------------------")"_fmt);
   for (int i = 1; i <= n; ++i) {
-    run.res.write(R"("VANO" 1X I2 4X "LUZ" 1X F6.3 4X "NUM. DE TRAMOS DEL VANO" 1X I5)",
+    run.res.write(R"("VANO" 1X I2 4X "LUZ" 1X F6.3 4X "NUM. DE TRAMOS DEL VANO" 1X I5)"_fmt,
                   {i, st.LUZ(i), st.NTRAMOS(i)});
   }
-  run.res.write(R"(/ / "VANO  TRAMO   X-INICIAL    X-FINAL  TIPO SECCION" / "================================================")");
+  run.res.write(R"(/ / "VANO  TRAMO   X-INICIAL    X-FINAL  TIPO SECCION" / "================================================")"_fmt);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= st.NTRAMOS(i); ++j) {
       const float start = j == 1 ? 0.0f : st.XTRAMO(i, j - 1);
-      run.res.write("I2 I8 2(F10.3 2X) I6", {i, j, start, st.XTRAMO(i, j), st.ITIPO(i, j)});
+      run.res.write("I2 I8 2(F10.3 2X) I6"_fmt, {i, j, start, st.XTRAMO(i, j), st.ITIPO(i, j)});
     }
     if (i < n) run.res.line("------------------------------------------------");
   }
@@ -154,10 +154,10 @@ void readConstructionProcess(Run& run) {
                           realField(indexed("XFFASE", e, f), st.XFFASE(e, f))});
     }
   }
-  run.res.write(R"(/ / "PROCESO CONSTRUCTIVO" / "********************" / / "ETAPA  FASE SIMULT.   X-INICIAL    X-FINAL" / "------------------------------------------" /)");
+  run.res.write(R"(/ / "PROCESO CONSTRUCTIVO" / "********************" / / "ETAPA  FASE SIMULT.   X-INICIAL    X-FINAL" / "------------------------------------------" /)"_fmt);
   for (int e = 1; e <= st.NETAPAS; ++e) {
     for (int f = 1; f <= st.NFASES(e); ++f) {
-      run.res.write("I5 5X I5 5X F8.2 3X F8.2", {e, f, st.XIFASE(e, f), st.XFFASE(e, f)});
+      run.res.write("I5 5X I5 5X F8.2 3X F8.2"_fmt, {e, f, st.XIFASE(e, f), st.XFFASE(e, f)});
     }
   }
 }
@@ -185,17 +185,17 @@ void readSectionTypes(Run& run) {
     st.REND(t) = -rg2 / (st.VSUP(t) * st.VINF(t));
   }
 
-  run.res.write(R"(/ / "CARACTERISTICAS MECANICAS DE LAS SECCIONES TIPO" / "***********************************************" /)");
+  run.res.write(R"(/ / "CARACTERISTICAS MECANICAS DE LAS SECCIONES TIPO" / "***********************************************" /)"_fmt);
   for (int t = 1; t <= st.NTIPOS; ++t) {
     const float depth = st.VSUP(t) - st.VINF(t);
-    run.res.write(R"("SECCION TIPO NUMERO:" I5 / "=========================")", {t});
-    run.res.write(R"("AREA:" 10X F10.5)", {st.AREA(t)});
-    run.res.write(R"("INERCIA:" 7X F10.5)", {st.INERCIA(t)});
-    run.res.write(R"("V.SUP:" 9X F10.5)", {st.VSUP(t)});
-    run.res.write(R"("V.INF:" 9X F10.5)", {st.VINF(t)});
-    run.res.write(R"("CANTO:" 9X F10.5)", {depth});
-    run.res.write(R"("RADIO GIRO:" 4X F10.5)", {st.RGIRO(t)});
-    run.res.write(R"("RENDIMIENTO:" 3X F10.5)", {st.REND(t)});
+    run.res.write(R"("SECCION TIPO NUMERO:" I5 / "=========================")"_fmt, {t});
+    run.res.write(R"("AREA:" 10X F10.5)"_fmt, {st.AREA(t)});
+    run.res.write(R"("INERCIA:" 7X F10.5)"_fmt, {st.INERCIA(t)});
+    run.res.write(R"("V.SUP:" 9X F10.5)"_fmt, {st.VSUP(t)});
+    run.res.write(R"("V.INF:" 9X F10.5)"_fmt, {st.VINF(t)});
+    run.res.write(R"("CANTO:" 9X F10.5)"_fmt, {depth});
+    run.res.write(R"("RADIO GIRO:" 4X F10.5)"_fmt, {st.RGIRO(t)});
+    run.res.write(R"("RENDIMIENTO:" 3X F10.5)"_fmt, {st.REND(t)});
   }
 }
 
@@ -225,13 +225,13 @@ void readMaterialsAndActions(Run& run) {
                      {realField("MU", st.MU), realField("KROZ", st.KROZ),
                       realField("GPFAV", st.GPFAV), realField("GPDESF", st.GPDESF)});
 
-  run.res.write(R"(/ / "CARACTERISTICAS DE LOS MATERIALES" / "*********************************" /)");
-  run.res.write(R"("HORMIGON" / "========" / "RESISTENCIA CARACTERISTICA (T/m2)   " F10.2 / "RESISTENCIA A TRACCION     (T/m2)   " F10.2 / "MODULO DE DEFORMACION      (T/m2)   " F10.0 / "RETRACCION FINAL                    " F10.6 / "COEFICIENTE DE FLUENCIA             " F10.2 / /)",
+  run.res.write(R"(/ / "CARACTERISTICAS DE LOS MATERIALES" / "*********************************" /)"_fmt);
+  run.res.write(R"("HORMIGON" / "========" / "RESISTENCIA CARACTERISTICA (T/m2)   " F10.2 / "RESISTENCIA A TRACCION     (T/m2)   " F10.2 / "MODULO DE DEFORMACION      (T/m2)   " F10.0 / "RETRACCION FINAL                    " F10.6 / "COEFICIENTE DE FLUENCIA             " F10.2 / /)"_fmt,
                 {st.FCK, st.FCT, st.EMOD, st.RETRAC, st.FLUENC});
-  run.res.write(R"("ACERO PASIVO" / "============" / "LIMITE ELASTICO (T/m2)   " F10.2 / /)", {st.FYK});
-  run.res.write(R"("ACERO DE PRETENSADO" / "===================" / "LIMITE ELASTICO CONVENCIONAL (T/m2)   " F10.2 / "TENSION DE ROTURA            (T/m2)   " F10.2 / "RELAJACION UNITARIA FINAL             " F10.4 / "FACTOR DE TESADO    (TENSION/FPMAX)   " F10.3 / "AREA DE CADA TENDON           (cm2)   " F10.2 / /)",
+  run.res.write(R"("ACERO PASIVO" / "============" / "LIMITE ELASTICO (T/m2)   " F10.2 / /)"_fmt, {st.FYK});
+  run.res.write(R"("ACERO DE PRETENSADO" / "===================" / "LIMITE ELASTICO CONVENCIONAL (T/m2)   " F10.2 / "TENSION DE ROTURA            (T/m2)   " F10.2 / "RELAJACION UNITARIA FINAL             " F10.4 / "FACTOR DE TESADO    (TENSION/FPMAX)   " F10.3 / "AREA DE CADA TENDON           (cm2)   " F10.2 / /)"_fmt,
                 {st.FPY, st.FPMAX, st.RELAJ, st.FTESADO, st.AREATENDON});
-  run.res.write(R"("COEFICIENTES DE PONDERACION" / "===========================" / "COEF. MINORACION HORMIGON EN ROTURA      " F8.2 / "COEF. MINORACION ACERO EN ROTURA         " F8.2 / "COEF. PRETENSADO FAVORABLE EN SERVICIO   " F8.2 / "COEF. PRETENSADO DESFAVORABLE EN SERVICIO" F8.2 / /)",
+  run.res.write(R"("COEFICIENTES DE PONDERACION" / "===========================" / "COEF. MINORACION HORMIGON EN ROTURA      " F8.2 / "COEF. MINORACION ACERO EN ROTURA         " F8.2 / "COEF. PRETENSADO FAVORABLE EN SERVICIO   " F8.2 / "COEF. PRETENSADO DESFAVORABLE EN SERVICIO" F8.2 / /)"_fmt,
                 {st.GAMMAC, st.GAMMAP, st.GPFAV, st.GPDESF});
 
   run.dat.readRecord("acciones", {realField("CMUERTA", st.CMUERTA), realField("GRADT", st.GRADT),
@@ -241,7 +241,7 @@ void readMaterialsAndActions(Run& run) {
   run.dat.readRecord("coeficientes de combinación",
                      {realField("COEFCOMB(1)", st.COEFCOMB(1)), realField("COEFCOMB(2)", st.COEFCOMB(2)),
                       realField("COEFCOMB(3)", st.COEFCOMB(3))});
-  run.res.write(R"(/ / "ACCIONES SOBRE LA ESTRUCTURA" / "****************************" / "PESO PROPIO (P.ESPECIFICO, T/m3) " F8.2 / "CARGAS MUERTAS (T/ml)            " F8.2 / "GRADIENTE TERMICO (Tsup-Tinf)    " F8.2 / "COEFICIENTES DE COMBINACIÓN      " 3F8.2 / "SOBRECARGA (T/m2)                " F8.2 / "PRIMERA CARGA PUNTUAL CARRO (T.) " F8.2 / "SEGUNDA CARGA PUNTUAL CARRO (T.) " F8.2 / "TERCERA CARGA PUNTUAL CARRO (T.) " F8.2 / "COEF. REPARTO TRANSVERSAL FLEXION" F8.2 / /)",
+  run.res.write(R"(/ / "ACCIONES SOBRE LA ESTRUCTURA" / "****************************" / "PESO PROPIO (P.ESPECIFICO, T/m3) " F8.2 / "CARGAS MUERTAS (T/ml)            " F8.2 / "GRADIENTE TERMICO (Tsup-Tinf)    " F8.2 / "COEFICIENTES DE COMBINACIÓN      " 3F8.2 / "SOBRECARGA (T/m2)                " F8.2 / "PRIMERA CARGA PUNTUAL CARRO (T.) " F8.2 / "SEGUNDA CARGA PUNTUAL CARRO (T.) " F8.2 / "TERCERA CARGA PUNTUAL CARRO (T.) " F8.2 / "COEF. REPARTO TRANSVERSAL FLEXION" F8.2 / /)"_fmt,
                 {2.5f, st.CMUERTA, st.GRADT, st.COEFCOMB(1), st.COEFCOMB(2), st.COEFCOMB(3),
                  st.SOBREC, st.CARRO(1), st.CARRO(2), st.CARRO(3), st.CREPARTO});
 }

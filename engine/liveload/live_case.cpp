@@ -43,12 +43,12 @@ void printEnvelopeRows(Run& run, const SectionTable& mpos, const SectionTable& m
   const Store& st = run.st;
   for (int j = 1; j <= st.NVANOS; ++j) {
     const int N = st.NSECC(j);
-    run.res.write(R"(/ "VANO" I2 5X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "======" /)",
+    run.res.write(R"(/ "VANO" I2 5X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "======" /)"_fmt,
                   {j});
-    run.res.write(R"("M POS " 11(F8.2))", everyFifthSection(mpos, j, N));
-    run.res.write(R"("M NEG " 11(F8.2))", everyFifthSection(mneg, j, N));
-    run.res.write(R"("Q POS " 11(F8.2))", everyFifthSection(vpos, j, N));
-    run.res.write(R"("Q NEG " 11(F8.2) /)", everyFifthSection(vneg, j, N));
+    run.res.write(R"("M POS " 11(F8.2))"_fmt, everyFifthSection(mpos, j, N));
+    run.res.write(R"("M NEG " 11(F8.2))"_fmt, everyFifthSection(mneg, j, N));
+    run.res.write(R"("Q POS " 11(F8.2))"_fmt, everyFifthSection(vpos, j, N));
+    run.res.write(R"("Q NEG " 11(F8.2) /)"_fmt, everyFifthSection(vneg, j, N));
   }
 }
 

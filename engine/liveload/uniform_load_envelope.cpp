@@ -69,7 +69,7 @@ void uniformLoadEnvelope(Run& run) {
     }
   }
 
-  run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DE LA SOBRECARGA" / "========================================")");
+  run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DE LA SOBRECARGA" / "========================================")"_fmt);
   printEnvelopeRows(run, st.MSCPOS, st.MSCNEG, st.VSCPOS, st.VSCNEG);
 }
 

@@ -98,7 +98,7 @@ void vehicleEnvelope(Run& run) {
     }
   }
 
-  run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DEL CARRO" / "=================================")");
+  run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DEL CARRO" / "=================================")"_fmt);
   printEnvelopeRows(run, st.MCARROMAX, st.MCARROMIN, st.VCARROMAX, st.VCARROMIN);
 
   // Later load cases start without point loads.

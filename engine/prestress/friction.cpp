@@ -69,14 +69,14 @@ void forceRatio(Store& st, int g) {
 
 void printBlock(Run& run) {
   const Store& st = run.st;
-  run.res.write(R"(/ / "FUERZA DE PRETENSADO" / "====================" / "COEFICIENTE DE ROZAMIENTO EN CURVA (MU)=" F8.4 / "COEFICIENTE DE ROZAMIENTO PARASITO  (K)=" F8.4 / /)",
+  run.res.write(R"(/ / "FUERZA DE PRETENSADO" / "====================" / "COEFICIENTE DE ROZAMIENTO EN CURVA (MU)=" F8.4 / "COEFICIENTE DE ROZAMIENTO PARASITO  (K)=" F8.4 / /)"_fmt,
                 {st.MU, st.KROZ});
   for (int k = 1; k <= st.NGRUP; ++k) {
     const int g = st.LGRUP(st.IETAPA, k);
-    run.res.write(R"("GRUPO DE TENDONES NUMERO" I3 / "---------------------------")", {g});
+    run.res.write(R"("GRUPO DE TENDONES NUMERO" I3 / "---------------------------")"_fmt, {g});
     for (int j = 1; j <= st.NVANOS; ++j) {
       if (j < st.VANOINI(g) || j > st.VANOFIN(g)) continue;
-      run.res.write(R"("VANO" I3 / "=======" / 13X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "-----------------------------------------------------------------------------------------------" /)",
+      run.res.write(R"("VANO" I3 / "=======" / 13X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "-----------------------------------------------------------------------------------------------" /)"_fmt,
                     {j});
       std::vector<fmt::Value> abscissa, eccentricity, aboveSoffit, ratio;
       for (int s = 1; s <= st.NSECC(j); s += 5) {
@@ -87,10 +87,10 @@ void printBlock(Run& run) {
         aboveSoffit.emplace_back(covered ? height : 0.0f);
         ratio.emplace_back(covered ? st.FPRET(j, s, g) : 0.0f);
       }
-      run.res.write(R"("ABSCISA " 1X 11(F6.3 2X))", abscissa);
-      run.res.write(R"("EXCENTR." 1X 11(F6.3 2X))", eccentricity);
-      run.res.write(R"("D.FONDO " 1X 11(F6.3 2X))", aboveSoffit);
-      run.res.write(R"("F.PRET. " 1X 11(F6.3 2X) /)", ratio);
+      run.res.write(R"("ABSCISA " 1X 11(F6.3 2X))"_fmt, abscissa);
+      run.res.write(R"("EXCENTR." 1X 11(F6.3 2X))"_fmt, eccentricity);
+      run.res.write(R"("D.FONDO " 1X 11(F6.3 2X))"_fmt, aboveSoffit);
+      run.res.write(R"("F.PRET. " 1X 11(F6.3 2X) /)"_fmt, ratio);
     }
   }
 }

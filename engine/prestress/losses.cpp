@@ -244,27 +244,27 @@ void hyperstaticTotals(Run& run) {
 
   // Initial hyperstatic moment of group 1 per unit force, for the sequencer.
   auto hipret = run.folder.create("HIPRET.TXT");
-  hipret->write(R"(" VANO   SECCION   MOMHIPINI")");
+  hipret->write(R"(" VANO   SECCION   MOMHIPINI")"_fmt);
   for (int j = 1; j <= st.NVANOS; ++j)
     for (int s = 1; s <= st.NSECC(j); ++s)
-      hipret->write("I3 5X I3 4X F12.5", {j, s, st.MHU0(j, s, 1)});
+      hipret->write("I3 5X I3 4X F12.5"_fmt, {j, s, st.MHU0(j, s, 1)});
   hipret->close();
 
   auto printPart = [&](const RealT2<MAXVANOS, MAXSECC>& moment,
                        const RealT2<MAXVANOS, MAXSECC>& shear) {
     for (int j = 1; j <= st.NVANOS; ++j) {
       run.res.write(
-          R"("VANO " I3 7X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "========")",
+          R"("VANO " I3 7X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "========")"_fmt,
           {j});
-      run.res.write(R"("MOM. HIP" 11(F8.2))", everyFifthSection(moment, j, st.NSECC(j)));
-      run.res.write(R"("CORT.HIP" 11(F8.2) /)", everyFifthSection(shear, j, st.NSECC(j)));
+      run.res.write(R"("MOM. HIP" 11(F8.2))"_fmt, everyFifthSection(moment, j, st.NSECC(j)));
+      run.res.write(R"("CORT.HIP" 11(F8.2) /)"_fmt, everyFifthSection(shear, j, st.NSECC(j)));
     }
   };
   run.res.write(
-      R"(/ / / / "ESFUERZOS HIPERESTATICOS DE PRETENSADO INICIALES" / "=============================================== " /)");
+      R"(/ / / / "ESFUERZOS HIPERESTATICOS DE PRETENSADO INICIALES" / "=============================================== " /)"_fmt);
   printPart(st.MHT0, st.VHT0);
   run.res.write(
-      R"(/ / / / "ESFUERZOS HIPERESTATICOS DE PRETENSADO DIFERIDOS" / "================================================" /)");
+      R"(/ / / / "ESFUERZOS HIPERESTATICOS DE PRETENSADO DIFERIDOS" / "================================================" /)"_fmt);
   printPart(st.MHTD, st.VHTD);
 }
 

@@ -17,11 +17,11 @@ constexpr float kSteelModulus = 2.0e7f;  // T/m2
 void writeTrazado(Run& run, int hypotheses) {
   const Store& st = run.st;
   auto file = run.folder.create("TRAZADO.TXT");
-  file->write(R"("VANO" 3X "SECCION" 3X "TRAZADO")");
+  file->write(R"("VANO" 3X "SECCION" 3X "TRAZADO")"_fmt);
   for (int h = 1; h <= hypotheses; ++h)
     for (int j = 1; j <= st.NVANOS; ++j)
       for (int s = 1; s <= st.NSECC(j); ++s)
-        file->write("3X I3 5X I3 2X 1X F10.3", {j, s, st.EXCEN(j, s, 1)});
+        file->write("3X I3 5X I3 2X 1X F10.3"_fmt, {j, s, st.EXCEN(j, s, 1)});
   file->close();
 }
 
@@ -34,7 +34,7 @@ bool groupOneCarries(const Store& st, int j, int s) {
 void spanOfHypothesis(Run& run, int h, int j, float tensileLimit) {
   Store& st = run.st;
   const int t = st.IETAPA;
-  run.res.write(R"("-------------------------------------------------------------------------------")");
+  run.res.write(R"("-------------------------------------------------------------------------------")"_fmt);
   SectionForce force[MAXSECC + 1];
   int leftOut = 0;
   for (int s = 1; s <= st.NSECC(j); ++s) {
@@ -50,18 +50,18 @@ void spanOfHypothesis(Run& run, int h, int j, float tensileLimit) {
       st.SPANCH(h) = s;
     }
     if (force[s].PANCL > force[s].Pmax) {
-      run.res.write(R"(/ " ATENCION: FISURACION PRODUCIDA POR EXCESO DE PRETENSADO" / " HIPOTESIS" I3 "  VANO" I3 "  SECCION" I3)",
+      run.res.write(R"(/ " ATENCION: FISURACION PRODUCIDA POR EXCESO DE PRETENSADO" / " HIPOTESIS" I3 "  VANO" I3 "  SECCION" I3)"_fmt,
                     {h, j, s});
     }
   }
   if (leftOut > 0) {
-    run.res.write(R"(" AVISO:" I3 " SECCIONES CONSTRUIDAS DEL VANO" I3 " SIN TENDON DEL GRUPO 1: NO SE CALCULAN")",
+    run.res.write(R"(" AVISO:" I3 " SECCIONES CONSTRUIDAS DEL VANO" I3 " SIN TENDON DEL GRUPO 1: NO SE CALCULAN")"_fmt,
                   {leftOut, j});
   }
   for (int s = 1; s <= st.NSECC(j); s += 5) {
     if (!sectionBuilt(st, j, s, t) || !groupOneCarries(st, j, s)) continue;
     const SectionForce& r = force[s];
-    run.res.write("I4 I6 I10 2X 4(F13.3)", {h, j, s, r.PMINIMA, r.PERDDIF, r.PINST, r.PANCL});
+    run.res.write("I4 I6 I10 2X 4(F13.3)"_fmt, {h, j, s, r.PMINIMA, r.PERDDIF, r.PINST, r.PANCL});
   }
 }
 
@@ -88,7 +88,7 @@ void designGroupOne(Run& run, int hypotheses) {
 void requiredForce(Run& run) {
   Store& st = run.st;
   if (st.OPCION != 4) {
-    run.res.write(R"(/ / "FUERZA DE PRETENSADO NECESARIA" / "==============================" / "HIPOT.  VANO   SECCION      PMINIMA     PERD.DIF        PINST     PANCL" / "===============================================================================")");
+    run.res.write(R"(/ / "FUERZA DE PRETENSADO NECESARIA" / "==============================" / "HIPOT.  VANO   SECCION      PMINIMA     PERD.DIF        PINST     PANCL" / "===============================================================================")"_fmt);
     st.EP = kSteelModulus;
     const float tensileLimit = st.CLASE == 1 ? 0.0f : st.FCT;
     const bool finalSituation = st.IETAPA == st.NETAPAS + 1;
@@ -114,10 +114,10 @@ void requiredForce(Run& run) {
 
 void printRequiredForceTable(Run& run) {
   const Store& st = run.st;
-  run.res.write(R"(/ / / / "FUERZA DE PRETENSADO EN ANCLAJES NECESARIA" / "EN CADA HIPOTESIS DE COMBINACION DE ACCIONES" / / "HIPOTESIS  VANO  SECCION   PMINIMO" /)");
+  run.res.write(R"(/ / / / "FUERZA DE PRETENSADO EN ANCLAJES NECESARIA" / "EN CADA HIPOTESIS DE COMBINACION DE ACCIONES" / / "HIPOTESIS  VANO  SECCION   PMINIMO" /)"_fmt);
   const int hypotheses = std::clamp(st.NHIP, 0, MAXHIP);
   for (int h = 1; h <= hypotheses; ++h) {
-    run.res.write("/ 2X I3 6X I3 5X I3 3X F9.2", {h, st.JPANCH(h), st.SPANCH(h), st.PANCH(h)});
+    run.res.write("/ 2X I3 6X I3 5X I3 3X F9.2"_fmt, {h, st.JPANCH(h), st.SPANCH(h), st.PANCH(h)});
   }
 }
 

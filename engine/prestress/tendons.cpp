@@ -63,13 +63,13 @@ void readGroup(Run& run, int k) {
 void echoBlock(Run& run) {
   const Store& st = run.st;
   const int t = st.IETAPA;
-  run.res.write(R"("DEFINICION GEOMETRICA DEL PRETENSADO" / "====================================" / /)");
+  run.res.write(R"("DEFINICION GEOMETRICA DEL PRETENSADO" / "====================================" / /)"_fmt);
   for (int k = 1; k <= st.NGRUP; ++k) {
     const int g = st.LGRUP(t, k);
-    run.res.write(R"("GRUPO DE TENDONES NUMERO" I3 "  NUMERACION GLOBAL" I3 " IND.TESADO=" I3 / "================================================================" / "VANO" 2X "XINIC." 2X "EX.ORIGEN" 2X "EX.PTO.MIN." 2X "EX.FINAL" 2X "X-INFLEX.1" 2X "X-MINIMO" 2X "X-INFLEX.2" 2X "XFINAL" / "----------------------------------------------------------------------------------------" /)",
+    run.res.write(R"("GRUPO DE TENDONES NUMERO" I3 "  NUMERACION GLOBAL" I3 " IND.TESADO=" I3 / "================================================================" / "VANO" 2X "XINIC." 2X "EX.ORIGEN" 2X "EX.PTO.MIN." 2X "EX.FINAL" 2X "X-INFLEX.1" 2X "X-MINIMO" 2X "X-INFLEX.2" 2X "XFINAL" / "----------------------------------------------------------------------------------------" /)"_fmt,
                   {k, g, st.ITESADO(g)});
     for (int j = st.VANOINI(g); j <= st.VANOFIN(g); ++j) {
-      run.res.write("I2 F8.3 F11.3 F13.3 F10.3 F12.3 F10.3 F12.3 F10.3",
+      run.res.write("I2 F8.3 F11.3 F13.3 F10.3 F12.3 F10.3 F12.3 F10.3"_fmt,
                     {j, st.XINIC(j, g), st.EXORIG(j, g), st.EXMIN(j, g), st.EXFIN(j, g),
                      st.XINF1(j, g), st.XMIN(j, g), st.XINF2(j, g), st.XFIN(j, g)});
     }

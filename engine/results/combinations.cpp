@@ -47,7 +47,7 @@ void writeMomentTable(Run& run, float psi1, float psi2) {
   file->line("Vano, Sec.Control, PP, CM, T, SC+, SC-, Carro+, Carro-");
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
-      file->write(R"(I3 1X I3 1X 7(1X F11.3))",
+      file->write(R"(I3 1X I3 1X 7(1X F11.3))"_fmt,
                   {j, n, 10.0f * st.MCOMB(j, n, kSelfWeight), 10.0f * st.MTOT(j, n, 2),
                    10.0f * st.MTOT(j, n, 3), 10.0f * st.MTOT(j, n, 4), 10.0f * st.MTOT(j, n, 5),
                    10.0f * st.MTOT(j, n, 6), 10.0f * st.MTOT(j, n, 7)});

@@ -9,7 +9,7 @@ namespace kavor {
 
 void printDeflectionTable(Run& run) {
   const Store& st = run.st;
-  run.res.write(R"(/ / / / "DEFORMADA DE LA ESTRUCTURA" / "==========================" / "VANO" 1X "SECCION" 1X "PESO PROPIO" 1X "P.P+C.MUERTA" 1X "PRET.INICIAL" 1X "P.P+PR.INIC." 1X "P.P+C.M+PR.INIC." 1X "FLECHA DIFERIDA")");
+  run.res.write(R"(/ / / / "DEFORMADA DE LA ESTRUCTURA" / "==========================" / "VANO" 1X "SECCION" 1X "PESO PROPIO" 1X "P.P+C.MUERTA" 1X "PRET.INICIAL" 1X "P.P+PR.INIC." 1X "P.P+C.M+PR.INIC." 1X "FLECHA DIFERIDA")"_fmt);
   for (int j = 1; j <= st.NVANOS; ++j) {
     if (st.ETVANO(j) > st.IETAPA) continue;  // not completed yet: no deflection of its own
     run.res.line(std::string(96, '_'));
@@ -21,7 +21,7 @@ void printDeflectionTable(Run& run) {
       // initial and the final prestress.
       const float longTerm =
           (1.0f + st.FLUENC) * (permanent + (initialPrestress + st.FLEPD(j, n)) / 2.0f);
-      run.res.write(R"(I3 I6 4X 6(F10.5 3X))",
+      run.res.write(R"(I3 I6 4X 6(F10.5 3X))"_fmt,
                     {j, n, selfWeight, permanent, initialPrestress, initialPrestress + selfWeight,
                      initialPrestress + permanent, longTerm});
     }

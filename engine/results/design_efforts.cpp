@@ -81,15 +81,15 @@ void designEfforts(Run& run) {
 
 void printDesignEfforts(Run& run) {
   const Store& st = run.st;
-  run.res.write(R"(/ / / / "========================================" / "ESFUERZOS DE CALCULO PARA COMPROBACION Y" / "DIMENSIONAMIENTO DE LA SECCION EN ROTURA" / "========================================" /)");
+  run.res.write(R"(/ / / / "========================================" / "ESFUERZOS DE CALCULO PARA COMPROBACION Y" / "DIMENSIONAMIENTO DE LA SECCION EN ROTURA" / "========================================" /)"_fmt);
   for (int j = 1; j <= st.NVANOS; ++j) {
     const int N = st.NSECC(j);
-    run.res.write(R"("VANO" I2 5X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11")",
+    run.res.write(R"("VANO" I2 5X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11")"_fmt,
                   {j});
-    run.res.write(R"("Md POS" 11(F8.2))", everyFifthSection(st.MDPOS, j, N));
-    run.res.write(R"("Md NEG" 11(F8.2))", everyFifthSection(st.MDNEG, j, N));
-    run.res.write(R"("Qd POS" 11(F8.2))", everyFifthSection(st.QDPOS, j, N));
-    run.res.write(R"("Qd NEG" 11(F8.2) /)", everyFifthSection(st.QDNEG, j, N));
+    run.res.write(R"("Md POS" 11(F8.2))"_fmt, everyFifthSection(st.MDPOS, j, N));
+    run.res.write(R"("Md NEG" 11(F8.2))"_fmt, everyFifthSection(st.MDNEG, j, N));
+    run.res.write(R"("Qd POS" 11(F8.2))"_fmt, everyFifthSection(st.QDPOS, j, N));
+    run.res.write(R"("Qd NEG" 11(F8.2) /)"_fmt, everyFifthSection(st.QDNEG, j, N));
   }
 }
 

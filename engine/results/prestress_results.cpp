@@ -34,20 +34,20 @@ void effortsWithHyperstatics(Run& run, int H) {
   for (int j = 1; j <= st.NVANOS; ++j) {
     run.res.write(std::string(R"("VANO " I2 )") + kColumnNumbers + R"( / "=======")", {j});
     for (int h = 1; h <= H; ++h) {
+      // The label, blank included, is a text value of the row.
       auto row = [&](const char* label, const RealT3<MAXVANOS, MAXSECC, MAXHIP>& effort,
                      const RealT2<MAXVANOS, MAXSECC>& hyperstatic, bool last) {
-        std::vector<fmt::Value> values{h};
+        std::vector<fmt::Value> values{h, label};
         for (const fmt::Value& v : everyFifthSection(st.NSECC(j), [&](int s) {
                return effort(j, s, h) + hyperstatic(j, s);
              }))
           values.push_back(v);
-        run.res.write(std::string(R"("H" I2 1X ")") + label + R"( " 11(F8.2))" + (last ? " /" : ""),
-                      values);
+        run.res.write(last ? R"("H" I2 1X A 11(F8.2) /)"_fmt : R"("H" I2 1X A 11(F8.2))"_fmt, values);
       };
-      row("M.MX.", st.MSMAX, st.MHT0, false);
-      row("M.MN.", st.MSMIN, st.MHT0, false);
-      row("Q.MX.", st.VSMAX, st.VHT0, false);
-      row("Q.MN.", st.VSMIN, st.VHT0, true);
+      row("M.MX. ", st.MSMAX, st.MHT0, false);
+      row("M.MN. ", st.MSMIN, st.MHT0, false);
+      row("Q.MX. ", st.VSMAX, st.VHT0, false);
+      row("Q.MN. ", st.VSMIN, st.VHT0, true);
     }
   }
 }
@@ -67,10 +67,10 @@ void reactions(Run& run, int H) {
   run.res.write(
       R"(/ / / / "REACCIONES EN LOS APOYOS" / "************************" / )"
       R"("HIPOTESIS" 3X "APOYO" 4X "REACCION CARGAS" 4X "RHIP. PRETENSADO" 5X "REACCION TOTAL" / )"
-      R"("===========================================================================")");
+      R"("===========================================================================")"_fmt);
   for (int h = 1; h <= H; ++h)
     for (int m = 1; m <= st.NVANOS + 1; ++m)
-      run.res.write("I5 5X I5 3(7X F13.6)",
+      run.res.write("I5 5X I5 3(7X F13.6)"_fmt,
                     {h, m, st.RCOMB(m, h), st.RHP(m), st.RCOMB(m, h) + st.RHP(m)});
 }
 
@@ -86,8 +86,10 @@ void stressBlock(Run& run, int h, const char* title, const HypothesisTable& topI
                       std::string(123, '-') + "\"",
                   {j});
     auto row = [&](const char* label, const HypothesisTable& stress) {
-      run.res.write(std::string("\"") + label + R"(" 11(F8.2))",
-                    everyFifthSection(st.NSECC(j), [&](int s) { return stress(j, s, h); }));
+      std::vector<fmt::Value> values{label};
+      for (const fmt::Value& v : everyFifthSection(st.NSECC(j), [&](int s) { return stress(j, s, h); }))
+        values.push_back(v);
+      run.res.write(R"(A 11(F8.2))"_fmt, values);
     };
     row("SIG SUP.INS. ", topIns);
     row("SIG INF.INS. ", bottomIns);
@@ -100,7 +102,7 @@ void stresses(Run& run, int H) {
   const Store& st = run.st;
   for (int h = 1; h <= H; ++h) {
     run.res.write(R"(/ / / / "===============================" / "TENSIONES A CORTO Y LARGO PLAZO" / )"
-                  R"("HIPOTESIS DE CARGA NUMERO" I6 / "===============================")",
+                  R"("HIPOTESIS DE CARGA NUMERO" I6 / "===============================")"_fmt,
                   {h});
     stressBlock(run, h, "TENSIONES DEBIDAS A MOMENTOS MAXIMOS", st.STSMAX, st.STIMAX, st.STSMAXD,
                 st.STIMAXD);
@@ -128,13 +130,13 @@ void checkStresses(Run& run, int H, const char* kind, bool tension, double short
           const double limit = i < 2 ? shortTerm : longTerm;
           const double value = stress[i];
           if (tension ? value > limit : value < limit) {
-            run.res.write(R"("HIPOTESIS DE CARGA" I3 2X "VANO" I3 "SECCION" I3 "TENSION" F10.2)",
+            run.res.write(R"("HIPOTESIS DE CARGA" I3 2X "VANO" I3 "SECCION" I3 "TENSION" F10.2)"_fmt,
                           {h, j, s, stress[i]});
             exceeded = true;
           }
         }
       }
-  if (!exceeded) run.res.write(R"("NINGUNO" /)");
+  if (!exceeded) run.res.write(R"("NINGUNO" /)"_fmt);
   if (run.fallo) run.fallo->freeForm({exceeded ? -1 : 0});
 }
 
@@ -181,11 +183,11 @@ void serviceEfforts(Run& run) {
   for (int j = 1; j <= st.NVANOS; ++j) {
     run.res.write(R"(/ / "VANO NUMERO" I3 / "==============" / )"
                   R"("HIPOTESIS" 3X "MOM.MAX" 5X "MOM.MIN" 5X "CORT.MAX" 4X "CORT.MIN" / )"
-                  R"("--------------------------------------------------------")",
+                  R"("--------------------------------------------------------")"_fmt,
                   {j});
     for (int h = 1; h <= H; ++h)
       for (int s = 1; s <= st.NSECC(j); s += 5)
-        run.res.write("I5 2X F12.2 F12.2 1X F12.2 F12.2",
+        run.res.write("I5 2X F12.2 F12.2 1X F12.2 F12.2"_fmt,
                       {h, st.MSMAX(j, s, h), st.MSMIN(j, s, h), st.VSMAX(j, s, h),
                        st.VSMIN(j, s, h)});
   }
@@ -204,8 +206,8 @@ void adoptedPrestress(Run& run) {
   }
   run.perdidas = run.folder.create("PERDIDAS.TXT");
   run.perdidas->write(
-      R"("VANO SECCION          ABCISA       PANC              PINI         PINF")");
-  run.res.write(R"("1")");
+      R"("VANO SECCION          ABCISA       PANC              PINI         PINF")"_fmt);
+  run.res.write(R"("1")"_fmt);
 
   const float tendonArea = st.ATENDON * 1000000.0f;  // mm2
   for (int k = 1; k <= st.NGRUP; ++k) {
@@ -220,12 +222,12 @@ void adoptedPrestress(Run& run) {
         R"("SE REQUIEREN " I3 " TENDONES DE " F8.0 " mm2" / "TENSION INICIAL " F11.2 " Kp/mm2" / )"
         R"("ALARGAMIENTO DURANTE EL TESADO" F8.0 " mm." / / )"
         R"("VANO  SECCION   DIST.ORIGEN   F.PRET.INICIAL    F.PRET.FINAL  F.NEUTRAL." / )"
-        R"("------------------------------------------------------------------------" /)",
+        R"("------------------------------------------------------------------------" /)"_fmt,
         {g, st.PANC(g), st.NTEND(g), tendonArea, initialStress, elongationMm});
     for (int j = firstGroupSpan(st, g); j <= lastGroupSpan(st, g); ++j)
       for (int s = 1; s <= st.NSECC(j); s += 5) {
         if (!groupCovers(st, g, j, s)) continue;
-        run.res.write("I3 I8 1X F12.2 1X F12.2 1X F12.2 1X F12.2",
+        run.res.write("I3 I8 1X F12.2 1X F12.2 1X F12.2 1X F12.2"_fmt,
                       {j, s, sectionAbscissa(st, j, s), st.PANC(g) * st.FPRET(j, s, g),
                        st.PFIN(j, s, g), st.PTES(j, s, g)});
       }
@@ -239,7 +241,7 @@ void adoptedPrestress(Run& run) {
   for (int j = firstGroupSpan(st, g); j <= lastGroupSpan(st, g); ++j)
     for (int s = 1; s <= st.NSECC(j); ++s) {
       if (!groupCovers(st, g, j, s)) continue;
-      run.perdidas->write("I3 I8 3X F12.2 2X F12.2 6X F12.2 2X F12.2",
+      run.perdidas->write("I3 I8 3X F12.2 2X F12.2 6X F12.2 2X F12.2"_fmt,
                           {j, s, sectionAbscissa(st, j, s), 10.0f * st.PANC(g),
                            10.0f * st.PANC(g) * st.FPRET(j, s, g), 10.0f * st.PFIN(j, s, g)});
     }

@@ -1,5 +1,7 @@
 #include "sequencer/batch/console_window.h"
 
+#include "sequencer/batch/command_line.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -13,6 +15,8 @@ std::string VentanaConsola::texto(Secuenciador::Campo campo) const {
   const auto it = textos_.find(campo);
   return it == textos_.end() ? Secuenciador::TextoPorDefecto(campo) : it->second;
 }
+
+std::string VentanaConsola::nombreCampo(Secuenciador::Campo campo) const { return OpcionDeCampo(campo); }
 
 void VentanaConsola::mostrarPaso(const Secuenciador::PasoActual& paso) {
   std::fprintf(stderr, "luz %s, canto %s: paso %d de %d\n", paso.luz.c_str(), paso.canto.c_str(),

@@ -16,6 +16,8 @@ class VentanaConsola : public Secuenciador::Ventana {
   explicit VentanaConsola(std::map<Secuenciador::Campo, std::string> textos);
 
   std::string texto(Secuenciador::Campo campo) const override;
+  // The option that sets the field ("--luz FIN"), as the console's messages name it.
+  std::string nombreCampo(Secuenciador::Campo campo) const override;
   void mostrarPaso(const Secuenciador::PasoActual& paso) override;
   void mostrarSeccion(const Secciones::SectionTexts& textos) override;
   void mostrarProgreso(int hechos, int total) override;

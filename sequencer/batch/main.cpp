@@ -38,10 +38,10 @@ int uso(const std::string& porque) {
 // The five result fields of "Comprobar sección", one a line as the window shows them.
 int comprobarSeccion(const Batch::Orden& orden, Batch::VentanaConsola& ventana) {
   const std::optional<float> H = Util::LeerNumero(*orden.comprobarH);
-  if (!H) return uso("--comprobar (TxtH): \"" + *orden.comprobarH + "\" no es un número");
+  if (!H) return uso("--comprobar: \"" + *orden.comprobarH + "\" no es un número");
   std::optional<Secuenciador::CampoErroneo> error;
   const auto d = Secuenciador::LeerDimensiones(ventana, &error);
-  if (!d) return uso(Batch::OpcionDeCampo(error->campo) + " (" + error->texto + ")");
+  if (!d) return uso(error->texto);  // names the option
   const Secciones::SectionResult s = Secciones::CalcularSeccion(*d, *H);
   if (!s.ok) {
     std::fprintf(stderr, "sorvane-batch: la sección no existe: %s\n", s.error.c_str());
@@ -138,13 +138,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "barrido completo: %d pasos\n", r.pasosHechos);
       return kCompletado;
     case Secuenciador::Estado::CampoNoValido:
-      // avisar() has shown the field's message; name the option that sets it.
-      for (int c = 0; c <= static_cast<int>(Secuenciador::Campo::Txthh); ++c) {
-        const auto campo = static_cast<Secuenciador::Campo>(c);
-        if (r.campo == Secuenciador::NombreCampo(campo))
-          std::fprintf(stderr, "(opción %s)\n", Batch::OpcionDeCampo(campo).c_str());
-      }
-      return kUso;
+      return kUso;  // avisar() has shown the message, which names the option
     case Secuenciador::Estado::Rechazado:
       return kUso;  // avisar() or confirmar() has said why
     case Secuenciador::Estado::DetenidoPorUsuario: {

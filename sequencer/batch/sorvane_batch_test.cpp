@@ -112,9 +112,10 @@ TEST_F(SorvaneBatch, UsageErrorsAndFieldsThatAllowNoSweepExit2BeforeTouchingAnyt
       {{"--luz", "-5", "10", "5"}, "--luz INI"},
       {{"--luz", "0", "0", "1"}, "--luz INI"},
       {{"--seccion", "12", "14", "5", "0,2"}, "Bcort no puede ser <= 0 ni mayor que B"},
-      {{"--seccion", "12", "8", "5", "0,2"}, "(opción --seccion BV)"},
-      {{"--seccion", "12", "8", "3", "0,9"}, "(opción --seccion HH)"},
-      {{"--h", "0,8", "8", "0,1"}, "(opción --h FIN)"},
+      {{"--seccion", "12", "8", "5", "0,2"}, "--seccion BV: Bv no puede ser <= 0"},
+      {{"--seccion", "12", "8", "3", "0,9"}, "--seccion HH: h ha de ser menor que el canto más pequeño del barrido (--h INI = 0,8)"},
+      {{"--h", "0,8", "8", "0,1"}, "--h FIN: la sección de canto"},
+      {{"--luz", "20", "19,9", "1"}, "--luz FIN: el valor final no puede ser menor que el inicial (--luz INI)"},
       {{"--luz", "20", "30", "0,01", "--h", "0,8", "1,5", "0,01"},
        "El barrido tiene 71071 pasos, más de 5000, y sus copias en Secuencia ocuparán unos 7107 MB"},
   };
@@ -125,6 +126,7 @@ TEST_F(SorvaneBatch, UsageErrorsAndFieldsThatAllowNoSweepExit2BeforeTouchingAnyt
     const Salida s = batch(carpeta.path(), a);
     EXPECT_EQ(s.estado, 2);
     EXPECT_NE(s.err.find(nombra), std::string::npos) << s.err;
+    EXPECT_EQ(s.err.find("Txt"), std::string::npos) << s.err;  // options, not the window's controls
     intacta();
   }
 }
@@ -294,8 +296,8 @@ TEST_F(SorvaneBatch, CompletedSweepExits0WithOneProgressLinePerStep) {
 }
 
 #ifdef SORVANE_GRAFICOS
-// The charts after a sweep and from its table on disk, with no display and no platform
-// chosen; a sweep without charts needs no GUI platform at all.
+// The charts after the default sweep and from its table on disk, with no display and no
+// platform chosen; a sweep without charts needs no GUI platform at all.
 TEST_F(SorvaneBatch, ChartsAreWrittenWithoutADisplay) {
   const std::vector<std::string> sinPantalla = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
   const std::vector<std::string> barrido = {"--engine", REAL_ENGINE, "--luz", "20", "21", "1", "--h", "0,8", "0.9",
@@ -303,10 +305,12 @@ TEST_F(SorvaneBatch, ChartsAreWrittenWithoutADisplay) {
   Salida s = batch(carpeta.path(), barrido, {"QT_QPA_PLATFORM=ninguna"});
   EXPECT_EQ(s.estado, 0) << s.err;
 
-  std::vector<std::string> conGraficos = barrido;
-  conGraficos.insert(conGraficos.end(), {"--graficos", "graficos"});
-  s = batch(carpeta.path(), conGraficos, sinPantalla);
+  // The default sweep, 11 spans × 15 depths: its summary names every span.
+  s = batch(carpeta.path(), {"--engine", REAL_ENGINE, "--dt", "0", "--graficos", "graficos"}, sinPantalla);
   ASSERT_EQ(s.estado, 0) << s.err;
+  EXPECT_NE(s.out.find("una fila por paso (165 filas)"), std::string::npos) << s.out;
+  for (int luz = 20; luz <= 30; ++luz)
+    EXPECT_NE(s.out.find("\n  Luz " + std::to_string(luz) + " m: "), std::string::npos) << luz;
   const char* nombres[] = {"panc", "cordones", "mapa", "margen"};
   std::map<std::string, std::string> tras;
   for (const char* n : nombres)

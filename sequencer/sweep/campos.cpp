@@ -25,6 +25,23 @@ const char* NombreCampo(Campo campo) {
   return "";
 }
 
+const char* EtiquetaCampo(Campo campo) {
+  switch (campo) {
+    case Campo::TxtLuzIni: return "Luz Inicial";
+    case Campo::TxtLuzFin: return "Luz Final";
+    case Campo::TxtPasoLuz: return "Paso de Luz";
+    case Campo::TxtHini: return "H Inicial";
+    case Campo::TxtHfin: return "H Final";
+    case Campo::TxtPasoH: return "Paso de H";
+    case Campo::TxtDt: return "Delta t (seg.)";
+    case Campo::TxtB: return "B";
+    case Campo::TxtBcort: return "Bcort";
+    case Campo::TxtBv: return "Bv";
+    case Campo::Txthh: return "h";
+  }
+  return "";
+}
+
 const char* TextoPorDefecto(Campo campo) {
   switch (campo) {
     case Campo::TxtLuzIni: return "20";
@@ -48,7 +65,7 @@ std::optional<float> numero(const Ventana& ventana, Campo campo, std::optional<C
   const std::string texto = ventana.texto(campo);
   const std::optional<float> v = Util::LeerNumero(texto);
   if (!v || !std::isfinite(*v)) {
-    error = CampoErroneo{campo, std::string(NombreCampo(campo)) + ": \"" + texto + "\" no es un número"};
+    error = CampoErroneo{campo, ventana.nombreCampo(campo) + ": \"" + texto + "\" no es un número"};
     return std::nullopt;
   }
   return v;
@@ -65,22 +82,22 @@ bool rango(const Ventana& ventana, Campo ini, Campo fin, Campo paso, float& vIni
   if (!p) return false;
   vIni = *a, vFin = *b, vPaso = *p;
   if (!(*a > 0)) {
-    error = CampoErroneo{ini, std::string(NombreCampo(ini)) + ": " +
+    error = CampoErroneo{ini, ventana.nombreCampo(ini) + ": " +
                                   (ini == Campo::TxtLuzIni ? "la luz" : "el canto") + " ha de ser mayor que 0"};
     return false;
   }
   if (!(*p > 0)) {
-    error = CampoErroneo{paso, std::string(NombreCampo(paso)) + ": el paso ha de ser mayor que 0"};
+    error = CampoErroneo{paso, ventana.nombreCampo(paso) + ": el paso ha de ser mayor que 0"};
     return false;
   }
   if (*b < *a) {
-    error = CampoErroneo{fin, std::string(NombreCampo(fin)) + ": el valor final no puede ser menor que el inicial (" +
-                                  std::string(NombreCampo(ini)) + ")"};
+    error = CampoErroneo{fin, ventana.nombreCampo(fin) + ": el valor final no puede ser menor que el inicial (" +
+                                  ventana.nombreCampo(ini) + ")"};
     return false;
   }
   const std::optional<int> pasos = ContarPasos(*a, *b, *p);
   if (!pasos) {
-    error = CampoErroneo{paso, std::string(NombreCampo(paso)) + ": el paso es demasiado pequeño para el rango"};
+    error = CampoErroneo{paso, ventana.nombreCampo(paso) + ": el paso es demasiado pequeño para el rango"};
     return false;
   }
   n = *pasos;
@@ -101,7 +118,7 @@ CamposSweep LeerRangos(const Ventana& ventana) {
   // Each direction is bounded on its own; so is the whole sweep.
   constexpr long long kMaxPasosSweep = 1000000;
   if (static_cast<long long>(r.nL + 1) * (r.nH + 1) > kMaxPasosSweep)
-    r.error = CampoErroneo{Campo::TxtPasoH, "TxtPasoH: el barrido tendría más de " +
+    r.error = CampoErroneo{Campo::TxtPasoH, ventana.nombreCampo(Campo::TxtPasoH) + ": el barrido tendría más de " +
                                                 std::to_string(kMaxPasosSweep) + " pasos"};
   return r;
 }
@@ -110,7 +127,7 @@ std::optional<double> LeerEspera(const Ventana& ventana, std::optional<CampoErro
   std::optional<CampoErroneo> e;
   const auto dt = numero(ventana, Campo::TxtDt, e);
   if (dt && *dt < 0)
-    e = CampoErroneo{Campo::TxtDt, "TxtDt: el intervalo de tiempo no puede ser negativo"};
+    e = CampoErroneo{Campo::TxtDt, ventana.nombreCampo(Campo::TxtDt) + ": el intervalo de tiempo no puede ser negativo"};
   if (error) *error = e;
   if (e) return std::nullopt;
   return static_cast<double>(*dt);
@@ -145,9 +162,10 @@ std::optional<std::string> FalloCampoSeccion(std::string_view campo, const Valor
   return std::nullopt;
 }
 
-std::optional<CampoErroneo> ComprobarBarrido(const CamposSweep& campos, const Secciones::Dimensions& d) {
-  const auto error = [](Campo campo, const std::string& texto) {
-    return CampoErroneo{campo, std::string(NombreCampo(campo)) + ": " + texto};
+std::optional<CampoErroneo> ComprobarBarrido(const Ventana& ventana, const CamposSweep& campos,
+                                             const Secciones::Dimensions& d) {
+  const auto error = [&ventana](Campo campo, const std::string& texto) {
+    return CampoErroneo{campo, ventana.nombreCampo(campo) + ": " + texto};
   };
   // h is checked against the depths of the range below, not against the field H.
   const ValoresSeccion valores{d.B, d.Bcort, d.Bv, std::nullopt, d.hh};
@@ -155,7 +173,7 @@ std::optional<CampoErroneo> ComprobarBarrido(const CamposSweep& campos, const Se
     if (const auto fallo = FalloCampoSeccion(NombreCampo(campo), valores)) return error(campo, *fallo);
   const SweepParameters& p = campos.parametros;
   if (!(d.hh < CantoPaso(p, 1)))
-    return error(Campo::Txthh, "h ha de ser menor que el canto más pequeño del barrido (H Inicial = " +
+    return error(Campo::Txthh, "h ha de ser menor que el canto más pequeño del barrido (" + ventana.nombreCampo(Campo::TxtHini) + " = " +
                                    Util::shortestText(CantoPaso(p, 1), ',') + ")");
   for (int j = 1; j <= campos.nH + 1; ++j) {
     const float H = CantoPaso(p, j);

@@ -49,7 +49,8 @@ std::optional<std::string> FalloCampoSeccion(std::string_view campo, const Valor
 // What a sweep checks of its section before anything is touched: the checks of B,
 // Bcort, Bv and h, h below the smallest depth of the range, and a section that exists
 // (a positive bottom width b) at every depth of the range.
-std::optional<CampoErroneo> ComprobarBarrido(const CamposSweep& campos, const Secciones::Dimensions& d);
+std::optional<CampoErroneo> ComprobarBarrido(const Ventana& ventana, const CamposSweep& campos,
+                                             const Secciones::Dimensions& d);
 
 // Sweeps of more steps than this ask first (the window) or need --si (the console):
 // their step copies take about kBytesPorPaso each.

@@ -54,7 +54,7 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   if (!dt) return noValido(*campo);
   const std::optional<Secciones::Dimensions> dimensiones = LeerDimensiones(ventana, &campo);
   if (!dimensiones) return noValido(*campo);
-  if (const auto fallo = ComprobarBarrido(campos, *dimensiones)) return noValido(*fallo);
+  if (const auto fallo = ComprobarBarrido(ventana, campos, *dimensiones)) return noValido(*fallo);
   r.pasosTotal = (campos.nL + 1) * (campos.nH + 1);
 
   const int numVanos = opciones.ModoLambda ? 2 : opciones.NumVanos;

@@ -26,6 +26,8 @@ enum class Campo {
 
 // Control name ("TxtLuzIni", ...) and the text the field holds when the window opens.
 const char* NombreCampo(Campo campo);
+// The label of the field in the sweep window ("Luz Final"), as messages name it.
+const char* EtiquetaCampo(Campo campo);
 const char* TextoPorDefecto(Campo campo);
 
 // The step that is about to run: k of total in sweep order (span index i outer, depth
@@ -51,6 +53,9 @@ class Ventana {
 
   // The text the field holds now, as typed.
   virtual std::string texto(Campo campo) const = 0;
+  // How a message names the field: by its label in the window; the console names the
+  // option that sets it.
+  virtual std::string nombreCampo(Campo campo) const { return EtiquetaCampo(campo); }
 
   // A step starts: show its span and depth (TxtLuzAct, TxtCantoAct).
   virtual void mostrarPaso(const PasoActual& paso) = 0;

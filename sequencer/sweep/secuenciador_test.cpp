@@ -331,7 +331,10 @@ TEST_F(Barrido, FieldThatDoesNotAllowASweepIsNamedAndNothingIsTouched) {
     EXPECT_EQ(r.estado, Estado::CampoNoValido);
     EXPECT_EQ(r.campo, c.nombrado);
     ASSERT_EQ(v.avisos.size(), 1u);
-    EXPECT_NE(v.avisos[0].texto.find(c.nombrado), std::string::npos);
+    // The message names the field by its label in the window, never by its control.
+    const std::string etiqueta = Secuenciador::EtiquetaCampo(c.campo);
+    EXPECT_EQ(v.avisos[0].texto.rfind(etiqueta + ": ", 0), 0u) << v.avisos[0].texto;
+    EXPECT_EQ(v.avisos[0].texto.find("Txt"), std::string::npos) << v.avisos[0].texto;
     EXPECT_NE(v.avisos[0].texto.find(c.mensaje), std::string::npos) << v.avisos[0].texto;
   }
   EXPECT_TRUE(fs::exists(secuencia("anterior.txt")));
@@ -365,7 +368,7 @@ TEST_F(Barrido, StoppedSweepKeepsEveryFinishedRow) {
   r = Secuenciador::Secuenciar(otra, opciones);
   EXPECT_EQ(r.estado, Estado::DetenidoPorError);
   ASSERT_EQ(otra.avisos.size(), 1u);
-  EXPECT_EQ(otra.avisos[0].texto.rfind("Error inesperado en iteración 3, depurar\nTxtB", 0), 0u)
+  EXPECT_EQ(otra.avisos[0].texto.rfind("Error inesperado en iteración 3, depurar\nB: ", 0), 0u)
       << otra.avisos[0].texto;
   EXPECT_EQ(filas().size(), 3u);
   plantillaIntacta();

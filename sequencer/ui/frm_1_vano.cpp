@@ -15,6 +15,7 @@
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/resumen.h"
 #include "sequencer/ui/avisos.h"
+#include "sequencer/ui/ayudas.h"
 #include "sequencer/ui/boton_comando.h"
 #include "sequencer/ui/frm_graficos.h"
 #include "sequencer/ui/img_losa.h"
@@ -22,6 +23,7 @@
 #include "sequencer/ui/twips.h"
 #include "sequencer/util/folder.h"
 #include "sequencer/util/leer_numero.h"
+#include "sequencer/util/tiempo_restante.h"
 
 namespace Sorvane {
 
@@ -148,7 +150,9 @@ Frm_1_Vano::Frm_1_Vano(const EstadoMenu& estado, Avisador& avisador, QWidget* pa
   resumen_->setReadOnly(true);
   resumen_->setFocusPolicy(Qt::NoFocus);
   resumen_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  colocar(resumen_, 2400, 6000, 6855, 2100);
+  colocar(resumen_, 120, 6000, 9135, 3600);
+
+  ponerAyudas(this);
 
   connect(cmdCalcSec_, &QPushButton::clicked, this, &Frm_1_Vano::comprobarSeccion);
   connect(cmdSecuenciar_, &QPushButton::clicked, this, &Frm_1_Vano::secuenciar);
@@ -358,6 +362,10 @@ void Frm_1_Vano::mostrarSeccion(const Secciones::SectionTexts& textos) {
 }
 
 void Frm_1_Vano::mostrarProgreso(int hechos, int total) {
+  if (hechos == 0) reloj_.start();
+  const std::string restante = Util::TextoTiempoRestante(reloj_.elapsed() / 1000.0, hechos, total);
+  progreso_->setFormat(restante.empty() ? QStringLiteral("%v de %m pasos")
+                                        : QStringLiteral("%v de %m pasos; ") + desdeUtf8(restante));
   progreso_->setRange(0, std::max(total, 1));
   progreso_->setValue(hechos);
 }

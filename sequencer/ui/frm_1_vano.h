@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -97,6 +98,7 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   FrmGraficos* graficos_ = nullptr;
   QProgressBar* progreso_ = nullptr;
   QPlainTextEdit* resumen_ = nullptr;  // the summary of the last sweep
+  QElapsedTimer reloj_;  // since the sweep's first step, for the time left
 
   QPointer<QLineEdit> campoPendiente_;  // left, its check not yet run
   bool devolviendoFoco_ = false;

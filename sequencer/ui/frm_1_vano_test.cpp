@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
@@ -13,6 +14,7 @@
 
 #include "sequencer/ui/estilo.h"
 #include "sequencer/ui/frm_1_vano.h"
+#include "sequencer/ui/frm_menu.h"
 #include "sequencer/ui/frm_principal.h"
 #include "sequencer/ui/img_losa.h"
 #include "sequencer/ui/prueba_avisos.h"
@@ -66,6 +68,30 @@ class Frm1VanoTest : public QObject {
     QVERIFY(ventana_->isVisible());
   }
   void cleanup() { principal_.reset(); }
+
+  // Every field and command of both windows has a tooltip; a field's starts with its
+  // label and gives its unit, and its label shows the same.
+  void ayudas() {
+    const QList<QLineEdit*> campos = ventana_->findChildren<QLineEdit*>();
+    QCOMPARE(campos.size(), 19);
+    for (QLineEdit* c : campos) {
+      QVERIFY2(!c->toolTip().isEmpty(), qPrintable(c->objectName()));
+      const QString nombreEtiqueta = c->objectName() == "TxtLuzAct"     ? QString("Label2")
+                                     : c->objectName() == "TxtCantoAct" ? QString("Label1")
+                                                                        : "Lbl" + c->objectName().mid(3);
+      auto* etiqueta = ventana_->findChild<QLabel*>(nombreEtiqueta);
+      QVERIFY2(etiqueta, qPrintable(nombreEtiqueta));
+      QVERIFY2(c->toolTip().startsWith(etiqueta->text().simplified() + ": "), qPrintable(c->toolTip()));
+      QCOMPARE(etiqueta->toolTip(), c->toolTip());
+      QVERIFY2(QRegularExpression(" en (m|s|m²|m⁴)[ .,)]").match(c->toolTip()).hasMatch(), qPrintable(c->toolTip()));
+    }
+    QCOMPARE(ventana_->findChild<QLineEdit*>("TxtLuzFin")->toolTip().left(29), QString("Luz Final: luz en el último p"));
+    for (QWidget* w : {static_cast<QWidget*>(ventana_), static_cast<QWidget*>(principal_->menu())})
+      for (QPushButton* b : w->findChildren<QPushButton*>())
+        QVERIFY2(b->toolTip().startsWith(b->text() + ": "), qPrintable(b->objectName() + " " + b->toolTip()));
+    for (QWidget* o : principal_->menu()->findChildren<QWidget*>(QRegularExpression("^OptSeccion_")))
+      QVERIFY2(!o->toolTip().isEmpty(), qPrintable(o->objectName()));
+  }
 
   // Every field with its label: names, texts and places in twips as laid out.
   void controles_data() {

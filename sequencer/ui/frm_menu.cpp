@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 
+#include "sequencer/ui/ayudas.h"
 #include "sequencer/ui/boton_comando.h"
 #include "sequencer/ui/opcion_grafica.h"
 #include "sequencer/ui/section_pictures.h"
@@ -63,6 +64,7 @@ FrmMenu::FrmMenu(QWidget* padre) : QWidget(padre) {
     connect(boton, &QPushButton::clicked, this,
             [this, c] { emit comando(c.numVanos, c.lambda); });
   }
+  ponerAyudas(this);
 }
 
 }  // namespace Sorvane

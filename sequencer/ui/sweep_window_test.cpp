@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -210,6 +211,36 @@ class SweepWindowTest : public QObject {
     QCOMPARE(graficosVentana->findChild<graficos::VistaMapa*>("mapa") != nullptr, tabla == "Secuencia.txt");
   }
 
+  // The default sweep of the window (only Delta t at 0): it ends with the summary of its
+  // 11 spans, the CSV beside Secuencia.txt and the charts window on every step.
+  void barridoPorDefecto() {
+    QTemporaryDir trabajo;
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    campo("TxtDt")->setText("0");
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::Completado);
+    QCOMPARE(ventana_->ultimoResultado().pasosHechos, 165);
+
+    const QString resumen = ventana_->findChild<QPlainTextEdit*>("TxtResumen")->toPlainText();
+    QVERIFY2(resumen.contains("Secuencia.txt y Secuencia.csv: una fila por paso (165 filas)"), qPrintable(resumen));
+    QStringList luces;
+    for (const QString& l : resumen.split('\n'))
+      if (l.startsWith("  Luz ")) luces << l.section(' ', 3, 3);
+    QCOMPARE(luces, (QStringList{"20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30"}));
+    QCOMPARE(leer(trabajo.filePath("Secuencia/Secuencia.csv")).count("\r\n"), 166);
+
+    FrmGraficos* g = ventana_->ventanaGraficos();
+    QVERIFY(g && g->isVisible());
+    const auto& panc = g->findChild<graficos::VistaGrafico*>("panc")->grafico();
+    QCOMPARE(panc.series.size(), std::size_t(15));  // 0,8 to 1,5 by 0,05
+    for (const auto& serie : panc.series) QCOMPARE(serie.puntos.size(), std::size_t(11));
+    const graficos::MapaCeldas& mapa = g->findChild<graficos::VistaMapa*>("mapa")->mapa();
+    QCOMPARE(mapa.columnas.size(), std::size_t(11));
+    QCOMPARE(mapa.filas.size(), std::size_t(15));
+    for (int f = 0; f < 15; ++f)
+      for (int c = 0; c < 11; ++c) QVERIFY(mapa.categoria(f, c) >= 0);
+  }
+
   // "Detener" during the default sweep of 165 steps: the sweep ends, keeps its finished
   // rows and puts the template back.
   void detener() {
@@ -217,9 +248,11 @@ class SweepWindowTest : public QObject {
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
     campo("TxtDt")->setText("0");
     int pedidoCon = -1;
+    QStringList textos;  // of the progress bar at every step done
+    connect(progreso(), &QProgressBar::valueChanged, this, [&] { textos << progreso()->text(); });
     QTimer usuario;
     connect(&usuario, &QTimer::timeout, this, [&] {
-      if (pedidoCon < 0 && ventana_->enSecuencia() && progreso()->value() >= 2) {
+      if (pedidoCon < 0 && ventana_->enSecuencia() && progreso()->value() >= 4) {
         pedidoCon = progreso()->value();
         QTest::mouseClick(boton("CmdDetener"), Qt::LeftButton);
         QVERIFY(!boton("CmdDetener")->isEnabled());  // asked once
@@ -232,7 +265,13 @@ class SweepWindowTest : public QObject {
     const Secuenciador::Resultado& r = ventana_->ultimoResultado();
     QCOMPARE(r.estado, Secuenciador::Estado::DetenidoPorUsuario);
     QCOMPARE(r.pasosTotal, 165);
-    QVERIFY(pedidoCon >= 2);
+    QVERIFY(pedidoCon >= 4);
+    // The time left shows once three steps have run: the pace of those over the 162 left.
+    QVERIFY2(textos.contains("2 de 165 pasos"), qPrintable(textos.join(" | ")));
+    bool conTiempo = false;
+    for (const QString& t : textos)
+      conTiempo = conTiempo || QRegularExpression("^([3-9]|\\d\\d) de 165 pasos; (quedan unos \\d+ (min \\d\\d )?s|queda alrededor de 1 s)$").match(t).hasMatch();
+    QVERIFY2(conTiempo, qPrintable(textos.join(" | ")));
     // The step running when the stop was asked may still finish; no other does.
     QVERIFY(r.pasosHechos >= pedidoCon && r.pasosHechos <= pedidoCon + 1);
     QVERIFY(avisador_->avisos.isEmpty());
@@ -313,6 +352,43 @@ class SweepWindowTest : public QObject {
     QCOMPARE(salida.at(0).at(0).toInt(), 143);
   }
 
+  // The program itself, on a stop signal with no sweep running: it ends at once with
+  // 128 + the signal's number.
+  void senalesAlPrograma_data() {
+    QTest::addColumn<int>("senal");
+    QTest::addColumn<int>("estado");
+    QTest::newRow("SIGINT") << SIGINT << 130;
+    QTest::newRow("SIGTERM") << SIGTERM << 143;
+    QTest::newRow("SIGHUP") << SIGHUP << 129;
+  }
+
+  void senalesAlPrograma() {
+    QFETCH(int, senal);
+    QFETCH(int, estado);
+    QTemporaryDir trabajo, configuracion;
+    QProcess sorvane;
+    sorvane.setWorkingDirectory(trabajo.path());
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("QT_QPA_PLATFORM", "offscreen");
+    entorno.insert("XDG_CONFIG_HOME", configuracion.path());
+    sorvane.setProcessEnvironment(entorno);
+    sorvane.start(SORVANE_PATH, QStringList());
+    QVERIFY(sorvane.waitForStarted());
+    // Sent once the program catches it (its mask of caught signals says so).
+    const auto atrapada = [&] {
+      QFile estadoProceso(QStringLiteral("/proc/%1/status").arg(sorvane.processId()));
+      if (!estadoProceso.open(QIODevice::ReadOnly)) return false;
+      for (const QByteArray& linea : estadoProceso.readAll().split('\n'))
+        if (linea.startsWith("SigCgt:")) return ((linea.mid(7).trimmed().toULongLong(nullptr, 16) >> (senal - 1)) & 1) != 0;
+      return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(atrapada(), 10000);
+    ::kill(static_cast<pid_t>(sorvane.processId()), senal);
+    QVERIFY(sorvane.waitForFinished(10000));
+    QCOMPARE(sorvane.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sorvane.exitCode(), estado);
+  }
+
   // Closing the program during a sweep stops it the same way, and the program closes
   // once the template is back.
   void cerrarDuranteLaSecuencia() {
@@ -342,19 +418,21 @@ class SweepWindowTest : public QObject {
   void rangoNoValido_data() {
     QTest::addColumn<QString>("campoMalo");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("zero step") << "TxtPasoLuz" << "0";
-    QTest::newRow("negative step") << "TxtPasoH" << "-0.05";
-    QTest::newRow("last below first") << "TxtLuzFin" << "19";
-    QTest::newRow("no number") << "TxtHini" << "0,8,";
-    QTest::newRow("negative span") << "TxtLuzIni" << "-5";
-    QTest::newRow("Bv over 4 m") << "TxtBv" << "4,5";
-    QTest::newRow("h not below H Inicial") << "Txthh" << "0,8";
-    QTest::newRow("no section at the last depth") << "TxtHfin" << "8";
+    QTest::addColumn<QString>("etiqueta");  // how the box names the field
+    QTest::newRow("zero step") << "TxtPasoLuz" << "0" << "Paso de Luz";
+    QTest::newRow("negative step") << "TxtPasoH" << "-0.05" << "Paso de H";
+    QTest::newRow("last below first") << "TxtLuzFin" << "19" << "Luz Final";
+    QTest::newRow("no number") << "TxtHini" << "0,8," << "H Inicial";
+    QTest::newRow("negative span") << "TxtLuzIni" << "-5" << "Luz Inicial";
+    QTest::newRow("Bv over 4 m") << "TxtBv" << "4,5" << "Bv";
+    QTest::newRow("h not below H Inicial") << "Txthh" << "0,8" << "h";
+    QTest::newRow("no section at the last depth") << "TxtHfin" << "8" << "H Final";
   }
 
   void rangoNoValido() {
     QFETCH(QString, campoMalo);
     QFETCH(QString, texto);
+    QFETCH(QString, etiqueta);
     QTemporaryDir trabajo;
     abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
     QDir(trabajo.path()).mkdir("Secuencia");
@@ -367,7 +445,8 @@ class SweepWindowTest : public QObject {
     QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::CampoNoValido);
     QCOMPARE(avisador_->avisos.size(), 1);
     QCOMPARE(avisador_->avisos[0].titulo, QString("Sorvane"));
-    QVERIFY2(avisador_->avisos[0].texto.contains(campoMalo), qPrintable(avisador_->avisos[0].texto));
+    QVERIFY2(avisador_->avisos[0].texto.startsWith(etiqueta + ": "), qPrintable(avisador_->avisos[0].texto));
+    QVERIFY2(!avisador_->avisos[0].texto.contains("Txt"), qPrintable(avisador_->avisos[0].texto));
     QCOMPARE(archivos(trabajo.filePath("Secuencia")), QStringList{"anterior.txt"});
     QCOMPARE(archivos(trabajo.path()), QStringList{"KAVOR.DAT"});
     QCOMPARE(QApplication::focusWidget()->objectName(), campoMalo);

@@ -244,12 +244,7 @@ TEST_P(Examples, TablesReadExactlyAndAgreeWithTheReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, Examples, ::testing::ValuesIn(testing::exampleNames()),
-                         [](const auto& info) {
-                           std::string n = info.param;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+                         testing::exampleTestName);
 
 }  // namespace
 }  // namespace kavor::modelo

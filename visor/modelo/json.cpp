@@ -93,7 +93,20 @@ void optionalInt(JsonOut& j, const std::optional<int>& v) {
     j.raw("null");
 }
 
-void exceedance(JsonOut& j, const Exceedance& e) {
+// A limit: the tensile strength is written with the report's digits; 0 as 0; the
+// compressive limits, worked out from fck, with the digits of the double the checks
+// compare with.
+void limit(JsonOut& j, double v, const Deck& d) {
+  const Number& fct = d.materials.FCT;
+  if (fct.ok() && v == static_cast<double>(static_cast<float>(fct.value)) && v != 0)
+    j.num(fct);
+  else if (v == 0)
+    j.raw("0");
+  else
+    j.real(v);
+}
+
+void exceedance(JsonOut& j, const Exceedance& e, const Deck& d) {
   Obj o(j);
   o.integer("hipotesis", e.hypothesis);
   o.integer("vano", e.span);
@@ -109,7 +122,7 @@ void exceedance(JsonOut& j, const Exceedance& e) {
   else
     o.key("plazo").raw("null");
   if (e.limit)
-    o.key("limite").real(*e.limit);
+    limit(o.key("limite"), *e.limit, d);
   else
     o.key("limite").raw("null");
 }
@@ -125,7 +138,7 @@ void envelope(JsonOut& j, const Envelope& e) {
   });
 }
 
-void stage(JsonOut& j, const Stage& s) {
+void stage(JsonOut& j, const Stage& s, const Deck& d) {
   Obj o(j);
   o.integer("etapa", s.number);
   o.key("final").boolean(s.final);
@@ -137,7 +150,7 @@ void stage(JsonOut& j, const Stage& s) {
     for (const Exceedance& e : c->rows) {
       if (!first) f.raw(",");
       first = false;
-      exceedance(f, e);
+      exceedance(f, e, d);
     }
   f.raw("]");
   {
@@ -149,10 +162,10 @@ void stage(JsonOut& j, const Stage& s) {
   }
   if (s.limits.known) {
     Obj l(o.key("limites"));
-    l.key("traccion_corto").real(s.limits.tensionShort);
-    l.key("traccion_largo").real(s.limits.tensionLong);
-    l.key("compresion_corto").real(s.limits.compressionShort);
-    l.key("compresion_largo").real(s.limits.compressionLong);
+    limit(l.key("traccion_corto"), s.limits.tensionShort, d);
+    limit(l.key("traccion_largo"), s.limits.tensionLong, d);
+    limit(l.key("compresion_corto"), s.limits.compressionShort, d);
+    limit(l.key("compresion_largo"), s.limits.compressionLong, d);
   } else {
     o.key("limites").raw("null");
   }
@@ -443,7 +456,7 @@ void writeJson(const Model& model, std::ostream& out) {
   {
     Obj o(j);
     o.key("titulo").str(model.deck.title);
-    list(o.key("etapas"), model.stages, [&](const Stage& s) { stage(j, s); });
+    list(o.key("etapas"), model.stages, [&](const Stage& s) { stage(j, s, model.deck); });
     list(o.key("momentac"), model.tables.momentac.rows, [&](const MomentacRow& r) {
       Obj ro(j);
       ro.integer("vano", r.span);

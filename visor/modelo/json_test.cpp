@@ -176,7 +176,7 @@ TEST(Json, ExceedanceEntries) {
             std::string::npos);
   // Section 11 is printed: its bottom fibre at long term repeats the listed 380.07.
   EXPECT_NE(json.find("\"seccion\":11,\"tipo\":\"traccion\",\"tension\":380.07,\"fibra\":\"inferior\","
-                      "\"plazo\":\"largo\",\"limite\":350}"),
+                      "\"plazo\":\"largo\",\"limite\":350.00}"),
             std::string::npos);
 }
 

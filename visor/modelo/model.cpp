@@ -1,5 +1,7 @@
 #include "visor/modelo/model.h"
 
+#include <utility>
+
 namespace kavor::modelo {
 
 double Deck::abscissa(int span, int section) const {
@@ -19,6 +21,21 @@ const Stage* Model::stage(int number) const {
   for (const Stage& s : stages)
     if (s.number == number) return &s;
   return nullptr;
+}
+
+std::optional<LargestDeflection> largestDeflection(const Model& m) {
+  std::optional<LargestDeflection> best;
+  for (const Stage& s : m.stages)
+    for (const DeflectionRow& r : s.deflections.rows) {
+      const std::pair<const char*, const Number*> cols[] = {
+          {"peso propio", &r.PESOPROPIO},   {"peso propio y carga muerta", &r.PPCM},
+          {"pretensado inicial", &r.PRETINICIAL}, {"peso propio y pretensado inicial", &r.PPPR},
+          {"peso propio, carga muerta y pretensado inicial", &r.PPCMPR}, {"diferida", &r.DIFERIDA}};
+      for (const auto& [name, n] : cols)
+        if (n->ok() && (!best || std::fabs(n->value) > std::fabs(best->value->value)))
+          best = LargestDeflection{&s, &r, n, name};
+    }
+  return best;
 }
 
 }  // namespace kavor::modelo

@@ -423,4 +423,14 @@ struct Model {
   const Stage* stage(int number) const;
 };
 
+// The largest deflection of the run by magnitude: any column of any stage's deflection
+// table, with where it is; `column` names the column in Spanish ("peso propio", …).
+struct LargestDeflection {
+  const Stage* stage = nullptr;
+  const DeflectionRow* row = nullptr;
+  const Number* value = nullptr;
+  const char* column = "";
+};
+std::optional<LargestDeflection> largestDeflection(const Model& model);
+
 }  // namespace kavor::modelo

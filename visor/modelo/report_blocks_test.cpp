@@ -168,12 +168,7 @@ TEST_P(Exceedances, AgreeWithStressTablesAndFallo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, Exceedances, ::testing::ValuesIn(testing::exampleNames()),
-                         [](const auto& info) {
-                           std::string n = info.param;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+                         testing::exampleTestName);
 
 TEST(ReportBlocks, DemoDeckCountsOverTheLimit) {
   ScratchFolder dir("demo");

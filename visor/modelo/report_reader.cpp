@@ -957,6 +957,13 @@ StressLimits limitsOf(const Deck& d, bool final) {
 }
 
 void ReportParser::finish() {
+  // A span of 100 m or more prints its length as asterisks; the end of its last
+  // segment, printed with more room, stands for it until a table gives it.
+  for (Span& sp : m_.deck.spans) {
+    if (sp.LUZ.ok()) continue;
+    for (const Segment& sg : m_.deck.segments)
+      if (sg.span == sp.number && sg.segment == sp.NTRAMOS) sp.LUZ = sg.xEnd;
+  }
   const Deck& d = m_.deck;
   for (Stage& s : m_.stages) {
     s.limits = limitsOf(d, s.final);

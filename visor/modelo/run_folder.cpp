@@ -114,6 +114,11 @@ Model readRunFolder(const std::string& folder) {
     it.read(content, st.path, m);
   }
   attachFallo(m);
+  // A span of 100 m or more prints its length as asterisks in the report; MOMENTAC.TXT
+  // holds every length in free form.
+  const Momentac& mc = m.tables.momentac;
+  for (size_t j = 0; j < m.deck.spans.size() && j < mc.LUZ.size(); ++j)
+    if (!m.deck.spans[j].LUZ.ok() && mc.LUZ[j].ok()) m.deck.spans[j].LUZ = mc.LUZ[j];
   return m;
 }
 

@@ -98,6 +98,29 @@ TEST(RunFolder, MissingAndDamagedTables) {
   EXPECT_FALSE(m.stages[2].falloTension.has_value());
 }
 
+// A span of 100 m or more does not fit the report's span echo (six asterisks): the
+// message names the line, and the length comes from MOMENTAC.TXT, or without it from
+// the end of the span's last segment.
+TEST(RunFolder, SpanLengthOfAsterisks) {
+  ScratchFolder dir("long");
+  std::string deck = testing::readAll(fs::path(KAVOR_SOURCE_DIR) / "examples/rc-one-span/kavor.dat");
+  deck.replace(deck.find("\n16.0\n"), 6, "\n120.25\n");
+  testing::writeAll(dir.path() / "kavor.dat", deck);
+  const std::string cmd = "cd '" + dir.path().string() + "' && '" KAVOR2_PATH "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Model m = readRunFolder(dir.path().string());
+  ASSERT_EQ(m.deck.spans.size(), 1u);
+  EXPECT_EQ(m.deck.spans[0].LUZ.value, 120.25);
+  EXPECT_TRUE(m.complete);
+  ASSERT_EQ(m.messages.size(), 1u);
+  EXPECT_NE(m.messages[0].text.find("asteriscos"), std::string::npos);
+  EXPECT_EQ(testing::readAll(m.reportPath).find("LUZ ******"), testing::readAll(m.reportPath).find("LUZ "));
+  fs::remove(dir.path() / "MOMENTAC.TXT");
+  m = readRunFolder(dir.path().string());
+  EXPECT_EQ(m.deck.spans[0].LUZ.text, "120.250");
+  EXPECT_NEAR(m.deck.abscissa(1, 51), 120.25, 1e-4);
+}
+
 TEST(RunFolder, NoReport) {
   ScratchFolder dir("empty");
   Model m = readRunFolder(dir.path().string());

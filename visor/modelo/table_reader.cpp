@@ -41,20 +41,29 @@ bool readLine(std::string_view line, int lineNo, int ints, int reals, Messages& 
   return true;
 }
 
-}  // namespace
-
-void readGeom(std::string_view text, const std::string& fileName, Model& model) {
+// A table of one header line and data lines of `ints` integers and `reals` reals;
+// `add` takes each data line read.
+template <typename Add>
+void readDataLines(std::string_view text, const std::string& fileName, Model& model, std::string_view header,
+                   int ints, int reals, Add add) {
   Messages msg(model.messages, fileName);
   const auto lines = splitLines(text);
-  if (lines.empty() || trim(lines[0]).find("VANO") == std::string_view::npos)
-    msg.add(1, "falta la cabecera «VANO, SECCION, AREA, INERCIA, VSUP, VINF»");
+  if (lines.empty() || !startsWith(trim(lines[0]), "VANO"))
+    msg.add(1, "falta la cabecera «" + std::string(header) + "»");
   std::vector<int> iv;
   std::vector<Number> rv;
   for (size_t k = 1; k < lines.size(); ++k) {
     if (trim(lines[k]).empty()) continue;
-    if (!readLine(lines[k], static_cast<int>(k) + 1, 2, 4, msg, iv, rv)) continue;
-    model.tables.geom.push_back({iv[0], iv[1], rv[0], rv[1], rv[2], rv[3]});
+    if (readLine(lines[k], static_cast<int>(k) + 1, ints, reals, msg, iv, rv)) add(iv, rv);
   }
+}
+
+}  // namespace
+
+void readGeom(std::string_view text, const std::string& fileName, Model& model) {
+  readDataLines(text, fileName, model, "VANO, SECCION, AREA, INERCIA, VSUP, VINF", 2, 4, [&](auto& iv, auto& rv) {
+    model.tables.geom.push_back({iv[0], iv[1], rv[0], rv[1], rv[2], rv[3]});
+  });
 }
 
 void readMomentac(std::string_view text, const std::string& fileName, Model& model) {
@@ -120,47 +129,24 @@ void readMomentac(std::string_view text, const std::string& fileName, Model& mod
 }
 
 void readTrazado(std::string_view text, const std::string& fileName, Model& model) {
-  Messages msg(model.messages, fileName);
-  const auto lines = splitLines(text);
-  if (lines.empty() || !startsWith(trim(lines[0]), "VANO")) msg.add(1, "falta la cabecera «VANO   SECCION   TRAZADO»");
-  std::vector<int> iv;
-  std::vector<Number> rv;
   // The file repeats one block per hypothesis; a block starts again at span 1,
   // section 1.
   int block = 0;
-  for (size_t k = 1; k < lines.size(); ++k) {
-    if (trim(lines[k]).empty()) continue;
-    if (!readLine(lines[k], static_cast<int>(k) + 1, 2, 1, msg, iv, rv)) continue;
+  readDataLines(text, fileName, model, "VANO   SECCION   TRAZADO", 2, 1, [&](auto& iv, auto& rv) {
     if (block == 0 || (iv[0] == 1 && iv[1] == 1)) ++block;
     model.tables.trazado.push_back({block, iv[0], iv[1], rv[0]});
-  }
+  });
 }
 
 void readHipret(std::string_view text, const std::string& fileName, Model& model) {
-  Messages msg(model.messages, fileName);
-  const auto lines = splitLines(text);
-  if (lines.empty() || !startsWith(trim(lines[0]), "VANO")) msg.add(1, "falta la cabecera «VANO   SECCION   MOMHIPINI»");
-  std::vector<int> iv;
-  std::vector<Number> rv;
-  for (size_t k = 1; k < lines.size(); ++k) {
-    if (trim(lines[k]).empty()) continue;
-    if (!readLine(lines[k], static_cast<int>(k) + 1, 2, 1, msg, iv, rv)) continue;
-    model.tables.hipret.push_back({iv[0], iv[1], rv[0]});
-  }
+  readDataLines(text, fileName, model, "VANO   SECCION   MOMHIPINI", 2, 1,
+                [&](auto& iv, auto& rv) { model.tables.hipret.push_back({iv[0], iv[1], rv[0]}); });
 }
 
 void readPerdidas(std::string_view text, const std::string& fileName, Model& model) {
-  Messages msg(model.messages, fileName);
-  const auto lines = splitLines(text);
-  if (lines.empty() || !startsWith(trim(lines[0]), "VANO"))
-    msg.add(1, "falta la cabecera «VANO SECCION ABCISA PANC PINI PINF»");
-  std::vector<int> iv;
-  std::vector<Number> rv;
-  for (size_t k = 1; k < lines.size(); ++k) {
-    if (trim(lines[k]).empty()) continue;
-    if (!readLine(lines[k], static_cast<int>(k) + 1, 2, 4, msg, iv, rv)) continue;
+  readDataLines(text, fileName, model, "VANO SECCION ABCISA PANC PINI PINF", 2, 4, [&](auto& iv, auto& rv) {
     model.tables.perdidas.push_back({iv[0], iv[1], rv[0], rv[1], rv[2], rv[3]});
-  }
+  });
 }
 
 void readFallo(std::string_view text, const std::string& fileName, Model& model) {
