@@ -235,6 +235,37 @@ TEST(DamagedInput, ErrorTails) {
   EXPECT_EQ(e.stages.size(), 1u);
 }
 
+// The two warnings of the engine no bundled example provokes: the crack warning of
+// the required force (printed before the rows of its span) and the message of a
+// non-positive pivot of the flexibility system.
+TEST(DamagedInput, CrackWarningAndPivotMessage) {
+  std::vector<std::string> lines = linesOf(demoReport());
+  Model plain;
+  readReport(demoReport(), "kavor.res", plain);
+  const auto header = std::find(lines.begin(), lines.end(), "ETAPA CONSTRUCTIVA NUMERO  1");
+  ASSERT_NE(header, lines.end());
+  lines.insert(header + 3, {"", "     ***NON POSITIVE STIFFNESS MATRIX**", "     DEGREE OF FREEDOM (DOF)=    2",
+                            "     DIAGONAL MATRIX TERM   =   -0.123457E-03"});
+  const auto force = std::find(lines.begin(), lines.end(), "FUERZA DE PRETENSADO NECESARIA");
+  ASSERT_NE(force, lines.end());
+  // heading, underline, column heads, double rule, then the first span's separator
+  lines.insert(force + 5, {"", " ATENCION: FISURACION PRODUCIDA POR EXCESO DE PRETENSADO", " HIPOTESIS  1  VANO  1  SECCION 16"});
+  Model m;
+  readReport(join(lines, lines.size()), "kavor.res", m);
+  EXPECT_TRUE(m.messages.empty()) << dump(m);
+  ASSERT_FALSE(m.stages.empty());
+  const Stage& s = m.stages[0];
+  ASSERT_EQ(s.pivots.size(), 1u);
+  EXPECT_EQ(s.pivots[0].dof, 2);
+  EXPECT_EQ(s.pivots[0].diagonal.text, "-0.123457E-03");
+  ASSERT_EQ(s.requiredForce.warnings.size(), 1u);
+  EXPECT_EQ(s.requiredForce.warnings[0].hypothesis, 1);
+  EXPECT_EQ(s.requiredForce.warnings[0].span, 1);
+  EXPECT_EQ(s.requiredForce.warnings[0].section, 16);
+  EXPECT_EQ(s.requiredForce.rows.size(), plain.stages[0].requiredForce.rows.size());
+  EXPECT_EQ(s.service.spans.size(), plain.stages[0].service.spans.size());
+}
+
 // A report in Windows-1252 and the same report saved again as UTF-8 give the same
 // model, and the model's texts are UTF-8.
 TEST(DamagedInput, CodePages) {
