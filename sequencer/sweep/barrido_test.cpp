@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -79,8 +80,15 @@ struct Caso {
   std::function<void(const Corrida&)> ademas = {};  // what else the case must show
 };
 
+// The bundled template of `vanos` spans.
+std::string ejemplo(int vanos) {
+  const char* carpeta[] = {"1vano", "2vanos", "3vanos"};
+  return prueba::leer(fs::path(SEQUENCER_EXAMPLES) / carpeta[vanos - 1] / "KAVOR.DAT");
+}
+
 void correr(const Caso& c, int trabajos, Corrida& corrida) {
-  std::string plantilla = prueba::plantilla(c.vanos);
+  std::string plantilla = ejemplo(c.vanos);
+  ASSERT_FALSE(plantilla.empty());
   if (c.plantilla) c.plantilla(plantilla);
   corrida.carpeta.write("KAVOR.DAT", plantilla);
   // What an earlier sweep or the engineer left: replaced, or kept, the same way.
@@ -179,6 +187,42 @@ TEST_P(MismosArchivos, WhateverTheNumberOfEnginesSideBySide) {
 }
 
 #ifdef REAL_ENGINE
+// Step folders on another file system than the working folder (files are then copied
+// where they would be moved): the same files.
+TEST(CarpetasDePaso, OnAnotherFileSystemTheSameFiles) {
+  std::error_code ec;
+  struct stat shm {}, tmp {};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(fs::temp_directory_path(ec).c_str(), &tmp) != 0 ||
+      shm.st_dev == tmp.st_dev)
+    GTEST_SKIP() << "no second file system for the step folders";
+  const Caso c{"un_vano", 1, false, 2, 2, REAL_ENGINE, Estado::Completado, 4};
+  Corrida aqui, fuera;
+  correr(c, 4, aqui);
+  std::string patron = "/dev/shm/sorvane_XXXXXX";
+  ASSERT_NE(::mkdtemp(patron.data()), nullptr);
+  {
+    Entorno tmpdir("TMPDIR", patron);
+    prueba::Ventana& v = fuera.ventana;
+    fuera.carpeta.write("KAVOR.DAT", ejemplo(1));
+    fuera.carpeta.write("kavor.res", "informe de otro barrido\n");
+    fuera.carpeta.write("GEOM.TXT", "tabla de otro barrido\n");
+    fuera.carpeta.write("notas.txt", "notas del ingeniero\n");
+    v.rango(2, 2);
+    v.campos[Campo::TxtDt] = "0,5";
+    Secuenciador::Opciones o;
+    o.carpeta = fuera.carpeta.path();
+    o.motor = REAL_ENGINE;
+    o.trabajos = 4;
+    Secuenciador::FijarPancActual(1234.5f);
+    fuera.r = Secuenciador::Secuenciar(v, o);
+  }
+  EXPECT_TRUE(fs::is_empty(patron));
+  fs::remove_all(patron, ec);
+  ASSERT_EQ(aqui.r.estado, Estado::Completado);
+  ASSERT_EQ(fuera.r.estado, Estado::Completado) << fuera.mensaje();
+  EXPECT_TRUE(contenido(aqui.carpeta.path()) == contenido(fuera.carpeta.path()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Barridos, MismosArchivos,
     ::testing::Values(
