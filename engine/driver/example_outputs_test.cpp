@@ -41,11 +41,9 @@ std::map<std::string, std::string> outputs(const fs::path& dir) {
   return files;
 }
 
-// Runs the engine on `deck` in a scratch folder and compares what it leaves there with
-// the files of `expected`; what it wrote on standard error goes to `err`.
-void runAndCompare(const std::string& deck, const fs::path& expected, int exitStatus,
-                   std::string* err = nullptr) {
-  const fs::path work = fs::temp_directory_path() / ("kavor-examples-" + std::to_string(::getpid()));
+// Runs the engine on `deck` in the fresh folder `work`: its exit status (-1 when it did
+// not exit), and what it wrote on standard error in `err`.
+int runDeck(const fs::path& work, const std::string& deck, std::string& err) {
   const fs::path errFile = work.string() + ".err";
   fs::remove_all(work);
   fs::create_directories(work);
@@ -53,10 +51,19 @@ void runAndCompare(const std::string& deck, const fs::path& expected, int exitSt
   const std::string command =
       "cd '" + work.string() + "' && '" KAVOR2_PATH "' >/dev/null 2>'" + errFile.string() + "'";
   const int status = std::system(command.c_str());
-  if (err != nullptr) *err = contents(errFile);
+  err = contents(errFile);
   fs::remove(errFile);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), exitStatus);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the engine on `deck` in a scratch folder and compares what it leaves there with
+// the files of `expected`; what it wrote on standard error goes to `err`.
+void runAndCompare(const std::string& deck, const fs::path& expected, int exitStatus,
+                   std::string* err = nullptr) {
+  const fs::path work = fs::temp_directory_path() / ("kavor-examples-" + std::to_string(::getpid()));
+  std::string errText;
+  EXPECT_EQ(runDeck(work, deck, errText), exitStatus);
+  if (err != nullptr) *err = errText;
 
   const auto got = outputs(work), want = outputs(expected);
   fs::remove_all(work);
@@ -178,17 +185,9 @@ TEST(ExampleDecks, ADecimalCommaStopsTheRunWithAHint) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.text);
     const fs::path work = fs::temp_directory_path() / ("kavor-coma-" + std::to_string(::getpid()));
+    std::string err;
+    EXPECT_EQ(runDeck(work, joined(c.line, c.text), err), 1);
     fs::remove_all(work);
-    fs::create_directories(work);
-    std::ofstream(work / "kavor.dat", std::ios::binary) << joined(c.line, c.text);
-    const std::string errFile = work.string() + ".err";
-    const std::string command = "cd '" + work.string() + "' && '" KAVOR2_PATH "' >/dev/null 2>'" + errFile + "'";
-    const int status = std::system(command.c_str());
-    const std::string err = contents(errFile);
-    fs::remove(errFile);
-    fs::remove_all(work);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
 }

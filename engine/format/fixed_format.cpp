@@ -211,6 +211,12 @@ class FormatParser {
     for (int k = 0; k < times; ++k) out.insert(out.end(), items.begin(), items.end());
   }
 
+  void appendItem(std::vector<Item>& out, Item item, int times) const {
+    if (times > 0 && static_cast<std::size_t>(times) > kMaxItems - out.size()) fail("format too long");
+    for (int k = 1; k < times; ++k) out.push_back(item);
+    out.push_back(std::move(item));
+  }
+
   static void markRepeat(std::vector<Item>& out, std::size_t start) {
     for (std::size_t k = start; k < out.size(); ++k) out[k].skipTo = out.size();
   }
@@ -231,7 +237,7 @@ class FormatParser {
         return;
       }
       if (c == '"' || c == '\'') {
-        append(out, {literal()}, 1, *this);
+        appendItem(out, literal(), 1);
         continue;
       }
       int repeat = 1;
@@ -242,10 +248,10 @@ class FormatParser {
       const char next = upper(peek());
       if (next == 'X') {  // nX: the number is the count of blanks, not a repeat
         ++pos_;
-        append(out, {Item{Item::Kind::Blanks, repeat, 0, {}}}, 1, *this);
+        appendItem(out, Item{Item::Kind::Blanks, repeat, 0, {}}, 1);
       } else if (next == '/') {
         ++pos_;
-        append(out, {Item{Item::Kind::Slash, 0, 0, {}}}, repeat, *this);
+        appendItem(out, Item{Item::Kind::Slash, 0, 0, {}}, repeat);
       } else if (next == '(') {
         ++pos_;
         std::vector<Item> group;
@@ -255,7 +261,7 @@ class FormatParser {
         if (depth == 0) markRepeat(out, start);
       } else if (next == 'I' || next == 'F' || next == 'E' || next == 'A') {
         const std::size_t start = out.size();
-        append(out, {dataItem()}, repeat, *this);
+        appendItem(out, dataItem(), repeat);
         if (depth == 0 && repeat > 1) markRepeat(out, start);
       } else {
         fail(std::string("unknown item '") + peek() + "'");

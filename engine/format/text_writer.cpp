@@ -1,6 +1,8 @@
 // Line writers for the report and the side tables, on disk or in memory.
 #include "engine/format/text_writer.h"
 
+#include <type_traits>
+
 namespace kavor {
 namespace {
 
@@ -56,48 +58,37 @@ TextWriter::TextWriter(RecordedLines& lines) : record_(&lines) { lines.clear(); 
 
 TextWriter::~TextWriter() { close(); }
 
-void TextWriter::write(std::string_view format, std::initializer_list<fmt::Value> values) {
+template <typename Format>
+void TextWriter::put(const Format& format, const fmt::Value* values, std::size_t count) {
   if (closed_) return;
   if (record_ != nullptr) {
-    std::string lines;
-    fmt::renderLines(lines, format, values.begin(), values.size());
-    record_->addText(lines);
+    if constexpr (std::is_same_v<Format, fmt::Format>) {
+      record_->add(format, values, count);
+    } else {  // a format made at run time may not last: its lines are kept as text
+      std::string lines;
+      fmt::renderLines(lines, format, values, count);
+      record_->addText(lines);
+    }
     return;
   }
-  fmt::renderLines(buffer_, format, values.begin(), values.size());
+  fmt::renderLines(buffer_, format, values, count);
   if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+}
+
+void TextWriter::write(std::string_view format, std::initializer_list<fmt::Value> values) {
+  put(format, values.begin(), values.size());
 }
 
 void TextWriter::write(std::string_view format, const std::vector<fmt::Value>& values) {
-  if (closed_) return;
-  if (record_ != nullptr) {
-    std::string lines;
-    fmt::renderLines(lines, format, values.data(), values.size());
-    record_->addText(lines);
-    return;
-  }
-  fmt::renderLines(buffer_, format, values.data(), values.size());
-  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+  put(format, values.data(), values.size());
 }
 
 void TextWriter::write(const fmt::Format& format, std::initializer_list<fmt::Value> values) {
-  if (closed_) return;
-  if (record_ != nullptr) {
-    record_->add(format, values.begin(), values.size());
-    return;
-  }
-  fmt::renderLines(buffer_, format, values.begin(), values.size());
-  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+  put(format, values.begin(), values.size());
 }
 
 void TextWriter::write(const fmt::Format& format, const std::vector<fmt::Value>& values) {
-  if (closed_) return;
-  if (record_ != nullptr) {
-    record_->add(format, values.data(), values.size());
-    return;
-  }
-  fmt::renderLines(buffer_, format, values.data(), values.size());
-  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
+  put(format, values.data(), values.size());
 }
 
 void TextWriter::line(std::string_view bytes) {

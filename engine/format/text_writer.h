@@ -77,6 +77,8 @@ class TextWriter {
   virtual void publish(const std::string& /*text*/) {}
 
  private:
+  template <typename Format>
+  void put(const Format& format, const fmt::Value* values, std::size_t count);
   void append(std::string_view bytes);
   RecordedLines* record_ = nullptr;
   std::FILE* file_ = nullptr;

@@ -108,7 +108,8 @@ Lectura LeerOrden(const QStringList& argumentos) {
                                QStringLiteral("INI FIN PASO"));
   const QCommandLineOption h(QStringLiteral("h"), QStringLiteral("Cantos: inicial, final y paso, m (0.8 1.5 0.05)."),
                              QStringLiteral("INI FIN PASO"));
-  const QCommandLineOption dt(QStringLiteral("dt"), QStringLiteral("Espera mínima tras cada arranque, s (0,5)."),
+  const QCommandLineOption dt(QStringLiteral("dt"), QStringLiteral("Tiempo que puede durar un cálculo (el mayor de este y 60 s) antes "
+                                                 "de detenerlo; el barrido no lo espera, s (0,5)."),
                               QStringLiteral("SEG"));
   const QCommandLineOption seccion(QStringLiteral("seccion"),
                                    QStringLiteral("Sección: B, Bcort, Bv y h, m (12 8 3 0.2)."),

@@ -40,18 +40,22 @@ constexpr const char* kTextoEspera =
     "archivo kavor.res";
 
 // In a step's folder: the engine's input, under the template's name, and the copy of
-// the step's report, which outlives the second run's deletion of kavor.res.
+// the step's report, which stays when kavor.res is put aside before the second run.
 constexpr const char* kEntrada = "KAVOR.DAT";
 constexpr const char* kCopiaInforme = "KVR.RES";
 
 // The engine's report and tables. An option-3 run writes them all, an option-4 run all
-// but the tendon table; whatever a run writes is deleted before it starts, so nothing
-// of an earlier run passes for its results.
+// but the tendon table; whatever the second run of a step writes is put aside before it
+// starts (the first run has a folder to itself), so nothing of an earlier run passes
+// for its results.
 constexpr const char* kInforme = "KAVOR.RES";
 const std::vector<std::string> kTablasOpcion3 = {"GEOM.TXT",   "MOMENTAC.TXT", "TRAZADO.TXT",
                                                  "HIPRET.TXT", "PERDIDAS.TXT", "FALLO.TXT"};
 const std::vector<std::string> kAntesDeLaSegunda = {kInforme,       "GEOM.TXT",     "MOMENTAC.TXT",
                                                     "HIPRET.TXT",   "PERDIDAS.TXT", "FALLO.TXT"};
+
+// Step folders done with that wait for their deletion at the most: some 170 MB.
+constexpr std::size_t kCarpetasPorBorrar = 1000;
 
 // How often the window's events run while engines are going.
 constexpr double kRodaja = 0.005;  // s
@@ -117,6 +121,28 @@ class Listado {
         continue;
       }
       if (!Borrar(*it, error)) return false;
+      it = archivos_.erase(it);
+    }
+    return true;
+  }
+  // Puts every file of the list named like one of `nombres` aside, under its name with
+  // ".anterior": out of the engine's way, and deleted with its folder.
+  bool apartar(const std::vector<std::string>& nombres, std::string& error) {
+    for (auto it = archivos_.begin(); it != archivos_.end();) {
+      const std::string n = it->filename().string();
+      if (std::none_of(nombres.begin(), nombres.end(),
+                       [&](const std::string& b) { return Util::sameNameIgnoringCase(n, b); })) {
+        ++it;
+        continue;
+      }
+      fs::path aparte = *it;
+      aparte += ".anterior";
+      std::error_code ec;
+      fs::rename(*it, aparte, ec);
+      if (ec) {
+        error = "no se puede apartar " + it->string() + ": " + ec.message();
+        return false;
+      }
       it = archivos_.erase(it);
     }
     return true;
@@ -206,7 +232,7 @@ class Barrido {
     trabajos_ = opciones.trabajos > 0 ? opciones.trabajos : TrabajosPorDefecto();
     // One engine: every step is done before the next one starts, as the window's
     // fields are read at every step.
-    enVueloMaximo_ = trabajos_ == 1 ? 1 : 3 * trabajos_;
+    enVueloMaximo_ = trabajos_ == 1 ? 1 : 8 * trabajos_;
   }
 
   Resultado ejecutar();
@@ -251,6 +277,9 @@ class Barrido {
   fs::path carpetaMotor_;
   bool borrarInforme_ = false;   // a later step deleted the report and ran no engine
   std::optional<std::string> tempDat_, temporalTmp_;
+  // Step folders done with, deleted in bulk while engines run (the rest go with the
+  // sweep's temporary folder).
+  std::vector<fs::path> porBorrar_;
 };
 
 }  // namespace
@@ -303,7 +332,7 @@ bool Barrido::generar() {
         paso.carpeta = temporal_.ruta() / std::to_string(paso.k);
         std::error_code ec;
         fs::create_directory(paso.carpeta, ec);
-        if (ec || !Util::writeLines(paso.carpeta / kEntrada, paso.archivo.texto))
+        if (ec || !Util::writeFresh(paso.carpeta / kEntrada, paso.archivo.texto))
           paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
       }
     }
@@ -332,7 +361,7 @@ void Barrido::disenar(Paso& paso) {
   const Util::Status fijada = FijarFuerzas(paso.archivo.texto, paso.Panc, p_.numVanos);
   if (!fijada.ok) return paso.fallar(paso.nombres() + ": " + fijada.error);
   paso.segundaPasada = true;
-  if (!Util::writeLines(paso.carpeta / kEntrada, paso.archivo.texto))
+  if (!Util::writeFresh(paso.carpeta / kEntrada, paso.archivo.texto))
     return paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
   paso.corrida = 2;
   paso.etapa = Paso::Etapa::EnCola;
@@ -348,7 +377,7 @@ void Barrido::lanzar() {
     Paso& paso = *buscar(k);
     std::string error;
     paso.corrioMotor = true;
-    if (paso.corrida == 2 && !paso.listado.borrar(kAntesDeLaSegunda, error)) {
+    if (paso.corrida == 2 && !paso.listado.apartar(kAntesDeLaSegunda, error)) {
       paso.fallar(error);
     } else {
       // Δt is read again at every start; while the engineer is typing a new one, a text
@@ -373,12 +402,12 @@ void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
     paso.fallar(std::move(detalle), esperaCorta);
     if (primerFallo_ == 0 || paso.k < primerFallo_) primerFallo_ = paso.k;
   };
-  // The step's copy of the report: the run's kavor.res under a second name, which the
-  // deletion before the second run leaves alone. A run that leaves none leaves the
+  // The step's copy of the report: the run's kavor.res under a second name, which
+  // stays when kavor.res is put aside before the second run. A run that leaves none leaves the
   // step without one, so that no older report stands in its place.
   std::error_code ec;
   const fs::path copia = paso.carpeta / kCopiaInforme;
-  fs::remove(copia, ec);
+  if (paso.informe) fs::remove(copia, ec);
   paso.informe = false;
   const fs::path* informe = nullptr;
   if (run.fin == EjecucionMotor::Fin::Terminado) {
@@ -480,7 +509,7 @@ void Barrido::cerrar(Paso& paso) {
   std::string error;
   if (paso.generado) {
     const fs::path dat = secuencia_ / paso.archivo.nombreDat;
-    if (!Util::writeLines(dat, paso.archivo.texto) && paso.etapa != Paso::Etapa::Fallido)
+    if (!Util::writeFresh(dat, paso.archivo.texto) && paso.etapa != Paso::Etapa::Fallido)
       paso.fallar("no se puede escribir " + dat.string());
     if (paso.informe && !Mover(paso.carpeta / kCopiaInforme, secuencia_ / paso.archivo.nombreRes, error) &&
         paso.etapa != Paso::Etapa::Fallido)
@@ -492,12 +521,12 @@ void Barrido::cerrar(Paso& paso) {
   std::error_code ec;
   if (paso.corrioMotor) {
     // Its folder stays until a later step has run the engine.
-    if (!carpetaMotor_.empty()) fs::remove_all(carpetaMotor_, ec);
+    if (!carpetaMotor_.empty()) porBorrar_.push_back(carpetaMotor_);
     carpetaMotor_ = paso.carpeta;
     borrarInforme_ = false;
   } else {
     if (paso.borraInforme) borrarInforme_ = true;
-    if (!paso.carpeta.empty()) fs::remove_all(paso.carpeta, ec);
+    if (!paso.carpeta.empty()) porBorrar_.push_back(paso.carpeta);
   }
 }
 
@@ -593,6 +622,13 @@ Resultado Barrido::ejecutar() {
       ++porDisenar_;
     }
     lanzar();
+    // Step folders are deleted in bulk: a file system that has just freed files is slow
+    // to make new ones, and a sweep makes a dozen a step.
+    if (porBorrar_.size() >= kCarpetasPorBorrar && motores_.enMarcha() > 0) {
+      std::error_code ec;
+      for (const fs::path& c : porBorrar_) fs::remove_all(c, ec);
+      porBorrar_.clear();
+    }
 
     // Rows in sweep order, as soon as every earlier step has its own.
     bool cerrados = false;

@@ -20,7 +20,7 @@ namespace Secuenciador {
 enum class Campo {
   TxtLuzIni, TxtLuzFin, TxtPasoLuz,  // span range, m
   TxtHini, TxtHfin, TxtPasoH,        // depth range, m
-  TxtDt,                             // wait after every engine start, s
+  TxtDt,                             // how long an engine run may take, s (at least 60)
   TxtB, TxtBcort, TxtBv, Txthh,      // cross-section, m
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "sequencer/sweep/folder_lock.h"
@@ -73,6 +74,18 @@ void csvComoTabla(const fs::path& csv, const fs::path& txt, const std::vector<st
       EXPECT_EQ(*hoja.filas[k][c].numero, v[c]);
     }
   }
+}
+
+// The row of a result table (a heading line, then rows of `n` values that start with
+// span and section) for one span and section, or nothing.
+[[maybe_unused]] std::optional<std::vector<double>> filaDe(const std::string& nombre, const std::string& texto, int n,
+                                          int vano, int seccion) {
+  Util::TableReader tabla(nombre, texto);
+  std::string cabecera;
+  if (!tabla.readLine(cabecera)) return std::nullopt;
+  for (std::vector<double> fila; tabla.readRecord(n, fila);)
+    if (fila[0] == vano && fila[1] == seccion) return fila;
+  return std::nullopt;
 }
 
 class Barrido : public ::testing::Test {
@@ -506,15 +519,10 @@ TEST_F(Barrido, DepthIsTheDoubleSumOfTheEngineSectionValues) {
 
   // The section values of the intermediate support (one section type: every row alike),
   // and the single sum the column must not show.
-  Util::TableReader geom("GEOM.TXT", carpeta.read("GEOM.TXT"));
-  std::string cabecera;
-  ASSERT_TRUE(geom.readLine(cabecera));
-  std::vector<double> fila;
-  bool hallada = false;
-  while (!hallada && geom.readRecord(6, fila)) hallada = fila[0] == 1 && fila[1] == 51;
-  ASSERT_TRUE(hallada);
-  EXPECT_EQ(static_cast<float>(fila[4] + fila[5]), 0.82f);
-  EXPECT_NE(static_cast<float>(fila[4]) + static_cast<float>(fila[5]), 0.82f);
+  const auto fila = filaDe("GEOM.TXT", carpeta.read("GEOM.TXT"), 6, 1, 51);
+  ASSERT_TRUE(fila);
+  EXPECT_EQ(static_cast<float>((*fila)[4] + (*fila)[5]), 0.82f);
+  EXPECT_NE(static_cast<float>((*fila)[4]) + static_cast<float>((*fila)[5]), 0.82f);
 }
 
 // Two spans whose first run leaves a tiny force that ends below zero after its losses
@@ -547,16 +555,11 @@ TEST_F(Barrido, TinyFirstForceGivesNoLossRatios) {
   primera.write("kavor.dat", texto);
   const std::string orden = "cd '" + primera.path().string() + "' && '" REAL_ENGINE "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(orden.c_str()), 0);
-  Util::TableReader perdidas("PERDIDAS.TXT", primera.read("PERDIDAS.TXT"));
-  std::string cabecera;
-  ASSERT_TRUE(perdidas.readLine(cabecera));
-  std::vector<double> fila;
-  bool hallada = false;
-  while (!hallada && perdidas.readRecord(6, fila)) hallada = fila[0] == 1 && fila[1] == 51;
-  ASSERT_TRUE(hallada);
-  EXPECT_GT(fila[3], 0);
-  EXPECT_LT(fila[3], 100);  // PANC, kN: a tiny force
-  EXPECT_LT(fila[5], 0);    // PINF
+  const auto fila = filaDe("PERDIDAS.TXT", primera.read("PERDIDAS.TXT"), 6, 1, 51);
+  ASSERT_TRUE(fila);
+  EXPECT_GT((*fila)[3], 0);
+  EXPECT_LT((*fila)[3], 100);  // PANC, kN: a tiny force
+  EXPECT_LT((*fila)[5], 0);    // PINF
 }
 
 TEST_F(Barrido, LambdaSweepEndToEnd) {
@@ -583,14 +586,9 @@ TEST_F(Barrido, LambdaSweepEndToEnd) {
   EXPECT_EQ(prueba::lineas(secuencia("KVR_2x2.DAT")).size(), 22u);
   EXPECT_EQ(prueba::lineas(secuencia("KVR_2x2.DAT"))[2][0], '3');
   // The last row's value is HIPRET.TXT's at span 1's last control section (51).
-  Util::TableReader hipret("HIPRET.TXT", carpeta.read("HIPRET.TXT"));
-  std::string cabecera;
-  ASSERT_TRUE(hipret.readLine(cabecera));
-  std::vector<double> fila;
-  bool hallada = false;
-  while (!hallada && hipret.readRecord(3, fila)) hallada = fila[0] == 1 && fila[1] == 51;
-  ASSERT_TRUE(hallada);
-  EXPECT_NEAR(valores(f[4])[2], fila[2], 1e-6 * std::abs(fila[2]) + 1e-7);
+  const auto fila = filaDe("HIPRET.TXT", carpeta.read("HIPRET.TXT"), 3, 1, 51);
+  ASSERT_TRUE(fila);
+  EXPECT_NEAR(valores(f[4])[2], (*fila)[2], 1e-6 * std::abs((*fila)[2]) + 1e-7);
   // The tendon rises over the intermediate support: prestress lifts the deck off it,
   // and the support's reaction brings a sagging hyperstatic moment.
   EXPECT_GT(valores(f[4])[2], 0);

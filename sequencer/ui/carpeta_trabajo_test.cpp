@@ -229,6 +229,7 @@ class CarpetaTrabajoTest : public QObject {
     QVERIFY(enEleccion());
     QCOMPARE(principal_->carpeta(), QString());
     QCOMPARE(principal_->ventanaEleccion()->windowTitle(), QString("Carpeta de trabajo"));
+    QCOMPARE(principal_->findChild<QLabel*>("LblCarpeta")->text(), QString("Sin carpeta de trabajo"));
 
     selector_->nueva = PeticionNuevaCarpeta{en("barrido"), "2vanos"};
     auto* nueva = principal_->ventanaEleccion()->findChild<QPushButton*>("CmdNuevaCarpeta");

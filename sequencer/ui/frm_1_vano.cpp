@@ -150,7 +150,7 @@ Frm_1_Vano::Frm_1_Vano(const EstadoMenu& estado, Avisador& avisador, QWidget* pa
   resumen_->setReadOnly(true);
   resumen_->setFocusPolicy(Qt::NoFocus);
   resumen_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  colocar(resumen_, 2400, 6000, 6855, 2100);
+  colocar(resumen_, 120, 6000, 9135, 3600);
 
   ponerAyudas(this);
 

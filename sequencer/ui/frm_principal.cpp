@@ -233,6 +233,7 @@ void FrmPrincipal::acercaDe() {
 }
 
 void FrmPrincipal::mostrarEleccion() {
+  if (carpeta_.isEmpty()) lblCarpeta_->setText(QStringLiteral("Sin carpeta de trabajo"));
   ventanaMenu_->hide();
   ventanaBarrido_->hide();
   actualizarRecientes();

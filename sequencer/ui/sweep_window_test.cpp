@@ -352,6 +352,43 @@ class SweepWindowTest : public QObject {
     QCOMPARE(salida.at(0).at(0).toInt(), 143);
   }
 
+  // The program itself, on a stop signal with no sweep running: it ends at once with
+  // 128 + the signal's number.
+  void senalesAlPrograma_data() {
+    QTest::addColumn<int>("senal");
+    QTest::addColumn<int>("estado");
+    QTest::newRow("SIGINT") << SIGINT << 130;
+    QTest::newRow("SIGTERM") << SIGTERM << 143;
+    QTest::newRow("SIGHUP") << SIGHUP << 129;
+  }
+
+  void senalesAlPrograma() {
+    QFETCH(int, senal);
+    QFETCH(int, estado);
+    QTemporaryDir trabajo, configuracion;
+    QProcess sorvane;
+    sorvane.setWorkingDirectory(trabajo.path());
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("QT_QPA_PLATFORM", "offscreen");
+    entorno.insert("XDG_CONFIG_HOME", configuracion.path());
+    sorvane.setProcessEnvironment(entorno);
+    sorvane.start(SORVANE_PATH, QStringList());
+    QVERIFY(sorvane.waitForStarted());
+    // Sent once the program catches it (its mask of caught signals says so).
+    const auto atrapada = [&] {
+      QFile estadoProceso(QStringLiteral("/proc/%1/status").arg(sorvane.processId()));
+      if (!estadoProceso.open(QIODevice::ReadOnly)) return false;
+      for (const QByteArray& linea : estadoProceso.readAll().split('\n'))
+        if (linea.startsWith("SigCgt:")) return ((linea.mid(7).trimmed().toULongLong(nullptr, 16) >> (senal - 1)) & 1) != 0;
+      return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(atrapada(), 10000);
+    ::kill(static_cast<pid_t>(sorvane.processId()), senal);
+    QVERIFY(sorvane.waitForFinished(10000));
+    QCOMPARE(sorvane.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sorvane.exitCode(), estado);
+  }
+
   // Closing the program during a sweep stops it the same way, and the program closes
   // once the template is back.
   void cerrarDuranteLaSecuencia() {

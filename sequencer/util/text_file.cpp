@@ -61,6 +61,18 @@ bool writeText(const std::filesystem::path& file, const std::string& text) {
   return false;
 }
 
+bool writeFresh(const std::filesystem::path& file, const TextLines& text) {
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (ec) return false;
+  const std::string content = joinLines(text);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  out.close();
+  return !out.fail();
+}
+
 bool writeLines(const std::filesystem::path& file, const TextLines& text) {
   return writeText(file, joinLines(text));
 }

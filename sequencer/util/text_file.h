@@ -29,4 +29,9 @@ std::string joinLines(const TextLines& text);
 bool writeLines(const std::filesystem::path& file, const TextLines& text);
 bool writeText(const std::filesystem::path& file, const std::string& text);
 
+// Writes a file afresh: an old file of that name is deleted first (a reader that holds
+// it keeps the old text), so nothing is cut short in place and no file is renamed over
+// another. For scratch files of one writer. False when it cannot.
+bool writeFresh(const std::filesystem::path& file, const TextLines& text);
+
 }  // namespace Util
