@@ -4,7 +4,7 @@
 # Usage: fuzz/run_modelo.sh BUILD_DIR SECONDS [KAVOR2]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$1
+build=$(cd "$1" && pwd)
 seconds=${2:-30}
 engine=${3:-$build/bin/kavor2}
 corpus="$build/fuzz-corpus-modelo"
