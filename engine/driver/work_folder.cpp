@@ -89,8 +89,9 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed) {
   } catch (const FolderError&) {
     // A folder that cannot be listed: the tables are created under their own names.
   }
+  std::string text;  // one buffer for every table, which keeps its memory
   for (std::size_t k = 0; k < created_.size(); ++k) {
-    std::string text;
+    text.clear();
     tables_.at(lowerCase(created_[k])).renderTo(text);
     // An existing table is written over and cut at its new end: the table of the last
     // run in this folder is about as long, and the file system then frees and

@@ -24,26 +24,30 @@ namespace kavor::fmt {
 // temporary inside the braces of the write's own call).
 class Value {
  public:
-  enum class Kind { Integer, Real, Text };
-  Value(int v) : kind_(Kind::Integer), i_(v) {}
-  Value(long v) : kind_(Kind::Integer), i_(v) {}
-  Value(long long v) : kind_(Kind::Integer), i_(v) {}
-  Value(float v) : kind_(Kind::Real), r_(v) {}
-  Value(double v) : kind_(Kind::Real), r_(v) {}
-  Value(const char* v) : kind_(Kind::Text), t_(v) {}
-  Value(const std::string& v) : kind_(Kind::Text), t_(v) {}
-  Value(std::string_view v) : kind_(Kind::Text), t_(v) {}
+  enum class Kind : unsigned char { Integer, Real, Text };
+  Value(int v) : i_(v), kind_(Kind::Integer) {}
+  Value(long v) : i_(v), kind_(Kind::Integer) {}
+  Value(long long v) : i_(v), kind_(Kind::Integer) {}
+  Value(float v) : r_(v), kind_(Kind::Real) {}
+  Value(double v) : r_(v), kind_(Kind::Real) {}
+  Value(const char* v) : Value(std::string_view(v)) {}
+  Value(const std::string& v) : Value(std::string_view(v)) {}
+  Value(std::string_view v) : p_(v.data()), size_(static_cast<unsigned>(v.size())), kind_(Kind::Text) {}
 
   Kind kind() const { return kind_; }
-  long long integer() const { return i_; }
-  double real() const { return r_; }
-  std::string_view text() const { return t_; }
+  long long integer() const { return kind_ == Kind::Integer ? i_ : 0; }
+  double real() const { return kind_ == Kind::Real ? r_ : 0.0; }
+  std::string_view text() const { return kind_ == Kind::Text ? std::string_view(p_, size_) : std::string_view(); }
 
  private:
+  // Sixteen bytes: the side tables keep their values until they are written.
+  union {
+    long long i_;
+    double r_;
+    const char* p_;
+  };
+  unsigned size_ = 0;  // characters of a text (a text value is one field of a line)
   Kind kind_;
-  long long i_ = 0;
-  double r_ = 0.0;
-  std::string_view t_;
 };
 
 // Single fields. formatF and formatE round the exact binary value as C's printf does.

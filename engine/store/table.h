@@ -2,9 +2,16 @@
 // headings: MOMK(i,s,k) is span i, control section s, load case k. The extents are the
 // limits of the model; they are zero at start and never resized.
 //
-// Every index is checked: an index outside the extent stops the program with a
-// message rather than reading or writing beside the table. Input is checked against
-// the limits when it is read, so this only catches programming errors.
+// A three-index table keeps its third index outermost: the load cases, groups or
+// stages a run uses sit together, so a run touches only the memory of those it uses
+// (the store comes zero from the system, page by page, as it is first touched).
+//
+// In a build with assertions (Debug) and in the sanitizer and fuzz builds
+// (KAVOR_CHECKED_TABLES) every index is checked:
+// an index outside the extent stops the program with a message rather than reading
+// or writing beside the table. Input is checked against the limits when it is read,
+// so this only catches programming errors; the release build leaves the check out of
+// the analysis loops.
 #pragma once
 
 #include <cstdio>
@@ -18,7 +25,11 @@ namespace kavor {
 }
 
 inline int tableIndex(int i, int extent) {
+#if !defined(NDEBUG) || defined(KAVOR_CHECKED_TABLES)
   if (i < 1 || i > extent) tableIndexError(i, extent);
+#else
+  (void)extent;
+#endif
   return i - 1;
 }
 
@@ -56,10 +67,10 @@ template <typename T, int N1, int N2, int N3>
 class Table3 {
  public:
   T& operator()(int i, int j, int k) {
-    return v_[tableIndex(i, N1)][tableIndex(j, N2)][tableIndex(k, N3)];
+    return v_[tableIndex(k, N3)][tableIndex(i, N1)][tableIndex(j, N2)];
   }
   const T& operator()(int i, int j, int k) const {
-    return v_[tableIndex(i, N1)][tableIndex(j, N2)][tableIndex(k, N3)];
+    return v_[tableIndex(k, N3)][tableIndex(i, N1)][tableIndex(j, N2)];
   }
   void fill(T value) {
     for (auto& plane : v_)
@@ -71,7 +82,7 @@ class Table3 {
   static constexpr int extent3 = N3;
 
  private:
-  T v_[N1][N2][N3]{};
+  T v_[N3][N1][N2]{};
 };
 
 }  // namespace kavor
