@@ -91,6 +91,7 @@ TEST(BadInput, EveryClassStopsWithItsMessage) {
       {13, "9.0 -0.6 0.45 -0.45 10.0 9.0", "INERCIA(2) ha de ser positivo, se encontró -0.6"},
       {13, "9.0 0.6 0.3 0.4 10.0 9.0", "el canto VSUP - VINF ha de ser positivo, se encontró VSUP 0.3 y VINF 0.4"},
       {14, "0 4000 300 -0.00025 2.0 1.5", "línea 14, registro \"hormigón\": EMOD ha de ser positivo, se encontró 0"},
+      {0, "", "fin del archivo en el registro \"fase 1 de la etapa 1\", campo XIFASE(1,1): se esperaba un número real", 10},
       {0, "", "fin del archivo en el registro \"sección tipo 1\", campo AREA(1): se esperaba un número real", 11},
       {0, "", "fin del archivo en el registro \"acciones\", campo CMUERTA: se esperaba un número real", 17},
   };

@@ -149,7 +149,7 @@ void readConstructionProcess(Run& run) {
   }
   for (int e = 1; e <= st.NETAPAS; ++e) {
     for (int f = 1; f <= st.NFASES(e); ++f) {
-      run.dat.readRecord("phase " + std::to_string(f) + " of stage " + std::to_string(e),
+      run.dat.readRecord("fase " + std::to_string(f) + " de la etapa " + std::to_string(e),
                          {realField(indexed("XIFASE", e, f), st.XIFASE(e, f)),
                           realField(indexed("XFFASE", e, f), st.XFFASE(e, f))});
     }
