@@ -187,6 +187,30 @@ TEST_P(MismosArchivos, WhateverTheNumberOfEnginesSideBySide) {
   EXPECT_TRUE(fs::is_empty(ocho.temporal.path()));
 }
 
+// Without a temporary folder for the steps the sweep cannot run, and says so before it
+// touches anything.
+TEST(CarpetasDePaso, NoTemporaryFolderStopsBeforeAnythingIsTouched) {
+  TempFolder carpeta;
+  carpeta.write("KAVOR.DAT", ejemplo(1));
+  fs::create_directories(carpeta.path() / "Secuencia");
+  carpeta.write("Secuencia/Secuencia.txt", "filas anteriores\n");
+  prueba::Ventana v;
+  v.rango(1, 1);
+  Secuenciador::Opciones o;
+  o.carpeta = carpeta.path();
+  o.motor = STAND_IN_SILENT;
+  Secuenciador::Resultado r;
+  {
+    Entorno tmpdir("TMPDIR", (carpeta.path() / "no-existe").string());
+    r = Secuenciador::Secuenciar(v, o);
+  }
+  EXPECT_EQ(r.estado, Estado::DetenidoPorError);
+  EXPECT_NE(r.aviso.texto.find("carpeta temporal"), std::string::npos) << r.aviso.texto;
+  EXPECT_EQ(carpeta.read("Secuencia/Secuencia.txt"), "filas anteriores\n");
+  EXPECT_FALSE(carpeta.exists("KAVOR.BAK"));
+  EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
+}
+
 #ifdef REAL_ENGINE
 // Step folders on another file system than the working folder (files are then copied
 // where they would be moved): the same files.
