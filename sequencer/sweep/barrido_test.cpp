@@ -86,7 +86,8 @@ std::string ejemplo(int vanos) {
   return prueba::leer(fs::path(SEQUENCER_EXAMPLES) / carpeta[vanos - 1] / "KAVOR.DAT");
 }
 
-void correr(const Caso& c, int trabajos, Corrida& corrida) {
+// `temporal`: where the step folders go, when not in the run's own temporary folder.
+void correr(const Caso& c, int trabajos, Corrida& corrida, const std::string& temporal = {}) {
   std::string plantilla = ejemplo(c.vanos);
   ASSERT_FALSE(plantilla.empty());
   if (c.plantilla) c.plantilla(plantilla);
@@ -105,7 +106,7 @@ void correr(const Caso& c, int trabajos, Corrida& corrida) {
   o.trabajos = trabajos;
   if (c.opciones) c.opciones(o);
   std::vector<std::unique_ptr<Entorno>> entorno;
-  entorno.push_back(std::make_unique<Entorno>("TMPDIR", corrida.temporal.path().string()));
+  entorno.push_back(std::make_unique<Entorno>("TMPDIR", temporal.empty() ? corrida.temporal.path().string() : temporal));
   for (const auto& [nombre, valor] : c.entorno) entorno.push_back(std::make_unique<Entorno>(nombre, valor));
   Secuenciador::FijarPancActual(1234.5f);  // a force left by an earlier sweep
   corrida.r = Secuenciador::Secuenciar(corrida.ventana, o);
@@ -186,6 +187,30 @@ TEST_P(MismosArchivos, WhateverTheNumberOfEnginesSideBySide) {
   EXPECT_TRUE(fs::is_empty(ocho.temporal.path()));
 }
 
+// Without a temporary folder for the steps the sweep cannot run, and says so before it
+// touches anything.
+TEST(CarpetasDePaso, NoTemporaryFolderStopsBeforeAnythingIsTouched) {
+  TempFolder carpeta;
+  carpeta.write("KAVOR.DAT", ejemplo(1));
+  fs::create_directories(carpeta.path() / "Secuencia");
+  carpeta.write("Secuencia/Secuencia.txt", "filas anteriores\n");
+  prueba::Ventana v;
+  v.rango(1, 1);
+  Secuenciador::Opciones o;
+  o.carpeta = carpeta.path();
+  o.motor = STAND_IN_SILENT;
+  Secuenciador::Resultado r;
+  {
+    Entorno tmpdir("TMPDIR", (carpeta.path() / "no-existe").string());
+    r = Secuenciador::Secuenciar(v, o);
+  }
+  EXPECT_EQ(r.estado, Estado::DetenidoPorError);
+  EXPECT_NE(r.aviso.texto.find("carpeta temporal"), std::string::npos) << r.aviso.texto;
+  EXPECT_EQ(carpeta.read("Secuencia/Secuencia.txt"), "filas anteriores\n");
+  EXPECT_FALSE(carpeta.exists("KAVOR.BAK"));
+  EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
+}
+
 #ifdef REAL_ENGINE
 // Step folders on another file system than the working folder (files are then copied
 // where they would be moved): the same files.
@@ -200,22 +225,7 @@ TEST(CarpetasDePaso, OnAnotherFileSystemTheSameFiles) {
   correr(c, 4, aqui);
   std::string patron = "/dev/shm/sorvane_XXXXXX";
   ASSERT_NE(::mkdtemp(patron.data()), nullptr);
-  {
-    Entorno tmpdir("TMPDIR", patron);
-    prueba::Ventana& v = fuera.ventana;
-    fuera.carpeta.write("KAVOR.DAT", ejemplo(1));
-    fuera.carpeta.write("kavor.res", "informe de otro barrido\n");
-    fuera.carpeta.write("GEOM.TXT", "tabla de otro barrido\n");
-    fuera.carpeta.write("notas.txt", "notas del ingeniero\n");
-    v.rango(2, 2);
-    v.campos[Campo::TxtDt] = "0,5";
-    Secuenciador::Opciones o;
-    o.carpeta = fuera.carpeta.path();
-    o.motor = REAL_ENGINE;
-    o.trabajos = 4;
-    Secuenciador::FijarPancActual(1234.5f);
-    fuera.r = Secuenciador::Secuenciar(v, o);
-  }
+  correr(c, 4, fuera, patron);
   EXPECT_TRUE(fs::is_empty(patron));
   fs::remove_all(patron, ec);
   ASSERT_EQ(aqui.r.estado, Estado::Completado);
