@@ -150,7 +150,7 @@ struct Item {
   // the index just past the whole repeat, where output goes on when the values run
   // out inside it. 0 elsewhere.
   std::size_t skipTo = 0;
-  bool isData() const { return kind == Kind::I || kind == Kind::F || kind == Kind::E || kind == Kind::A; }
+  bool isData() const { return kind >= Kind::I; }  // the fields come last in Kind
 };
 
 struct ParsedFormat {

@@ -11,14 +11,14 @@
 namespace kavor {
 namespace {
 
-constexpr const char* kHypothesisLines =
-    R"f("HIPOTESIS 1 = PESO PROPIO" / "HIPOTESIS 2 = 1 + CARGAS MUERTAS" / )f"
-    R"f("HIPOTESIS 3 = 2 + SOBRECARGA + CARRO" / "HIPOTESIS 4 = 2 + TEMPERATURA" / )f"
-    R"f("HIPOTESIS 5 = 3 + TEMPERATURA (determinante)" / )f"
-    R"f("HIPOTESIS 6 = 3 + TEMPERATURA (no determinante)")f";
-
-constexpr const char* kColumnNumbers =
-    R"(8X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11")";
+// Pieces shared by several layouts, as literals, so that each layout is one literal
+// parsed once ("..."_fmt).
+#define KAVOR_HYPOTHESIS_LINES                                                   \
+  R"f("HIPOTESIS 1 = PESO PROPIO" / "HIPOTESIS 2 = 1 + CARGAS MUERTAS" / )f"     \
+  R"f("HIPOTESIS 3 = 2 + SOBRECARGA + CARRO" / "HIPOTESIS 4 = 2 + TEMPERATURA" / )f" \
+  R"f("HIPOTESIS 5 = 3 + TEMPERATURA (determinante)" / )f"                        \
+  R"f("HIPOTESIS 6 = 3 + TEMPERATURA (no determinante)")f"
+#define KAVOR_COLUMN_NUMBERS R"(8X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11")"
 
 // Construction stages report the self weight alone; the final situation every
 // hypothesis.
@@ -26,13 +26,12 @@ int reportedHypotheses(const Store& st) { return st.IETAPA == st.NETAPAS + 1 ? s
 
 void effortsWithHyperstatics(Run& run, int H) {
   const Store& st = run.st;
-  run.res.write(std::string(R"(/ / "====================================================" / )") +
-                R"("ESFUERZOS EN SERVICIO INCLUYENDO  HIPERESTATICOS  DE" / )" +
-                R"("PRETENSADO EN LAS HIPOTESIS DE COMBINACION DEFINIDAS" / )" +
-                R"("====================================================" / )" +
-                kHypothesisLines + " /");
+  run.res.write(R"(/ / "====================================================" / )"
+                R"("ESFUERZOS EN SERVICIO INCLUYENDO  HIPERESTATICOS  DE" / )"
+                R"("PRETENSADO EN LAS HIPOTESIS DE COMBINACION DEFINIDAS" / )"
+                R"("====================================================" / )" KAVOR_HYPOTHESIS_LINES " /"_fmt);
   for (int j = 1; j <= st.NVANOS; ++j) {
-    run.res.write(std::string(R"("VANO " I2 )") + kColumnNumbers + R"( / "=======")", {j});
+    run.res.write(R"("VANO " I2 )" KAVOR_COLUMN_NUMBERS R"( / "=======")"_fmt, {j});
     for (int h = 1; h <= H; ++h) {
       // The label, blank included, is a text value of the row.
       auto row = [&](const char* label, const RealT3<MAXVANOS, MAXSECC, MAXHIP>& effort,
@@ -80,11 +79,9 @@ void stressBlock(Run& run, int h, const char* title, const HypothesisTable& topI
                  const HypothesisTable& bottomIns, const HypothesisTable& topDif,
                  const HypothesisTable& bottomDif) {
   const Store& st = run.st;
-  run.res.write(std::string("/ \"") + title + R"(" / "************************************")");
+  run.res.write(R"(/ A / "************************************")"_fmt, {title});
   for (int j = 1; j <= st.NVANOS; ++j) {
-    run.res.write(std::string(R"(/ "VANO" I3 )") + kColumnNumbers + " / \"" +
-                      std::string(123, '-') + "\"",
-                  {j});
+    run.res.write(R"(/ "VANO" I3 )" KAVOR_COLUMN_NUMBERS R"( / 123("-"))"_fmt, {j});
     auto row = [&](const char* label, const HypothesisTable& stress) {
       std::vector<fmt::Value> values{label};
       for (const fmt::Value& v : everyFifthSection(st.NSECC(j), [&](int s) { return stress(j, s, h); }))
@@ -118,8 +115,8 @@ void stresses(Run& run, int H) {
 void checkStresses(Run& run, int H, const char* kind, bool tension, double shortTerm,
                    double longTerm) {
   const Store& st = run.st;
-  run.res.write(std::string(R"(/ / / / "SE HA SUPERADO LA TENSION MAXIMA DE" / ")") + kind +
-                R"( EN LOS SIGUIENTES PUNTOS:" / /)");
+  run.res.write(R"(/ / / / "SE HA SUPERADO LA TENSION MAXIMA DE" / A " EN LOS SIGUIENTES PUNTOS:" / /)"_fmt,
+                {kind});
   bool exceeded = false;
   for (int h = 1; h <= H; ++h)
     for (int j = 1; j <= st.NVANOS; ++j)
@@ -174,11 +171,10 @@ bool runsPrestressResults(const Store& st) {
 void serviceEfforts(Run& run) {
   const Store& st = run.st;
   if (st.OPCION == 1) return;
-  run.res.write(std::string(R"(/ / "==================================================" / )") +
+  run.res.write(R"(/ / "==================================================" / )"
                 R"("ESFUERZOS EN SERVICIO DEBIDO A ACCIONES EXTERIORES" / )"
                 R"("EN LAS DIVERSAS HIPOTESIS DE COMBINACION DEFINIDAS" / )"
-                R"("==================================================" / )" +
-                kHypothesisLines + " / /");
+                R"("==================================================" / )" KAVOR_HYPOTHESIS_LINES " / /"_fmt);
   const int H = reportedHypotheses(st);
   for (int j = 1; j <= st.NVANOS; ++j) {
     run.res.write(R"(/ / "VANO NUMERO" I3 / "==============" / )"
@@ -258,3 +254,6 @@ void stressResults(Run& run) {
 }
 
 }  // namespace kavor
+
+#undef KAVOR_HYPOTHESIS_LINES
+#undef KAVOR_COLUMN_NUMBERS

@@ -22,7 +22,6 @@ class VentanaConsola : public Secuenciador::Ventana {
   void mostrarSeccion(const Secciones::SectionTexts& textos) override;
   void mostrarProgreso(int hechos, int total) override;
   void avisar(const Secuenciador::Aviso& aviso) override;
-  void informar(const Secuenciador::Aviso& aviso) override;
   bool confirmar(const Secuenciador::Aviso& pregunta) override;
   bool detenerPedido() const override;
   void procesarEventos() override;

@@ -379,6 +379,37 @@ TEST_F(SorvaneBatch, SigtermMidSweepKeepsTheFinishedStepsWithTheirCopiesOnly) {
   EXPECT_EQ(copias, esperadas);
 }
 
+// A sweep stopped after its fifth row by the test hook leaves the same bytes in its
+// folder with one engine run at a time and with eight side by side, and exits as a
+// sweep stopped on request.
+TEST_F(SorvaneBatch, SweepStoppedAfterRow5LeavesTheSameFilesWhateverTheJobs) {
+  std::map<std::string, std::string> archivos[2];
+  const char* trabajos[2] = {"1", "8"};
+  for (int k = 0; k < 2; ++k) {
+    TempFolder c;
+    c.write("KAVOR.DAT", plantilla);
+    QProcess p;
+    p.setWorkingDirectory(QString::fromStdString(c.path().string()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SORVANE_DETENER_TRAS_FILA"), QStringLiteral("5"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(SORVANE_BATCH), qt({"--engine", REAL_ENGINE, "--jobs", trabajos[k], "--luz", "20",
+                                               "21", "1", "--h", "0,8", "1,2", "0,1"}));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 130);
+    for (const auto& e : fs::recursive_directory_iterator(c.path()))
+      if (e.is_regular_file()) archivos[k][fs::relative(e.path(), c.path()).string()] = prueba::leer(e.path());
+  }
+  ASSERT_TRUE(archivos[0].count("Secuencia/Secuencia.txt"));
+  std::istringstream filas(archivos[0]["Secuencia/Secuencia.txt"]);
+  int n = 0;
+  for (std::string l; std::getline(filas, l);) ++n;
+  EXPECT_EQ(n, 6);  // the heading and five rows
+  EXPECT_TRUE(archivos[0].count("Secuencia/KVR_1x5.RES"));
+  EXPECT_FALSE(archivos[0].count("Secuencia/KVR_2x1.DAT"));
+  EXPECT_TRUE(archivos[0] == archivos[1]);
+}
+
 // Two sweeps started together, or a moment apart, in one folder: one runs and
 // completes, the other is refused at once with exit status 2, telling that another
 // sweep is running there; the template stays byte-identical. The engine takes 0,3 s

@@ -173,7 +173,8 @@ class CarpetaTemporal {
     std::error_code ec;
     std::string patron = (fs::temp_directory_path(ec) / "sorvane-XXXXXX").string();
     if (ec || ::mkdtemp(patron.data()) == nullptr) {
-      error = "no se puede crear una carpeta temporal para los pasos en " + patron;
+      error = "No se puede crear una carpeta temporal para los pasos en " +
+              fs::path(patron).parent_path().string() + " (la carpeta temporal del sistema, TMPDIR)";
       return false;
     }
     ruta_ = patron;
@@ -578,6 +579,8 @@ Resultado Barrido::ejecutar() {
   const auto noSePuede = [&](std::string texto) {
     return terminar(Estado::DetenidoPorError, {kTituloPrograma, std::move(texto), false});
   };
+  // The steps' folder first: without it no step can run, and nothing is touched yet.
+  if (!temporal_.crear(error)) return noSePuede(error);
   secuencia_ = Util::findFile(p_.carpeta, "Secuencia");
   std::error_code ec;
   if (!fs::is_directory(secuencia_, ec)) {
@@ -587,7 +590,6 @@ Resultado Barrido::ejecutar() {
   if (!BorrarArchivosDeBarrido(secuencia_, error)) return noSePuede(error);
   if (!CopiarSobre(Util::findFile(p_.carpeta, "KAVOR.DAT"), Util::findFile(p_.carpeta, "KAVOR.BAK"), error))
     return noSePuede(error);
-  if (!temporal_.crear(error)) return noSePuede(error);
 
   r_.carpetaResultados = secuencia_;
   r_.tabla.lambda = opciones_.ModoLambda;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -79,8 +80,16 @@ struct Caso {
   std::function<void(const Corrida&)> ademas = {};  // what else the case must show
 };
 
-void correr(const Caso& c, int trabajos, Corrida& corrida) {
-  std::string plantilla = prueba::plantilla(c.vanos);
+// The bundled template of `vanos` spans.
+std::string ejemplo(int vanos) {
+  const char* carpeta[] = {"1vano", "2vanos", "3vanos"};
+  return prueba::leer(fs::path(SEQUENCER_EXAMPLES) / carpeta[vanos - 1] / "KAVOR.DAT");
+}
+
+// `temporal`: where the step folders go, when not in the run's own temporary folder.
+void correr(const Caso& c, int trabajos, Corrida& corrida, const std::string& temporal = {}) {
+  std::string plantilla = ejemplo(c.vanos);
+  ASSERT_FALSE(plantilla.empty());
   if (c.plantilla) c.plantilla(plantilla);
   corrida.carpeta.write("KAVOR.DAT", plantilla);
   // What an earlier sweep or the engineer left: replaced, or kept, the same way.
@@ -97,7 +106,7 @@ void correr(const Caso& c, int trabajos, Corrida& corrida) {
   o.trabajos = trabajos;
   if (c.opciones) c.opciones(o);
   std::vector<std::unique_ptr<Entorno>> entorno;
-  entorno.push_back(std::make_unique<Entorno>("TMPDIR", corrida.temporal.path().string()));
+  entorno.push_back(std::make_unique<Entorno>("TMPDIR", temporal.empty() ? corrida.temporal.path().string() : temporal));
   for (const auto& [nombre, valor] : c.entorno) entorno.push_back(std::make_unique<Entorno>(nombre, valor));
   Secuenciador::FijarPancActual(1234.5f);  // a force left by an earlier sweep
   corrida.r = Secuenciador::Secuenciar(corrida.ventana, o);
@@ -178,7 +187,52 @@ TEST_P(MismosArchivos, WhateverTheNumberOfEnginesSideBySide) {
   EXPECT_TRUE(fs::is_empty(ocho.temporal.path()));
 }
 
+// Without a temporary folder for the steps the sweep cannot run, and says so before it
+// touches anything.
+TEST(CarpetasDePaso, NoTemporaryFolderStopsBeforeAnythingIsTouched) {
+  TempFolder carpeta;
+  carpeta.write("KAVOR.DAT", ejemplo(1));
+  fs::create_directories(carpeta.path() / "Secuencia");
+  carpeta.write("Secuencia/Secuencia.txt", "filas anteriores\n");
+  prueba::Ventana v;
+  v.rango(1, 1);
+  Secuenciador::Opciones o;
+  o.carpeta = carpeta.path();
+  o.motor = STAND_IN_SILENT;
+  Secuenciador::Resultado r;
+  {
+    Entorno tmpdir("TMPDIR", (carpeta.path() / "no-existe").string());
+    r = Secuenciador::Secuenciar(v, o);
+  }
+  EXPECT_EQ(r.estado, Estado::DetenidoPorError);
+  EXPECT_NE(r.aviso.texto.find("carpeta temporal"), std::string::npos) << r.aviso.texto;
+  EXPECT_EQ(carpeta.read("Secuencia/Secuencia.txt"), "filas anteriores\n");
+  EXPECT_FALSE(carpeta.exists("KAVOR.BAK"));
+  EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
+}
+
 #ifdef REAL_ENGINE
+// Step folders on another file system than the working folder (files are then copied
+// where they would be moved): the same files.
+TEST(CarpetasDePaso, OnAnotherFileSystemTheSameFiles) {
+  std::error_code ec;
+  struct stat shm {}, tmp {};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(fs::temp_directory_path(ec).c_str(), &tmp) != 0 ||
+      shm.st_dev == tmp.st_dev)
+    GTEST_SKIP() << "no second file system for the step folders";
+  const Caso c{"un_vano", 1, false, 2, 2, REAL_ENGINE, Estado::Completado, 4};
+  Corrida aqui, fuera;
+  correr(c, 4, aqui);
+  std::string patron = "/dev/shm/sorvane_XXXXXX";
+  ASSERT_NE(::mkdtemp(patron.data()), nullptr);
+  correr(c, 4, fuera, patron);
+  EXPECT_TRUE(fs::is_empty(patron));
+  fs::remove_all(patron, ec);
+  ASSERT_EQ(aqui.r.estado, Estado::Completado);
+  ASSERT_EQ(fuera.r.estado, Estado::Completado) << fuera.mensaje();
+  EXPECT_TRUE(contenido(aqui.carpeta.path()) == contenido(fuera.carpeta.path()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Barridos, MismosArchivos,
     ::testing::Values(

@@ -69,13 +69,10 @@ class Ventana {
   // A question before a sweep starts (one of many steps): true to go on. The console
   // answers from its command line.
   virtual bool confirmar(const Aviso& pregunta) = 0;
-  // A note that does not stop the sweep (the template put back after a sweep that was
-  // killed while a step file stood over it).
-  virtual void informar(const Aviso& aviso) = 0;
 
   // True once the engineer asked to stop ("Detener", closing the window, a stop signal):
-  // the engine run in progress is ended at once, the template restored, and the rows of
-  // the finished steps kept with their step copies; nothing of the stopped step stays.
+  // the engine runs in progress are ended at once, and the rows of the finished steps
+  // kept with their step copies; nothing of the steps without a row stays.
   virtual bool detenerPedido() const = 0;
 
   // Runs the pending window events; called often (every few milliseconds) while the

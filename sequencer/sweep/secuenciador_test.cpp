@@ -247,7 +247,6 @@ TEST_F(Barrido, FolderHeldByAnotherSweepIsRefusedWithNothingTouched) {
   EXPECT_EQ(r.estado, Estado::Rechazado);
   ASSERT_EQ(ventana.avisos.size(), 1u);
   EXPECT_NE(ventana.avisos[0].texto.find("Otro barrido está en marcha"), std::string::npos);
-  EXPECT_TRUE(ventana.notas.empty());
   EXPECT_TRUE(ventana.pasos.empty());
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), "la plantilla del otro barrido\n");
   EXPECT_EQ(carpeta.read("Secuencia/Secuencia.txt"), "filas del otro barrido\n");

@@ -27,7 +27,7 @@ class Ventana : public Secuenciador::Ventana {
   std::map<Secuenciador::Campo, std::string> campos;
   std::vector<Secuenciador::PasoActual> pasos;
   std::vector<Secciones::SectionTexts> secciones;
-  std::vector<Secuenciador::Aviso> avisos, notas, preguntas;
+  std::vector<Secuenciador::Aviso> avisos, preguntas;
   bool respuesta = true;  // to confirmar()
   int hechos = -1, total = -1;
   int eventos = 0;
@@ -42,7 +42,6 @@ class Ventana : public Secuenciador::Ventana {
     if (trasPaso && h > 0) trasPaso(*this, h);
   }
   void avisar(const Secuenciador::Aviso& a) override { avisos.push_back(a); }
-  void informar(const Secuenciador::Aviso& a) override { notas.push_back(a); }
   bool confirmar(const Secuenciador::Aviso& a) override {
     preguntas.push_back(a);
     return respuesta;

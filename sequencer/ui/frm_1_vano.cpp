@@ -380,10 +380,6 @@ bool Frm_1_Vano::confirmar(const Secuenciador::Aviso& pregunta) {
                                        QStringLiteral("\n¿Secuenciar de todos modos?"));
 }
 
-void Frm_1_Vano::informar(const Secuenciador::Aviso& aviso) {
-  avisador_.avisar(this, desdeUtf8(aviso.titulo), desdeUtf8(aviso.texto));
-}
-
 void Frm_1_Vano::procesarEventos() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 }  // namespace Sorvane

@@ -73,7 +73,6 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void mostrarSeccion(const Secciones::SectionTexts& textos) override;
   void mostrarProgreso(int hechos, int total) override;
   void avisar(const Secuenciador::Aviso& aviso) override;
-  void informar(const Secuenciador::Aviso& aviso) override;
   bool confirmar(const Secuenciador::Aviso& pregunta) override;
   bool detenerPedido() const override { return detener_; }
   void procesarEventos() override;

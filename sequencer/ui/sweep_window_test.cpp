@@ -532,7 +532,7 @@ class SweepWindowTest : public QObject {
   }
 
   // An engine that fails: the box of a failed step with the running step number, the
-  // header kept, the template put back.
+  // header kept, the template as it was.
   void motorQueFalla() {
     QTemporaryDir trabajo;
     abrir("Cmd_2_Vanos", trabajo, plantilla("2vanos"),

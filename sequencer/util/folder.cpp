@@ -1,7 +1,10 @@
 #include "sequencer/util/folder.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 namespace Util {
@@ -32,12 +35,28 @@ std::filesystem::path findFile(const std::filesystem::path& folder, std::string_
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  // One open and the size of what was opened: no second look-up of the name.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> content;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t leidos = 0;
+    for (;;) {
+      if (leidos == text.size()) text.resize(text.size() + 4096);  // it has grown since
+      const ssize_t n = ::read(fd, text.data() + leidos, text.size() - leidos);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      if (n == 0) {
+        text.resize(leidos);
+        content = std::move(text);
+        break;
+      }
+      leidos += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
   return content;
 }
 
