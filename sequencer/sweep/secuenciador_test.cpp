@@ -399,11 +399,12 @@ TEST_F(Barrido, SlowEngineIsAwaitedEvenWithNoWait) {
 }
 
 // Δt no longer holds a sweep back: the next run starts as soon as an engine has ended.
-// Counted in the window's event slices, which a wait of Δt = 0,5 s after each of the
-// eight runs would raise by some eight hundred.
+// Counted in the window's event slices of about 5 ms: a wait of Δt = 5 s after each of
+// the eight runs would add some eight thousand, while a loaded machine moves the count
+// of an undelayed sweep by a few hundred at most.
 TEST_F(Barrido, DeltaTNoLongerHoldsASweepBack) {
   int eventos[2] = {0, 0};
-  const char* dt[2] = {"0", "0,5"};
+  const char* dt[2] = {"0", "5"};
   for (int k = 0; k < 2; ++k) {
     prueba::Ventana v;
     v.rango(2, 2);
@@ -414,7 +415,7 @@ TEST_F(Barrido, DeltaTNoLongerHoldsASweepBack) {
     ASSERT_EQ(Secuenciador::Secuenciar(v, opciones).estado, Estado::Completado);
     eventos[k] = v.eventos;
   }
-  EXPECT_LT(eventos[1], eventos[0] + 100) << eventos[0] << " with Δt = 0";
+  EXPECT_LT(eventos[1], eventos[0] + 2000) << eventos[0] << " with Δt = 0";
 }
 
 // Short sweeps with the real engine: the files of Secuencia, the template unchanged,
