@@ -106,6 +106,24 @@ TEST(DamagedInput, AsteriskFieldsKeepTheRowAndTheRest) {
   EXPECT_EQ(m.stages[0].tensionCheck.rows.at(1).hypothesis, 0);
 }
 
+// Lines cut right after their label (found by the fuzzer: a section-type line with no
+// value): no exception, the rest of the report kept.
+TEST(DamagedInput, LinesCutAfterTheirLabel) {
+  const char* labels[] = {"SECCION TIPO NUMERO:", "AREA:", "RENDIMIENTO:", "ETAPA CONSTRUCTIVA NUMERO",
+                          "GRUPO DE TENDONES NUMERO", "VANO NUMERO", "VANO", "H 1 M.MX.", "SIG SUP.INS.",
+                          "HIPOTESIS DE CARGA", "SE REQUIEREN", "Md POS"};
+  for (const char* label : labels) {
+    std::vector<std::string> lines = linesOf(demoReport());
+    const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(label, 0) == 0; });
+    ASSERT_NE(it, lines.end()) << label;
+    *it = label;
+    Model m;
+    readReport(join(lines, lines.size()), "kavor.res", m);
+    EXPECT_TRUE(m.reportRead) << label;
+    EXPECT_EQ(m.stages.size(), 4u) << label;
+  }
+}
+
 // Cut after every line that opens a block (the first line of text after blank
 // lines): no crash, the report is read as far as it goes, one message names the file
 // and the last line kept, and every stage before the cut is the same as in the whole

@@ -354,7 +354,7 @@ void ReportParser::sectionTypes() {
     i_ = peekNonBlank();
     if (atEnd() || !startsWith(cur(), "SECCION TIPO NUMERO:")) break;
     SectionType st;
-    st.number = integer(cur().substr(20), i_);
+    st.number = integer(from(cur(), 20), i_);
     ++i_;
     if (isRule(cur(), '=')) ++i_;
     struct Item {
@@ -367,7 +367,7 @@ void ReportParser::sectionTypes() {
                                  {"RENDIMIENTO:", &SectionType::REND}};
     for (const Item& it : items) {
       if (atEnd() || !startsWith(cur(), it.label)) break;
-      st.*(it.field) = num(cur().substr(15), i_);
+      st.*(it.field) = num(from(cur(), 15), i_);
       ++i_;
     }
     m_.deck.sectionTypes.push_back(std::move(st));
@@ -466,7 +466,7 @@ void ReportParser::stageHeader(bool final, std::string_view t) {
     s.number = m_.deck.NETAPAS > 0 ? m_.deck.NETAPAS + 1 : static_cast<int>(m_.stages.size()) + 1;
     lastBlock_ = "SITUACION FINAL DE LA ESTRUCTURA";
   } else {
-    s.number = integer(t.substr(25), i_);
+    s.number = integer(from(t, 25), i_);
     lastBlock_ = std::string(t);
   }
   m_.stages.push_back(std::move(s));
@@ -523,7 +523,7 @@ void ReportParser::friction() {
     if (startsWith(t, "GRUPO DE TENDONES NUMERO") && isRule(line(k + 1), '-')) {
       i_ = k;
       FrictionGroup g;
-      g.group = integer(t.substr(24), i_);
+      g.group = integer(from(t, 24), i_);
       i_ += 2;
       s.friction.groups.push_back(std::move(g));
       continue;
@@ -531,7 +531,7 @@ void ReportParser::friction() {
     if (startsWith(t, "VANO") && isRule(line(k + 1), '=') && !s.friction.groups.empty()) {
       i_ = k;
       FrictionSpan sp;
-      sp.span = integer(t.substr(4), i_);
+      sp.span = integer(from(t, 4), i_);
       ++i_;
       while (!atEnd() && (isRule(cur(), '=') || isRule(cur(), '-') || startsWith(cur(), "             1")))
         ++i_;
@@ -629,7 +629,7 @@ void ReportParser::service() {
     if (!startsWith(t, "VANO NUMERO")) break;
     i_ = k;
     ServiceSpan sp;
-    sp.span = integer(t.substr(11), i_);
+    sp.span = integer(from(t, 11), i_);
     ++i_;
     while (!atEnd() && (isRule(cur(), '=') || isRule(cur(), '-') || startsWith(cur(), "HIPOTESIS   MOM.MAX"))) ++i_;
     int previous = -1, k5 = 0;
@@ -697,7 +697,7 @@ void ReportParser::adoptedGroup() {
   Stage& s = needStage("FUERZA EN ANCLAJES ADOPTADA");
   lastBlock_ = "FUERZA EN ANCLAJES ADOPTADA";
   AdoptedGroup g;
-  g.group = integer(cur().substr(24), i_);
+  g.group = integer(from(cur(), 24), i_);
   ++i_;
   if (labelled(cur(), "FUERZA EN ANCLAJES ADOPTADA", g.PANC, i_)) ++i_;
   if (startsWith(cur(), "SE REQUIEREN ")) {
@@ -748,11 +748,11 @@ void ReportParser::hyperService() {
     HyperServiceSpan sp;
     sp.span = integer(cutFields(cur(), 5, {2})[0], i_);
     i_ += 2;
-    while (!atEnd() && startsWith(cur(), "H") && startsWith(cur().substr(std::min<size_t>(4, cur().size())), "M.MX.")) {
+    while (!atEnd() && startsWith(cur(), "H") && startsWith(from(cur(), 4), "M.MX.")) {
       HyperServiceRows h;
       h.hypothesis = integer(cutFields(cur(), 1, {2})[0], i_);
       auto take = [&](std::string_view label, Row& out) {
-        if (!atEnd() && cur().size() > 4 && startsWith(cur(), "H") && startsWith(cur().substr(4), label)) {
+        if (!atEnd() && cur().size() > 4 && startsWith(cur(), "H") && startsWith(from(cur(), 4), label)) {
           out = row(i_, 10, 8);
           ++i_;
         }

@@ -17,6 +17,8 @@ std::vector<std::string_view> splitLines(std::string_view text);
 std::string_view trim(std::string_view s);
 std::string_view trimRight(std::string_view s);
 bool startsWith(std::string_view s, std::string_view prefix);
+// The rest of `s` from column `n`; empty when the line is shorter.
+inline std::string_view from(std::string_view s, size_t n) { return n < s.size() ? s.substr(n) : std::string_view(); }
 
 // A number field: blanks around it removed. An empty field gives an empty Number;
 // a field of asterisks keeps its text without a value; a field that is no number gives
