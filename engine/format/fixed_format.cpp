@@ -355,6 +355,14 @@ char* digitsBefore(char* end, unsigned long long units) {
   return end;
 }
 
+// Fields are at most this wide on the fast paths below, and are put down with copies
+// of this fixed size.
+constexpr std::size_t kSlack = 64;
+constexpr char kBlankRun[2 * kSlack + 1] =
+    "                                                                "
+    "                                                                ";
+constexpr char kStarRun[kSlack + 1] = "****************************************************************";
+
 // The text of a render: lines are put together in a buffer on the stack and go to
 // `out` in large pieces. Positions count the bytes of this render, wherever they are.
 class Output {
@@ -373,7 +381,9 @@ class Output {
       used_ = 0;
     }
   }
-  // Room for n bytes at the end, to be written and then committed.
+  // Room for n bytes at the end, to be written and then committed; kSlack bytes past
+  // them may be written too (a field is put down with fixed-size copies), as they lie
+  // beyond what is committed.
   char* room(std::size_t n) {
     if (used_ + n > kSize) spill();
     return buffer_ + used_;
@@ -393,6 +403,11 @@ class Output {
     used_ += text.size();
   }
   void blanks(std::size_t n) {
+    if (n <= kSlack) {
+      std::memcpy(room(n), kBlankRun, kSlack);
+      used_ += n;
+      return;
+    }
     if (n > kSize / 2) {
       spill();
       out_.append(n, ' ');
@@ -411,14 +426,27 @@ class Output {
   std::string& out_;
   std::size_t start_;
   std::size_t used_ = 0;
-  char buffer_[kSize];
+  char buffer_[kSize + kSlack];
 };
+
+// A right-aligned field of width w (1..kSlack) whose text ends at `end`, the middle of
+// a scratch buffer of 2·kSlack bytes with blanks before the text: copied as one block.
+void putField(Output& out, const char* end, int w) {
+  const auto width = static_cast<std::size_t>(w);
+  std::memcpy(out.room(width), end - width, kSlack);
+  out.commit(width);
+}
+
+void putStars(Output& out, int w) {
+  std::memcpy(out.room(static_cast<std::size_t>(w)), kStarRun, kSlack);
+  out.commit(static_cast<std::size_t>(w));
+}
 
 // Fw.d without building intermediate strings, for the values whose scaled magnitude is
 // exact (see printMagnitude); false when the slow path must run.
 bool putFixedFast(Output& out, double value, int w, int d) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (w < 1 || w > 60 || d < 0 || d > 9 || !std::isfinite(value)) return false;
+  if (w < 1 || w > static_cast<int>(kSlack) || d < 0 || d > 9 || !std::isfinite(value)) return false;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   const double scale = kPowers[d];
@@ -433,61 +461,67 @@ bool putFixedFast(Output& out, double value, int w, int d) {
   unsigned long long units = static_cast<unsigned long long>(scaled);
   const double fraction = scaled - static_cast<double>(units);
   if (fraction > 0.5 || (fraction == 0.5 && (units & 1u) != 0)) ++units;
-  static constexpr unsigned long long kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                                 100000000, 1000000000};
-  unsigned long long whole = units / kTens[d];
-  unsigned long long decimals = units % kTens[d];
-  int wholeDigits = 1;
-  for (unsigned long long t = whole; t >= 10; t /= 10) ++wholeDigits;
-  int length = wholeDigits + 1 + d + (negative ? 1 : 0);
+  static constexpr unsigned kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                       100000000, 1000000000};
+  unsigned long long whole;
+  unsigned decimals;
+  if (units < 4294967296ull) {  // the common case, in 32-bit divisions
+    const auto small = static_cast<unsigned>(units);
+    whole = small / kTens[d];
+    decimals = small % kTens[d];
+  } else {
+    whole = units / kTens[d];
+    decimals = static_cast<unsigned>(units % kTens[d]);
+  }
+  // The field is built from the right in a scratch buffer of blanks: the decimals, the
+  // point, the integer digits, the sign.
+  char scratch[2 * kSlack];
+  std::memcpy(scratch, kBlankRun, sizeof scratch);
+  char* const end = scratch + kSlack;
+  char* p = end;
+  int k = d;
+  for (; k >= 2; k -= 2) {
+    const unsigned pair = (decimals % 100) * 2;
+    decimals /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (k == 1) *--p = static_cast<char>('0' + decimals);
+  *--p = '.';
+  p = digitsBefore(p, whole);
+  int length = static_cast<int>(end - p) + (negative ? 1 : 0);
   // The zero before the point of a magnitude below one goes first when the field is
   // narrow, as long as a digit stays.
   if (length > w && d > 0 && whole == 0) {
-    wholeDigits = 0;
+    *p++ = ' ';
     --length;
   }
-  char* field = out.room(static_cast<std::size_t>(w));
   if (length > w) {
-    for (int k = 0; k < w; ++k) field[k] = '*';
-  } else {
-    // From the right: the decimals, the point, the integer digits, the sign, blanks.
-    char* p = field + w;
-    for (int k = 0; k < d; ++k) {
-      *--p = static_cast<char>('0' + decimals % 10);
-      decimals /= 10;
-    }
-    *--p = '.';
-    for (int k = 0; k < wholeDigits; ++k) {
-      *--p = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    }
-    if (negative) *--p = '-';
-    while (p > field) *--p = ' ';
+    putStars(out, w);
+    return true;
   }
-  out.commit(static_cast<std::size_t>(w));
+  if (negative) *--p = '-';
+  putField(out, end, w);
   return true;
 }
 
 void putInteger(Output& out, long long value, int w) {
-  if (w < 1 || w > 60) {
+  if (w < 1 || w > static_cast<int>(kSlack)) {
     out.put(formatI(value, w));
     return;
   }
-  char text[24];
-  char* const end = text + sizeof text;
+  char scratch[2 * kSlack];
+  std::memcpy(scratch, kBlankRun, sizeof scratch);
+  char* const end = scratch + kSlack;
   const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
                                                  : static_cast<unsigned long long>(value);
   char* first = digitsBefore(end, magnitude);
   if (value < 0) *--first = '-';
-  const auto length = static_cast<int>(end - first);
-  char* field = out.room(static_cast<std::size_t>(w));
-  if (length > w) {
-    std::memset(field, '*', static_cast<std::size_t>(w));
+  if (end - first > w) {
+    putStars(out, w);
   } else {
-    std::memset(field, ' ', static_cast<std::size_t>(w - length));
-    std::memcpy(field + w - length, first, static_cast<std::size_t>(length));
+    putField(out, end, w);
   }
-  out.commit(static_cast<std::size_t>(w));
 }
 
 void putText(Output& out, std::string_view text, int w) {
