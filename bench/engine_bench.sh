@@ -33,7 +33,8 @@ for entry in "${decks[@]}"; do
   cp "$src" "$run/kavor.dat"
   (cd "$ref" && "$engine" >/dev/null 2>&1) || true
   python3 "$root/bench/make_floor.py" "$ref" "$work/$name/floor.cpp"
-  c++ -std=c++20 -O2 -static-libstdc++ -static-libgcc "$work/$name/floor.cpp" -o "$work/$name/floor"
+  # Linked as kavor2 is (statically), so that the floor starts as cheaply as it does.
+  c++ -std=c++20 -O2 -static "$work/$name/floor.cpp" -o "$work/$name/floor"
   for k in $(seq "$rounds"); do
     (cd "$run" && hyperfine -N --warmup 3 --runs 30 --export-json "$work/$name/r$k.json" \
       -n kavor2 "$engine" -n floor "$work/$name/floor" >/dev/null 2>&1)
