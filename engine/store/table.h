@@ -2,9 +2,11 @@
 // headings: MOMK(i,s,k) is span i, control section s, load case k. The extents are the
 // limits of the model; they are zero at start and never resized.
 //
-// A three-index table keeps its third index outermost: the load cases, groups or
-// stages a run uses sit together, so a run touches only the memory of those it uses
-// (the store comes zero from the system, page by page, as it is first touched).
+// A three-index table (span, section, third index) is laid out span by span, and in a
+// span third index by third index, the sections of one row side by side: a run then
+// touches the memory of the spans, load cases, groups or stages it uses and little
+// more (the store comes zero from the system, page by page, as it is first touched;
+// a short deck with few cases keeps most of its tables' pages untouched).
 //
 // In a build with assertions (Debug) and in the sanitizer and fuzz builds
 // (KAVOR_CHECKED_TABLES) every index is checked:
@@ -67,10 +69,10 @@ template <typename T, int N1, int N2, int N3>
 class Table3 {
  public:
   T& operator()(int i, int j, int k) {
-    return v_[tableIndex(k, N3)][tableIndex(i, N1)][tableIndex(j, N2)];
+    return v_[tableIndex(i, N1)][tableIndex(k, N3)][tableIndex(j, N2)];
   }
   const T& operator()(int i, int j, int k) const {
-    return v_[tableIndex(k, N3)][tableIndex(i, N1)][tableIndex(j, N2)];
+    return v_[tableIndex(i, N1)][tableIndex(k, N3)][tableIndex(j, N2)];
   }
   void fill(T value) {
     for (auto& plane : v_)
@@ -82,7 +84,7 @@ class Table3 {
   static constexpr int extent3 = N3;
 
  private:
-  T v_[N3][N1][N2]{};
+  T v_[N1][N3][N2]{};
 };
 
 }  // namespace kavor
