@@ -25,6 +25,7 @@ namespace kavor::fmt {
 class Value {
  public:
   enum class Kind : unsigned char { Integer, Real, Text };
+  Value() : i_(0), kind_(Kind::Integer) {}  // the integer 0 (an empty slot of a row)
   Value(int v) : i_(v), kind_(Kind::Integer) {}
   Value(long v) : i_(v), kind_(Kind::Integer) {}
   Value(long long v) : i_(v), kind_(Kind::Integer) {}

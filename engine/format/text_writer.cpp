@@ -92,6 +92,10 @@ void TextWriter::write(const fmt::Format& format, const std::vector<fmt::Value>&
   put(format, values.data(), values.size());
 }
 
+void TextWriter::write(const fmt::Format& format, std::span<const fmt::Value> values) {
+  put(format, values.data(), values.size());
+}
+
 void TextWriter::line(std::string_view bytes) {
   append(bytes);
   append("\n");

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,7 @@ class TextWriter {
   void write(std::string_view format, const std::vector<fmt::Value>& values);
   void write(const fmt::Format& format, std::initializer_list<fmt::Value> values = {});
   void write(const fmt::Format& format, const std::vector<fmt::Value>& values);
+  void write(const fmt::Format& format, std::span<const fmt::Value> values);
   // Writes one line of raw bytes as it stands.
   void line(std::string_view bytes);
   // Writes a free-form line (a leading blank and the values separated by blanks).

@@ -2,8 +2,8 @@
 // control section (FPRET), from the accumulated angular deviation ALFAC and the
 // accumulated length XACUM, and the "FUERZA DE PRETENSADO" block of the report.
 #include <cmath>
-#include <vector>
 
+#include "engine/format/span_rows.h"
 #include "engine/prestress/group_coverage.h"
 #include "engine/prestress/tendons.h"
 
@@ -78,14 +78,14 @@ void printBlock(Run& run) {
       if (j < st.VANOINI(g) || j > st.VANOFIN(g)) continue;
       run.res.write(R"("VANO" I3 / "=======" / 13X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11" / "-----------------------------------------------------------------------------------------------" /)"_fmt,
                     {j});
-      std::vector<fmt::Value> abscissa, eccentricity, aboveSoffit, ratio;
+      ValueRow abscissa, eccentricity, aboveSoffit, ratio;
       for (int s = 1; s <= st.NSECC(j); s += 5) {
         const bool covered = groupCovers(st, g, j, s);
-        abscissa.emplace_back(sectionAbscissa(st, j, s));
-        eccentricity.emplace_back(st.EXCEN(j, s, g));
+        abscissa.push_back(sectionAbscissa(st, j, s));
+        eccentricity.push_back(st.EXCEN(j, s, g));
         const float height = st.EXCEN(j, s, g) - st.VINFSC(j, s);
-        aboveSoffit.emplace_back(covered ? height : 0.0f);
-        ratio.emplace_back(covered ? st.FPRET(j, s, g) : 0.0f);
+        aboveSoffit.push_back(covered ? height : 0.0f);
+        ratio.push_back(covered ? st.FPRET(j, s, g) : 0.0f);
       }
       run.res.write(R"("ABSCISA " 1X 11(F6.3 2X))"_fmt, abscissa);
       run.res.write(R"("EXCENTR." 1X 11(F6.3 2X))"_fmt, eccentricity);

@@ -51,11 +51,13 @@ void designEfforts(Run& run) {
       // the work for this slot, and everything beyond it stays 0.
       if (st.ETSEC(j, n) > st.IETAPA) return;
       for (int h = 1; h <= st.NHIP; ++h) {
-        float& mdpos = st.MDPOSH(j, n, h);
-        float& mdneg = st.MDNEGH(j, n, h);
-        float& qdpos = st.QDPOSH(j, n, h);
-        float& qdneg = st.QDNEGH(j, n, h);
-        for (int idx = 1; idx <= st.NCASOSHIP(h); ++idx) {
+        // Summed in registers and stored once: the same additions in the same order.
+        float mdpos = st.MDPOSH(j, n, h);
+        float mdneg = st.MDNEGH(j, n, h);
+        float qdpos = st.QDPOSH(j, n, h);
+        float qdneg = st.QDNEGH(j, n, h);
+        const int cases = st.NCASOSHIP(h);
+        for (int idx = 1; idx <= cases; ++idx) {
           const int c = st.HIPCASO(h, idx);
           const float M = st.MTOT(j, n, c);
           const float V = st.VTOT(j, n, c);
@@ -70,6 +72,10 @@ void designEfforts(Run& run) {
           addHyperstatic(qdpos, st.VHT0(j, n), st.VHTD(j, n));
           addHyperstatic(qdneg, st.VHT0(j, n), st.VHTD(j, n));
         }
+        st.MDPOSH(j, n, h) = mdpos;
+        st.MDNEGH(j, n, h) = mdneg;
+        st.QDPOSH(j, n, h) = qdpos;
+        st.QDNEGH(j, n, h) = qdneg;
         if (mdpos >= st.MDPOS(j, n)) st.MDPOS(j, n) = mdpos;
         if (mdneg <= st.MDNEG(j, n)) st.MDNEG(j, n) = mdneg;
         if (qdpos >= st.QDPOS(j, n)) st.QDPOS(j, n) = qdpos;

@@ -36,7 +36,7 @@ void effortsWithHyperstatics(Run& run, int H) {
       // The label, blank included, is a text value of the row.
       auto row = [&](const char* label, const RealT3<MAXVANOS, MAXSECC, MAXHIP>& effort,
                      const RealT2<MAXVANOS, MAXSECC>& hyperstatic, bool last) {
-        std::vector<fmt::Value> values{h, label};
+        ValueRow values{h, label};
         for (const fmt::Value& v : everyFifthSection(st.NSECC(j), [&](int s) {
                return effort(j, s, h) + hyperstatic(j, s);
              }))
@@ -83,7 +83,7 @@ void stressBlock(Run& run, int h, const char* title, const HypothesisTable& topI
   for (int j = 1; j <= st.NVANOS; ++j) {
     run.res.write(R"(/ "VANO" I3 )" KAVOR_COLUMN_NUMBERS R"( / 123("-"))"_fmt, {j});
     auto row = [&](const char* label, const HypothesisTable& stress) {
-      std::vector<fmt::Value> values{label};
+      ValueRow values{label};
       for (const fmt::Value& v : everyFifthSection(st.NSECC(j), [&](int s) { return stress(j, s, h); }))
         values.push_back(v);
       run.res.write(R"(A 11(F8.2))"_fmt, values);
