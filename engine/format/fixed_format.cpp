@@ -10,11 +10,16 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
 namespace kavor::fmt {
 namespace {
+
+// Fields and literal texts at most this long are put down with copies of this fixed
+// size (see Output below).
+constexpr std::size_t kSlack = 64;
 
 std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
 
@@ -143,9 +148,11 @@ namespace detail {
 struct Item {
   enum class Kind { Literal, Blanks, Slash, I, F, E, A };
   Kind kind;
-  int w = 0;  // field width, number of blanks; -1 for A without width
+  int w = 0;  // field width, number of blanks, length of a literal; -1 for A without width
   int d = 0;
-  std::string text;  // literal, already in Windows-1252
+  // Literal, already in Windows-1252, followed by kSlack blanks that are not part of
+  // it: a short literal goes out with one copy of fixed size.
+  std::string text;
   // For the items of a repeat at the outer level of the format (k(...) or kFw.d):
   // the index just past the whole repeat, where output goes on when the values run
   // out inside it. 0 elsewhere.
@@ -281,7 +288,11 @@ class FormatParser {
       }
       text += c;
     }
-    return Item{Item::Kind::Literal, 0, 0, toWindows1252(text)};
+    std::string bytes = toWindows1252(text);
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail("a text too long");
+    const int length = static_cast<int>(bytes.size());
+    bytes.append(kSlack, ' ');
+    return Item{Item::Kind::Literal, length, 0, std::move(bytes)};
   }
 
   Item dataItem() {
@@ -355,9 +366,6 @@ char* digitsBefore(char* end, unsigned long long units) {
   return end;
 }
 
-// Fields are at most this wide on the fast paths below, and are put down with copies
-// of this fixed size.
-constexpr std::size_t kSlack = 64;
 constexpr char kBlankRun[2 * kSlack + 1] =
     "                                                                "
     "                                                                ";
@@ -392,6 +400,15 @@ class Output {
   void put(char c) {
     if (used_ == kSize) spill();
     buffer_[used_++] = c;
+  }
+  // A literal of the parsed format: `length` bytes followed by kSlack readable blanks.
+  void putLiteral(const char* text, std::size_t length) {
+    if (length <= kSlack) {
+      std::memcpy(room(length), text, kSlack);
+      used_ += length;
+      return;
+    }
+    put(std::string_view(text, length));
   }
   void put(std::string_view text) {
     if (text.size() > kSize / 2) {
@@ -566,7 +583,7 @@ void render(std::string& text, std::string_view format, const ParsedFormat& pars
       switch (item.kind) {
         case Item::Kind::Literal:
           afterField = kNone;
-          out.put(item.text);
+          out.putLiteral(item.text.data(), static_cast<std::size_t>(item.w));
           break;
         case Item::Kind::Blanks:
           if (item.skipTo == 0) afterField = kNone;
