@@ -150,9 +150,9 @@ struct Item {
   Kind kind;
   int w = 0;  // field width, number of blanks, length of a literal; -1 for A without width
   int d = 0;
-  // Literal, already in Windows-1252, followed by kSlack blanks that are not part of
-  // it: a short literal goes out with one copy of fixed size.
-  std::string text;
+  // Where a literal's bytes (already Windows-1252) start in the format's literal
+  // texts: an item copies without allocating when a repeat group is expanded.
+  std::size_t text = 0;
   // For the items of a repeat at the outer level of the format (k(...) or kFw.d):
   // the index just past the whole repeat, where output goes on when the values run
   // out inside it. 0 elsewhere.
@@ -162,6 +162,10 @@ struct Item {
 
 struct ParsedFormat {
   std::vector<Item> items;
+  // The literal texts one after another, and kSlack blanks after the last: at least
+  // kSlack bytes can be read from the start of any literal, so that a short one goes
+  // out with one copy of fixed size.
+  std::string literals;
   bool hasData = false;
 };
 
@@ -186,6 +190,8 @@ class FormatParser {
     ParsedFormat result;
     parseList(result.items, 0);
     for (const Item& item : result.items) result.hasData = result.hasData || item.isData();
+    literals_.append(kSlack, ' ');
+    result.literals = std::move(literals_);
     return result;
   }
 
@@ -255,10 +261,10 @@ class FormatParser {
       const char next = upper(peek());
       if (next == 'X') {  // nX: the number is the count of blanks, not a repeat
         ++pos_;
-        appendItem(out, Item{Item::Kind::Blanks, repeat, 0, {}}, 1);
+        appendItem(out, Item{Item::Kind::Blanks, repeat, 0}, 1);
       } else if (next == '/') {
         ++pos_;
-        appendItem(out, Item{Item::Kind::Slash, 0, 0, {}}, repeat);
+        appendItem(out, Item{Item::Kind::Slash, 0, 0}, repeat);
       } else if (next == '(') {
         ++pos_;
         std::vector<Item> group;
@@ -288,11 +294,11 @@ class FormatParser {
       }
       text += c;
     }
-    std::string bytes = toWindows1252(text);
+    const std::string bytes = toWindows1252(text);
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail("a text too long");
-    const int length = static_cast<int>(bytes.size());
-    bytes.append(kSlack, ' ');
-    return Item{Item::Kind::Literal, length, 0, std::move(bytes)};
+    const std::size_t at = literals_.size();
+    literals_ += bytes;
+    return Item{Item::Kind::Literal, static_cast<int>(bytes.size()), 0, at};
   }
 
   Item dataItem() {
@@ -300,20 +306,21 @@ class FormatParser {
     if (letter == 'A') {
       const int w = isDigit(peek()) ? number() : -1;
       if (w == 0) fail("A field of width zero");
-      return Item{Item::Kind::A, w, 0, {}};
+      return Item{Item::Kind::A, w, 0};
     }
     const int w = number();
-    if (letter == 'I') return Item{Item::Kind::I, w, 0, {}};
+    if (letter == 'I') return Item{Item::Kind::I, w, 0};
     if (w == 0) fail("real field of width zero");
     if (peek() != '.') fail("'.' and the number of decimals expected");
     ++pos_;
     const int d = number();
     if (letter == 'E' && d == 0) fail("E field without digits");
-    return Item{letter == 'F' ? Item::Kind::F : Item::Kind::E, w, d, {}};
+    return Item{letter == 'F' ? Item::Kind::F : Item::Kind::E, w, d};
   }
 
   std::string_view f_;
   std::size_t pos_ = 0;
+  std::string literals_;
 };
 
 struct StringHash {
@@ -562,6 +569,7 @@ void render(std::string& text, std::string_view format, const ParsedFormat& pars
   std::size_t afterField = kNone;
   std::size_t fieldRepeat = 0;  // skipTo of the repeat that field belongs to
   const Item* const items = parsed.items.data();
+  const char* const literals = parsed.literals.data();
   const std::size_t size = parsed.items.size();
   for (;;) {
     for (std::size_t at = 0; at < size; ++at) {
@@ -583,7 +591,7 @@ void render(std::string& text, std::string_view format, const ParsedFormat& pars
       switch (item.kind) {
         case Item::Kind::Literal:
           afterField = kNone;
-          out.putLiteral(item.text.data(), static_cast<std::size_t>(item.w));
+          out.putLiteral(literals + item.text, static_cast<std::size_t>(item.w));
           break;
         case Item::Kind::Blanks:
           if (item.skipTo == 0) afterField = kNone;
