@@ -285,14 +285,17 @@ class FormatParser {
   Item literal() {
     const char quote = f_[pos_++];
     std::string text;
-    for (;;) {
-      if (atEnd()) fail("a text is not closed");
-      const char c = f_[pos_++];
-      if (c == quote) {
-        if (peek() != quote) break;
-        ++pos_;  // a doubled quote stands for the quote itself
+    for (;;) {  // a run of characters up to the next quote at a time
+      const std::size_t close = f_.find(quote, pos_);
+      if (close == std::string_view::npos) {
+        pos_ = f_.size();
+        fail("a text is not closed");
       }
-      text += c;
+      text.append(f_.substr(pos_, close - pos_));
+      pos_ = close + 1;
+      if (peek() != quote) break;
+      text += quote;  // a doubled quote stands for the quote itself
+      ++pos_;
     }
     const std::string bytes = toWindows1252(text);
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail("a text too long");
@@ -709,6 +712,9 @@ char toCodePage(char32_t c) {
 }  // namespace
 
 std::string toWindows1252(std::string_view utf8) {
+  // Plain ASCII, most texts, is the same in both.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;
