@@ -187,8 +187,15 @@ class FormatParser {
   explicit FormatParser(std::string_view format) : f_(format) {}
 
   ParsedFormat parse() {
+    // The items are gathered in a scratch list that keeps its memory from one format to
+    // the next, and copied once into a list of their exact number; the literal bytes are
+    // never longer than the format's text.
+    thread_local std::vector<Item> scratch;
+    scratch.clear();
+    literals_.reserve(f_.size() + kSlack);
+    parseList(scratch, 0);
     ParsedFormat result;
-    parseList(result.items, 0);
+    result.items.assign(scratch.begin(), scratch.end());
     for (const Item& item : result.items) result.hasData = result.hasData || item.isData();
     literals_.append(kSlack, ' ');
     result.literals = std::move(literals_);
@@ -219,9 +226,13 @@ class FormatParser {
     return static_cast<int>(n);
   }
 
-  static void append(std::vector<Item>& out, const std::vector<Item>& items, int times, const FormatParser& p) {
-    if (times > 0 && items.size() * static_cast<std::size_t>(times) > kMaxItems - out.size()) p.fail("format too long");
-    for (int k = 0; k < times; ++k) out.insert(out.end(), items.begin(), items.end());
+  // Repeats the items from `start` to the end so that they stand `times` times in all.
+  void repeatTail(std::vector<Item>& out, std::size_t start, int times) const {
+    const std::size_t length = out.size() - start;
+    if (times > 1 && length * static_cast<std::size_t>(times - 1) > kMaxItems - out.size()) fail("format too long");
+    out.reserve(out.size() + length * static_cast<std::size_t>(times - 1));
+    for (int k = 1; k < times; ++k)
+      for (std::size_t i = 0; i < length; ++i) out.push_back(out[start + i]);  // no reallocation: reserved
   }
 
   void appendItem(std::vector<Item>& out, Item item, int times) const {
@@ -267,10 +278,10 @@ class FormatParser {
         appendItem(out, Item{Item::Kind::Slash, 0, 0}, repeat);
       } else if (next == '(') {
         ++pos_;
-        std::vector<Item> group;
-        parseList(group, depth + 1);
+        // The group is parsed in place and then copied after itself repeat - 1 times.
         const std::size_t start = out.size();
-        append(out, group, repeat, *this);
+        parseList(out, depth + 1);
+        repeatTail(out, start, repeat);
         if (depth == 0) markRepeat(out, start);
       } else if (next == 'I' || next == 'F' || next == 'E' || next == 'A') {
         const std::size_t start = out.size();
@@ -284,6 +295,17 @@ class FormatParser {
 
   Item literal() {
     const char quote = f_[pos_++];
+    // Plain ASCII without a doubled quote, most literals: its bytes are the text itself.
+    const std::size_t close = f_.find(quote, pos_);
+    if (close != std::string_view::npos && (close + 1 >= f_.size() || f_[close + 1] != quote)) {
+      const std::string_view run = f_.substr(pos_, close - pos_);
+      if (std::all_of(run.begin(), run.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        pos_ = close + 1;
+        const std::size_t at = literals_.size();
+        literals_ += run;
+        return Item{Item::Kind::Literal, static_cast<int>(run.size()), 0, at};
+      }
+    }
     std::string text;
     for (;;) {  // a run of characters up to the next quote at a time
       const std::size_t close = f_.find(quote, pos_);
@@ -378,7 +400,7 @@ constexpr unsigned long long kTenTo[] = {1ull,
 // How many decimal digits n has (one for 0): from the number of its binary digits b,
 // t = floor(b·log10 2) (1233 / 4096 stands for log10 2 well enough for b <= 64) is the
 // count of digits or one more, which one comparison settles.
-inline int decimalDigits(unsigned long long n) {
+[[gnu::always_inline]] inline int decimalDigits(unsigned long long n) {
   n |= 1;
   const int bits = 64 - __builtin_clzll(n);
   const int t = (bits * 1233) >> 12;
@@ -387,7 +409,7 @@ inline int decimalDigits(unsigned long long n) {
 
 // Writes exactly `count` decimal digits of n (leading zeros included) ending just
 // before `end`; returns where they start. n has at most `count` digits.
-inline char* digitsBefore(char* end, unsigned long long n, int count) {
+[[gnu::always_inline]] inline char* digitsBefore(char* end, unsigned long long n, int count) {
   for (; n >= 4294967296ull; count -= 2) {  // rare: 64-bit divisions only above 2^32
     const auto pair = static_cast<unsigned>(n % 100) * 2;
     n /= 100;
@@ -493,7 +515,7 @@ class Output {
 // A field of width w (1..kSlack), right-aligned: `length` characters of text follow
 // w - length blanks. The field is put down in the output as kSlack blanks (one block
 // copy), and the caller writes its text backwards from the returned end of the field.
-inline char* blankField(Output& out, int w) {
+[[gnu::always_inline]] inline char* blankField(Output& out, int w) {
   char* field = out.room(static_cast<std::size_t>(w));
   if (w <= 16) {
     std::memcpy(field, kBlankRun, 16);
@@ -514,7 +536,7 @@ void putStars(Output& out, int w) {
 // number of decimals is a constant of each instance, so that the scaling and the
 // split into whole units and decimals are multiplications.
 template <int D>
-bool putFixed(Output& out, double value, int w) {
+[[gnu::always_inline]] inline bool putFixed(Output& out, double value, int w) {
   if (w < 1 || w > static_cast<int>(kSlack) || !std::isfinite(value)) return false;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
