@@ -187,8 +187,15 @@ class FormatParser {
   explicit FormatParser(std::string_view format) : f_(format) {}
 
   ParsedFormat parse() {
+    // The items are gathered in a scratch list that keeps its memory from one format to
+    // the next, and copied once into a list of their exact number; the literal bytes are
+    // never longer than the format's text.
+    thread_local std::vector<Item> scratch;
+    scratch.clear();
+    literals_.reserve(f_.size() + kSlack);
+    parseList(scratch, 0);
     ParsedFormat result;
-    parseList(result.items, 0);
+    result.items.assign(scratch.begin(), scratch.end());
     for (const Item& item : result.items) result.hasData = result.hasData || item.isData();
     literals_.append(kSlack, ' ');
     result.literals = std::move(literals_);
@@ -219,9 +226,13 @@ class FormatParser {
     return static_cast<int>(n);
   }
 
-  static void append(std::vector<Item>& out, const std::vector<Item>& items, int times, const FormatParser& p) {
-    if (times > 0 && items.size() * static_cast<std::size_t>(times) > kMaxItems - out.size()) p.fail("format too long");
-    for (int k = 0; k < times; ++k) out.insert(out.end(), items.begin(), items.end());
+  // Repeats the items from `start` to the end so that they stand `times` times in all.
+  void repeatTail(std::vector<Item>& out, std::size_t start, int times) const {
+    const std::size_t length = out.size() - start;
+    if (times > 1 && length * static_cast<std::size_t>(times - 1) > kMaxItems - out.size()) fail("format too long");
+    out.reserve(out.size() + length * static_cast<std::size_t>(times - 1));
+    for (int k = 1; k < times; ++k)
+      for (std::size_t i = 0; i < length; ++i) out.push_back(out[start + i]);  // no reallocation: reserved
   }
 
   void appendItem(std::vector<Item>& out, Item item, int times) const {
@@ -267,10 +278,10 @@ class FormatParser {
         appendItem(out, Item{Item::Kind::Slash, 0, 0}, repeat);
       } else if (next == '(') {
         ++pos_;
-        std::vector<Item> group;
-        parseList(group, depth + 1);
+        // The group is parsed in place and then copied after itself repeat - 1 times.
         const std::size_t start = out.size();
-        append(out, group, repeat, *this);
+        parseList(out, depth + 1);
+        repeatTail(out, start, repeat);
         if (depth == 0) markRepeat(out, start);
       } else if (next == 'I' || next == 'F' || next == 'E' || next == 'A') {
         const std::size_t start = out.size();
@@ -284,6 +295,17 @@ class FormatParser {
 
   Item literal() {
     const char quote = f_[pos_++];
+    // Plain ASCII without a doubled quote, most literals: its bytes are the text itself.
+    const std::size_t close = f_.find(quote, pos_);
+    if (close != std::string_view::npos && (close + 1 >= f_.size() || f_[close + 1] != quote)) {
+      const std::string_view run = f_.substr(pos_, close - pos_);
+      if (std::all_of(run.begin(), run.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        pos_ = close + 1;
+        const std::size_t at = literals_.size();
+        literals_ += run;
+        return Item{Item::Kind::Literal, static_cast<int>(run.size()), 0, at};
+      }
+    }
     std::string text;
     for (;;) {  // a run of characters up to the next quote at a time
       const std::size_t close = f_.find(quote, pos_);
@@ -354,25 +376,54 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the decimal digits of `units` ending just before `end`; returns where they start.
-char* digitsBefore(char* end, unsigned long long units) {
-  while (units >= 4294967296ull) {  // rare: the 64-bit divisions only above 2^32
-    *--end = static_cast<char>('0' + units % 10);
-    units /= 10;
+constexpr unsigned long long kTenTo[] = {1ull,
+                                         10ull,
+                                         100ull,
+                                         1000ull,
+                                         10000ull,
+                                         100000ull,
+                                         1000000ull,
+                                         10000000ull,
+                                         100000000ull,
+                                         1000000000ull,
+                                         10000000000ull,
+                                         100000000000ull,
+                                         1000000000000ull,
+                                         10000000000000ull,
+                                         100000000000000ull,
+                                         1000000000000000ull,
+                                         10000000000000000ull,
+                                         100000000000000000ull,
+                                         1000000000000000000ull,
+                                         10000000000000000000ull};
+
+// How many decimal digits n has (one for 0): from the number of its binary digits b,
+// t = floor(b·log10 2) (1233 / 4096 stands for log10 2 well enough for b <= 64) is the
+// count of digits or one more, which one comparison settles.
+[[gnu::always_inline]] inline int decimalDigits(unsigned long long n) {
+  n |= 1;
+  const int bits = 64 - __builtin_clzll(n);
+  const int t = (bits * 1233) >> 12;
+  return t + 1 - (n < kTenTo[t] ? 1 : 0);
+}
+
+// Writes exactly `count` decimal digits of n (leading zeros included) ending just
+// before `end`; returns where they start. n has at most `count` digits.
+[[gnu::always_inline]] inline char* digitsBefore(char* end, unsigned long long n, int count) {
+  for (; n >= 4294967296ull; count -= 2) {  // rare: 64-bit divisions only above 2^32
+    const auto pair = static_cast<unsigned>(n % 100) * 2;
+    n /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
   }
-  auto small = static_cast<unsigned>(units);
-  while (small >= 100) {
+  auto small = static_cast<unsigned>(n);
+  for (; count >= 2; count -= 2) {
     const unsigned pair = (small % 100) * 2;
     small /= 100;
     *--end = kDigitPairs[pair + 1];
     *--end = kDigitPairs[pair];
   }
-  if (small >= 10) {
-    *--end = kDigitPairs[small * 2 + 1];
-    *--end = kDigitPairs[small * 2];
-  } else {
-    *--end = static_cast<char>('0' + small);
-  }
+  if (count == 1) *--end = static_cast<char>('0' + small);  // small < 10 here
   return end;
 }
 
@@ -413,6 +464,11 @@ class Output {
   }
   // A literal of the parsed format: `length` bytes followed by kSlack readable blanks.
   void putLiteral(const char* text, std::size_t length) {
+    if (length <= 16) {
+      std::memcpy(room(length), text, 16);
+      used_ += length;
+      return;
+    }
     if (length <= kSlack) {
       std::memcpy(room(length), text, kSlack);
       used_ += length;
@@ -456,12 +512,18 @@ class Output {
   char buffer_[kSize + kSlack];
 };
 
-// A right-aligned field of width w (1..kSlack) whose text ends at `end`, the middle of
-// a scratch buffer of 2·kSlack bytes with blanks before the text: copied as one block.
-void putField(Output& out, const char* end, int w) {
-  const auto width = static_cast<std::size_t>(w);
-  std::memcpy(out.room(width), end - width, kSlack);
-  out.commit(width);
+// A field of width w (1..kSlack), right-aligned: `length` characters of text follow
+// w - length blanks. The field is put down in the output as kSlack blanks (one block
+// copy), and the caller writes its text backwards from the returned end of the field.
+[[gnu::always_inline]] inline char* blankField(Output& out, int w) {
+  char* field = out.room(static_cast<std::size_t>(w));
+  if (w <= 16) {
+    std::memcpy(field, kBlankRun, 16);
+  } else {
+    std::memcpy(field, kBlankRun, kSlack);
+  }
+  out.commit(static_cast<std::size_t>(w));
+  return field + w;
 }
 
 void putStars(Output& out, int w) {
@@ -469,15 +531,17 @@ void putStars(Output& out, int w) {
   out.commit(static_cast<std::size_t>(w));
 }
 
-// Fw.d without building intermediate strings, for the values whose scaled magnitude is
-// exact (see printMagnitude); false when the slow path must run.
-bool putFixedFast(Output& out, double value, int w, int d) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (w < 1 || w > static_cast<int>(kSlack) || d < 0 || d > 9 || !std::isfinite(value)) return false;
+// Fw.d with d = D decimals, without building strings, for the values whose scaled
+// magnitude is exact (see printMagnitude); false when the slow path must run. The
+// number of decimals is a constant of each instance, so that the scaling and the
+// split into whole units and decimals are multiplications.
+template <int D>
+[[gnu::always_inline]] inline bool putFixed(Output& out, double value, int w) {
+  if (w < 1 || w > static_cast<int>(kSlack) || !std::isfinite(value)) return false;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
-  const double scale = kPowers[d];
-  const double scaled = magnitude * scale;
+  constexpr auto ten = kTenTo[D];
+  const double scaled = magnitude * static_cast<double>(ten);
   // A single-precision value (24 significant bits) times 10^d for d <= 9 (5^9 takes
   // 21 bits) is exact in double; other values take printf's path.
   if (!(scaled < 9007199254740992.0) ||
@@ -488,48 +552,42 @@ bool putFixedFast(Output& out, double value, int w, int d) {
   unsigned long long units = static_cast<unsigned long long>(scaled);
   const double fraction = scaled - static_cast<double>(units);
   if (fraction > 0.5 || (fraction == 0.5 && (units & 1u) != 0)) ++units;
-  static constexpr unsigned kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                       100000000, 1000000000};
-  unsigned long long whole;
-  unsigned decimals;
-  if (units < 4294967296ull) {  // the common case, in 32-bit divisions
-    const auto small = static_cast<unsigned>(units);
-    whole = small / kTens[d];
-    decimals = small % kTens[d];
-  } else {
-    whole = units / kTens[d];
-    decimals = static_cast<unsigned>(units % kTens[d]);
-  }
-  // The field is built from the right in a scratch buffer of blanks: the decimals, the
-  // point, the integer digits, the sign.
-  char scratch[2 * kSlack];
-  std::memcpy(scratch, kBlankRun, sizeof scratch);
-  char* const end = scratch + kSlack;
-  char* p = end;
-  int k = d;
-  for (; k >= 2; k -= 2) {
-    const unsigned pair = (decimals % 100) * 2;
-    decimals /= 100;
-    *--p = kDigitPairs[pair + 1];
-    *--p = kDigitPairs[pair];
-  }
-  if (k == 1) *--p = static_cast<char>('0' + decimals);
-  *--p = '.';
-  p = digitsBefore(p, whole);
-  int length = static_cast<int>(end - p) + (negative ? 1 : 0);
-  // The zero before the point of a magnitude below one goes first when the field is
-  // narrow, as long as a digit stays.
-  if (length > w && d > 0 && whole == 0) {
-    *p++ = ' ';
+  const unsigned long long whole = units / ten;
+  const unsigned long long decimals = units % ten;
+  // The integer digits, the point, the decimals, the sign. The zero before the point of
+  // a magnitude below one goes first when the field is narrow, as long as a digit stays.
+  int wholeDigits = decimalDigits(whole);
+  int length = wholeDigits + 1 + D + (negative ? 1 : 0);
+  if (length > w && D > 0 && whole == 0) {
+    wholeDigits = 0;
     --length;
   }
   if (length > w) {
     putStars(out, w);
     return true;
   }
+  char* p = blankField(out, w);
+  if constexpr (D > 0) p = digitsBefore(p, decimals, D);
+  *--p = '.';
+  p = digitsBefore(p, whole, wholeDigits);
   if (negative) *--p = '-';
-  putField(out, end, w);
   return true;
+}
+
+bool putFixedFast(Output& out, double value, int w, int d) {
+  switch (d) {
+    case 0: return putFixed<0>(out, value, w);
+    case 1: return putFixed<1>(out, value, w);
+    case 2: return putFixed<2>(out, value, w);
+    case 3: return putFixed<3>(out, value, w);
+    case 4: return putFixed<4>(out, value, w);
+    case 5: return putFixed<5>(out, value, w);
+    case 6: return putFixed<6>(out, value, w);
+    case 7: return putFixed<7>(out, value, w);
+    case 8: return putFixed<8>(out, value, w);
+    case 9: return putFixed<9>(out, value, w);
+    default: return false;
+  }
 }
 
 void putInteger(Output& out, long long value, int w) {
@@ -537,18 +595,15 @@ void putInteger(Output& out, long long value, int w) {
     out.put(formatI(value, w));
     return;
   }
-  char scratch[2 * kSlack];
-  std::memcpy(scratch, kBlankRun, sizeof scratch);
-  char* const end = scratch + kSlack;
   const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
                                                  : static_cast<unsigned long long>(value);
-  char* first = digitsBefore(end, magnitude);
-  if (value < 0) *--first = '-';
-  if (end - first > w) {
+  const int digits = decimalDigits(magnitude);
+  if (digits + (value < 0 ? 1 : 0) > w) {
     putStars(out, w);
-  } else {
-    putField(out, end, w);
+    return;
   }
+  char* p = digitsBefore(blankField(out, w), magnitude, digits);
+  if (value < 0) *--p = '-';
 }
 
 void putText(Output& out, std::string_view text, int w) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 #include <cmath>
@@ -286,7 +287,7 @@ TEST(FormatF, DigitsAgreeWithPrintfForSingleValues) {
     values.push_back(v);
   }
   for (float v : values) {
-    for (int d : {0, 1, 2, 3, 4, 5, 6}) {
+    for (int d : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
       char reference[512];
       std::snprintf(reference, sizeof reference, "%.*f", d, std::fabs(static_cast<double>(v)));
       std::string expected = reference;
@@ -299,6 +300,21 @@ TEST(FormatF, DigitsAgreeWithPrintfForSingleValues) {
       const std::string format = "F40." + std::to_string(d);
       ASSERT_EQ(render(format, {v})[0], got) << v << " d=" << d;
       ASSERT_EQ(render("F8." + std::to_string(d), {v})[0], formatF(v, 8, d)) << v << " d=" << d;
+    }
+  }
+}
+
+// A format's integer fields count the digits of their value without dividing: every
+// width at and around each power of ten (and of 2^32, where the digits of a field change
+// to 64-bit arithmetic) must agree with the plain conversion.
+TEST(Render, IntegerFieldsAgreeWithFormatIAtEveryDigitCount) {
+  std::vector<long long> values = {0, 1, -1, 4294967295LL, 4294967296LL, -4294967296LL,
+                                   std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
+  for (long long ten = 1; ten <= 1000000000000000000LL; ten *= 10)
+    for (long long v : {ten - 1, ten, ten + 1}) values.insert(values.end(), {v, -v});
+  for (long long v : values) {
+    for (int w = 1; w <= 21; ++w) {
+      ASSERT_EQ(render("I" + std::to_string(w), {v})[0], formatI(v, w)) << v << " in I" << w;
     }
   }
 }

@@ -9,7 +9,7 @@ namespace {
 // A report runs to a few megabytes at most; the disk writer sends its text in blocks
 // of this size even when nobody asks for a flush. A small block keeps the buffer to a
 // few pages, used again for every block.
-constexpr std::size_t kBlockSize = 1 << 16;
+constexpr std::size_t kBlockSize = 1 << 14;
 
 }  // namespace
 

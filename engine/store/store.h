@@ -5,6 +5,8 @@
 // Reals are single precision; a value is rounded to float whenever it is stored here.
 #pragma once
 
+#include <type_traits>
+
 #include "engine/store/limits.h"
 #include "engine/store/table.h"
 
@@ -119,7 +121,8 @@ struct TendonTables {
   IntT1<MAXGRUPOS> VANOINI, VANOFIN, ITESADO, ISECINI, ISECFIN;
   // Layout per span and group: the eight values of the tendon record.
   RealT2<MAXVANOS, MAXGRUPOS> XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
-  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> EXCEN, PENDT;
+  // Laid out by the limits of the model: a group's earlier layout is cleared over them.
+  Table3<float, MAXVANOS, MAXSECC, MAXGRUPOS, Extents::Limits> EXCEN, PENDT;
   // Friction
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> ALFAC, XACUM, FPRET;
   // Adopted force, tendons and tendon area
@@ -153,7 +156,14 @@ struct Store : InputTables,
                LiveLoadTables,
                CombinationTables,
                TendonTables,
-               PrestressResultTables {};
+               PrestressResultTables {
+  // A store made while the program runs (a later run's, a test's) starts with the limits
+  // of the model in force, as the one in static storage does, made before the program
+  // starts; a run then fixes the extents of its deck.
+  constexpr Store() {
+    if (!std::is_constant_evaluated()) resetDeckExtents();
+  }
+};
 
 // Abscissa of control section s of span i, local to the span, as stored (single
 // precision): (s-1)·LUZ(i)/(NSECC(i)-1).
