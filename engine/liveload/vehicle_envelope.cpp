@@ -1,9 +1,10 @@
 // Envelope of the three-axle vehicle moved over the deck of the final situation.
 //
 // The vehicle advances in 80 equal steps from one step onto the deck until its last
-// axle stands at the right end. Every position is a scratch load case (case p) solved
-// on the continuous beam; the flexibility matrix is factorised at the first position
-// and the other 79 only substitute with its factors, which the uniform live load reuses.
+// axle stands at the right end. Every position is a scratch load case solved on the
+// continuous beam and folded into the envelope at once; the flexibility matrix is
+// factorised at the first position and the other 79 only substitute with its factors,
+// which the uniform live load reuses.
 #include "engine/analysis/span_statics.h"
 #include "engine/liveload/envelopes.h"
 #include "engine/liveload/live_case.h"
@@ -15,87 +16,97 @@ constexpr int kPositions = 80;
 constexpr float kAxleOffset[3] = {0.0f, 1.5f, 3.0f};  // behind the first axle, m
 constexpr float kVehicleLength = 3.0f;
 
+// The largest and smallest moments and shears of the position in slot k, and its
+// reactions, taken into the envelope. Every envelope includes 0 (its start).
+void foldIntoEnvelope(Store& st, int k) {
+  const int nvanos = st.NVANOS;
+  for (int j = 1; j <= nvanos; ++j) {
+    for (int n = 1; n <= st.NSECC(j); ++n) {
+      const float M = st.MTOT(j, n, k);
+      const float V = st.VTOT(j, n, k);
+      if (M >= st.MCARROMAX(j, n)) st.MCARROMAX(j, n) = M;
+      if (M <= st.MCARROMIN(j, n)) st.MCARROMIN(j, n) = M;
+      if (V >= st.VCARROMAX(j, n)) st.VCARROMAX(j, n) = V;
+      if (V <= st.VCARROMIN(j, n)) st.VCARROMIN(j, n) = V;
+    }
+  }
+  for (int m = 1; m <= nvanos + 1; ++m) {
+    const float R = st.RTOT(m, k);
+    if (R >= st.RCARROMAX(m)) st.RCARROMAX(m) = R;
+    if (R < st.RCARROMIN(m)) st.RCARROMIN(m) = R;
+  }
+}
+
 }  // namespace
+
+void solveVehiclePosition(Run& run, int p, int solveMode) {
+  Store& st = run.st;
+  const int nvanos = st.NVANOS;
+  const int k = kVehicleCase;
+  st.KCASO = p;
+
+  // Length of the deck, the span lengths added in order: the step of the vehicle.
+  float deckLength = 0.0f;
+  for (int j = 1; j <= nvanos; ++j) deckLength = deckLength + st.LUZ(j);
+  const float step = (deckLength + kVehicleLength) / static_cast<float>(kPositions);
+  float axle[3];
+  const float front = static_cast<float>(p) * step;
+  for (int a = 0; a < 3; ++a) axle[a] = front - kAxleOffset[a];
+
+  SectionTable M0, V0;
+  float spanEnd = 0.0f;  // right end of span j, accumulated as the span lengths are added
+  for (int j = 1; j <= nvanos; ++j) {
+    const float L = st.LUZ(j);
+    spanEnd = spanEnd + L;
+    const float spanStart = spanEnd - L;
+    // An axle on the support between two spans loads both: at the end of the left
+    // span it gives nothing, at the start of the right span its whole load goes to
+    // the support, so the reaction counts it once.
+    PointLoads loads;
+    st.NPUNT(j, k) = 0;
+    for (int a = 0; a < 3; ++a) {
+      const float local = axle[a] - spanStart;
+      if (local >= 0.0f && local <= L) {
+        st.NPUNT(j, k) += 1;
+        st.XPUNT(a + 1) = local;
+        loads.a[loads.np] = local;
+        loads.P[loads.np] = st.CARRO(a + 1);
+        ++loads.np;
+      }
+    }
+    st.ICARGA(j, k) = 0;
+    SpanDiagram span;
+    analyseSpan(st, j, k, loads, 0.0f, 0.0f, 0.0f, 0.0f, span);
+    st.REACI(j, k) = span.RL;
+    st.REACD(j, k) = span.RR;
+    for (int s = 1; s <= st.NSECC(j); ++s) {
+      M0(j, s) = span.M(s);
+      V0(j, s) = span.V(s);
+    }
+  }
+  solveOnContinuousBeam(run, k, M0, V0, solveMode);
+
+  // Moments and shears are distributed transversally by CREPARTO; the reactions are
+  // the whole vehicle's.
+  for (int j = 1; j <= nvanos; ++j) {
+    for (int n = 1; n <= st.NSECC(j); ++n) {
+      st.MTOT(j, n, k) = st.MTOT(j, n, k) * st.CREPARTO;
+      st.VTOT(j, n, k) = st.VTOT(j, n, k) * st.CREPARTO;
+    }
+  }
+}
 
 void vehicleEnvelope(Run& run) {
   Store& st = run.st;
-  const int nvanos = st.NVANOS;
-
-  // Right end of every span, accumulated as the span lengths are added.
-  RealT1<MAXVANOS> spanEnd;
-  float deckLength = 0.0f;
-  for (int j = 1; j <= nvanos; ++j) {
-    deckLength = deckLength + st.LUZ(j);
-    spanEnd(j) = deckLength;
-  }
-  const float step = (deckLength + kVehicleLength) / static_cast<float>(kPositions);
-
-  SectionTable M0, V0;
-  for (int p = 1; p <= kPositions; ++p) {
-    st.KCASO = p;
-    float axle[3];
-    const float front = static_cast<float>(p) * step;
-    for (int a = 0; a < 3; ++a) axle[a] = front - kAxleOffset[a];
-
-    for (int j = 1; j <= nvanos; ++j) {
-      const float L = st.LUZ(j);
-      const float spanStart = spanEnd(j) - L;
-      // An axle on the support between two spans loads both: at the end of the left
-      // span it gives nothing, at the start of the right span its whole load goes to
-      // the support, so the reaction counts it once.
-      PointLoads loads;
-      st.NPUNT(j, p) = 0;
-      for (int a = 0; a < 3; ++a) {
-        const float local = axle[a] - spanStart;
-        if (local >= 0.0f && local <= L) {
-          st.NPUNT(j, p) += 1;
-          st.XPUNT(a + 1) = local;
-          loads.a[loads.np] = local;
-          loads.P[loads.np] = st.CARRO(a + 1);
-          ++loads.np;
-        }
-      }
-      st.ICARGA(j, p) = 0;
-      SpanDiagram span;
-      analyseSpan(st, j, p, loads, 0.0f, 0.0f, 0.0f, 0.0f, span);
-      st.REACI(j, p) = span.RL;
-      st.REACD(j, p) = span.RR;
-      for (int s = 1; s <= st.NSECC(j); ++s) {
-        M0(j, s) = span.M(s);
-        V0(j, s) = span.V(s);
-      }
-    }
-    solveOnContinuousBeam(run, p, M0, V0, p == 1 ? 1 : 2);
-  }
-
-  // Moments and shears are distributed transversally by CREPARTO; the reactions are
-  // the whole vehicle's. Every envelope includes 0.
   st.MCARROMAX.fill(0.0f);
   st.MCARROMIN.fill(0.0f);
   st.VCARROMAX.fill(0.0f);
   st.VCARROMIN.fill(0.0f);
   st.RCARROMAX.fill(0.0f);
   st.RCARROMIN.fill(0.0f);
-  for (int j = 1; j <= nvanos; ++j) {
-    for (int n = 1; n <= st.NSECC(j); ++n) {
-      for (int p = 1; p <= kPositions; ++p) {
-        st.MTOT(j, n, p) = st.MTOT(j, n, p) * st.CREPARTO;
-        st.VTOT(j, n, p) = st.VTOT(j, n, p) * st.CREPARTO;
-        const float M = st.MTOT(j, n, p);
-        const float V = st.VTOT(j, n, p);
-        if (M >= st.MCARROMAX(j, n)) st.MCARROMAX(j, n) = M;
-        if (M <= st.MCARROMIN(j, n)) st.MCARROMIN(j, n) = M;
-        if (V >= st.VCARROMAX(j, n)) st.VCARROMAX(j, n) = V;
-        if (V <= st.VCARROMIN(j, n)) st.VCARROMIN(j, n) = V;
-      }
-    }
-  }
-  for (int m = 1; m <= nvanos + 1; ++m) {
-    for (int p = 1; p <= kPositions; ++p) {
-      const float R = st.RTOT(m, p);
-      if (R >= st.RCARROMAX(m)) st.RCARROMAX(m) = R;
-      if (R < st.RCARROMIN(m)) st.RCARROMIN(m) = R;
-    }
+  for (int p = 1; p <= kPositions; ++p) {
+    solveVehiclePosition(run, p, p == 1 ? 1 : 2);
+    foldIntoEnvelope(st, kVehicleCase);
   }
 
   run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DEL CARRO" / "=================================")"_fmt);

@@ -45,7 +45,7 @@ TEST(VehicleEnvelope, SingleAxleOnSimpleSpanGivesTheMovingLoadEnvelope) {
   EXPECT_EQ(st.VCARROMIN(1, 1), 0.0f);
 }
 
-// At every position the support reactions carry exactly the axles standing on the deck:
+// At every position (solved one after another, as the envelope does) the support reactions carry exactly the axles standing on the deck:
 // axles before its start (first positions) or beyond its end (last positions) are
 // ignored, and an axle over the interior support (position 35 puts the first axle at
 // 10.5 m) is counted once although it belongs to both spans. An axle exactly on the
@@ -60,25 +60,27 @@ TEST(VehicleEnvelope, ReactionsOfEveryPositionCarryTheAxlesOnTheDeck) {
   st.CARRO(3) = 4.0f;
   st.CREPARTO = 0.5f;
   ASSERT_EQ(35.0f * (24.0f / 80.0f), 10.5f);  // the axle lands exactly on the support
-  vehicleEnvelope(f.run);
 
   const float step = 24.0f / 80.0f;
   const float offsets[3] = {0.0f, 1.5f, 3.0f};
+  const int k = kVehicleCase;
   for (int p = 1; p <= 80; ++p) {
+    solveVehiclePosition(f.run, p, p == 1 ? 1 : 2);
     double onDeck = 0.0;
     for (int a = 0; a < 3; ++a) {
       const float x = static_cast<float>(p) * step - offsets[a];
       if (x >= 0.0f && x < 21.0f) onDeck += st.CARRO(a + 1);
     }
-    const double total = st.RTOT(1, p) + st.RTOT(2, p) + st.RTOT(3, p);
+    const double total = st.RTOT(1, k) + st.RTOT(2, k) + st.RTOT(3, k);
     EXPECT_NEAR(total, onDeck, 1e-4) << "position " << p;
   }
   // Position 80: the first two axles are beyond the deck and the third stands on the
   // end support, so the deck is not bent at all.
   ASSERT_EQ(80.0f * (24.0f / 80.0f) - 3.0f, 21.0f);
-  EXPECT_NEAR(st.RTOT(3, 80), 0.0, 1e-4);
-  for (int s = 1; s <= 11; ++s) EXPECT_NEAR(st.MTOT(2, s, 80), 0.0, 1e-4);
+  EXPECT_NEAR(st.RTOT(3, k), 0.0, 1e-4);
+  for (int s = 1; s <= 11; ++s) EXPECT_NEAR(st.MTOT(2, s, k), 0.0, 1e-4);
   // Later load cases start without point loads.
+  vehicleEnvelope(f.run);
   for (int p = 1; p <= 80; ++p) EXPECT_EQ(st.NPUNT(1, p) + st.NPUNT(2, p), 0);
 }
 
@@ -94,25 +96,35 @@ TEST(VehicleEnvelope, AxleOnTwoContinuousSpansMatchesTheThreeMomentEquation) {
   testdeck::finalSituation(st, {L, L}, 11, kEI);
   st.CARRO(1) = P;
   st.CREPARTO = creparto;
-  vehicleEnvelope(f.run);
+  const int k = kVehicleCase;
 
   const double a = 4.2;
   const double MB = -P * a * (L * L - a * a) / (4.0 * L * L);
   // Span 1 loaded at 4.2 m from support 1 (position 14).
-  expectNear(st.MTOT(1, 11, 14), creparto * MB, 10.0);
-  expectNear(st.MTOT(2, 1, 14), creparto * MB, 10.0);
-  expectNear(st.MTOT(1, 5, 14), creparto * (P * a * (L - a) / L + MB * a / L), 10.0);
-  expectNear(st.RTOT(1, 14), P * (L - a) / L + MB / L, 10.0);
-  expectNear(st.RTOT(3, 14), MB / L, 10.0);
-  expectNear(st.RTOT(2, 14), P - 2.0 * MB / L - P * (L - a) / L, 10.0);
+  solveVehiclePosition(f.run, 14, 1);
+  expectNear(st.MTOT(1, 11, k), creparto * MB, 10.0);
+  expectNear(st.MTOT(2, 1, k), creparto * MB, 10.0);
+  expectNear(st.MTOT(1, 5, k), creparto * (P * a * (L - a) / L + MB * a / L), 10.0);
+  expectNear(st.RTOT(1, k), P * (L - a) / L + MB / L, 10.0);
+  expectNear(st.RTOT(3, k), MB / L, 10.0);
+  expectNear(st.RTOT(2, k), P - 2.0 * MB / L - P * (L - a) / L, 10.0);
   // Span 2 loaded at 4.2 m from support 3 (global 16.8 m, position 56).
-  expectNear(st.MTOT(1, 11, 56), creparto * MB, 10.0);
-  expectNear(st.RTOT(3, 56), P * (L - a) / L + MB / L, 10.0);
-  expectNear(st.RTOT(1, 56), MB / L, 10.0);
+  solveVehiclePosition(f.run, 56, 2);
+  expectNear(st.MTOT(1, 11, k), creparto * MB, 10.0);
+  expectNear(st.RTOT(3, k), P * (L - a) / L + MB / L, 10.0);
+  expectNear(st.RTOT(1, k), MB / L, 10.0);
+
+  // The whole envelope, on the deck as it comes to the live loads (FLEX not factorised).
+  RunFixture g;
+  Store& whole = g.st();
+  testdeck::finalSituation(whole, {L, L}, 11, kEI);
+  whole.CARRO(1) = P;
+  whole.CREPARTO = creparto;
+  vehicleEnvelope(g.run);
   // Only the hogging over the support and the uplift at the far end go to the minima.
-  EXPECT_LE(st.MCARROMIN(1, 11), creparto * MB + 1e-4);
-  EXPECT_LE(st.RCARROMIN(1), MB / L + 1e-4);
-  EXPECT_EQ(st.MCARROMAX(1, 11), 0.0f);
+  EXPECT_LE(whole.MCARROMIN(1, 11), creparto * MB + 1e-4);
+  EXPECT_LE(whole.RCARROMIN(1), MB / L + 1e-4);
+  EXPECT_EQ(whole.MCARROMAX(1, 11), 0.0f);
 }
 
 TEST(VehicleEnvelope, ReportBlockShowsEveryFifthSection) {
