@@ -117,9 +117,20 @@ void serviceExtremes(int nhip, float psi1, float psi2, float comb1, float comb2,
   }
 }
 
+// The largest and smallest service values are read by the prestress results alone,
+// for the hypotheses they report (a construction stage: the self weight, whose service
+// value is its accumulated one); a deck without them (reinforced, or option 2) forms
+// none.
 void recomputeExtremes(Store& st, float psi1, float psi2) {
+  if (st.CLASE == 0 || st.OPCION == 2) return;
+  const int formed = reportedHypotheses(st);
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
+      if (formed == 1) {
+        st.MSMAX(j, n, 1) = st.MSMIN(j, n, 1) = st.MCOMB(j, n, 1);
+        st.VSMAX(j, n, 1) = st.VSMIN(j, n, 1) = st.VCOMB(j, n, 1);
+        continue;
+      }
       float M[8], V[8];
       for (int c = 1; c <= 7; ++c) {
         M[c] = st.MTOT(j, n, c);
@@ -127,9 +138,9 @@ void recomputeExtremes(Store& st, float psi1, float psi2) {
       }
       M[0] = V[0] = 0.0f;
       float mx[MAXHIP + 1], mn[MAXHIP + 1], vx[MAXHIP + 1], vn[MAXHIP + 1];
-      serviceExtremes(st.NHIP, psi1, psi2, st.MCOMB(j, n, 1), st.MCOMB(j, n, 2), M, mx, mn);
-      serviceExtremes(st.NHIP, psi1, psi2, st.VCOMB(j, n, 1), st.VCOMB(j, n, 2), V, vx, vn);
-      for (int h = 1; h <= st.NHIP; ++h) {
+      serviceExtremes(formed, psi1, psi2, st.MCOMB(j, n, 1), st.MCOMB(j, n, 2), M, mx, mn);
+      serviceExtremes(formed, psi1, psi2, st.VCOMB(j, n, 1), st.VCOMB(j, n, 2), V, vx, vn);
+      for (int h = 1; h <= formed; ++h) {
         st.MSMAX(j, n, h) = mx[h];
         st.MSMIN(j, n, h) = mn[h];
         st.VSMAX(j, n, h) = vx[h];

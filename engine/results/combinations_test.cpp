@@ -10,8 +10,11 @@ namespace {
 
 constexpr float kPsi1 = 0.5f, kPsi2 = 0.25f;
 
-// A deck of two spans of three control sections each; the case values are set by hand.
+// A prestressed deck (whose results read the service values) of two spans of three
+// control sections each, in the final situation; the case values are set by hand.
 void twoSpans(Store& st, float gradT) {
+  st.CLASE = 2;
+  st.OPCION = 3;
   st.NVANOS = 2;
   st.LUZ(1) = 20.0f;
   st.LUZ(2) = 15.5f;
