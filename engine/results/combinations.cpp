@@ -2,7 +2,8 @@
 //
 // Two sets of combined values are kept. The accumulated ones (MCOMB, VCOMB, RCOMB)
 // add the increments of every stage slot, a variable action only where it has the sign
-// of what is accumulated so far; the required prestress works with them. The largest
+// of what is accumulated so far; the required prestress works with them (each is
+// formed only where a later step reads it). The largest
 // and smallest values (MSMAX, MSMIN, VSMAX, VSMIN) are rebuilt at every call from the
 // accumulated permanent values and the current case values; the stresses and the
 // service-effort tables work with them. The two sets give hypotheses 5 and 6 their
@@ -72,17 +73,27 @@ void accumulate(float& S, float x, int c, float coefficient) {
   }
 }
 
+// One load case added into the accumulated values of hypothesis h, section by section.
+void accumulateCase(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
+                    const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient) {
+  for (int j = 1; j <= st.NVANOS; ++j)
+    for (int n = 1; n <= st.NSECC(j); ++n) accumulate(S(j, n, h), x(j, n, c), c, coefficient);
+}
+
+// Only the accumulated values that later steps read are formed. The service extremes,
+// the deflections, the losses and MOMENTAC.TXT take the moments and shears of
+// hypotheses 1 and 2 (the permanent loads); the moments of the other hypotheses serve
+// the required prestress alone (a prestressed deck under options 2 and 3), their shears
+// nothing. The reactions of every hypothesis go to the report.
 void accumulateHypotheses(Store& st, float psi1, float psi2) {
+  const bool requiredForce = st.CLASE != 0 && st.OPCION != 4;
   for (int h = 1; h <= st.NHIP; ++h) {
+    const bool permanent = h <= 2;
     for (int idx = 1; idx <= st.NCASOSHIP(h); ++idx) {
       const int c = st.HIPCASO(h, idx);
       const float coefficient = accumulationCoefficient(h, c, psi1, psi2);
-      for (int j = 1; j <= st.NVANOS; ++j) {
-        for (int n = 1; n <= st.NSECC(j); ++n) {
-          accumulate(st.MCOMB(j, n, h), st.MTOT(j, n, c), c, coefficient);
-          accumulate(st.VCOMB(j, n, h), st.VTOT(j, n, c), c, coefficient);
-        }
-      }
+      if (permanent || requiredForce) accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient);
+      if (permanent) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient);
       for (int m = 1; m <= st.NVANOS + 1; ++m) {
         accumulate(st.RCOMB(m, h), st.RTOT(m, c), c, coefficient);
       }
