@@ -105,7 +105,9 @@ void accumulateHypotheses(Store& st, float psi1, float psi2) {
         accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient, fromZero);
       if (permanent) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero);
       for (int m = 1; m <= st.NVANOS + 1; ++m) {
-        accumulate(st.RCOMB(m, h), st.RTOT(m, c), c, coefficient);
+        float value = fromZero ? 0.0f : st.RCOMB(m, h);
+        accumulate(value, st.RTOT(m, c), c, coefficient);
+        st.RCOMB(m, h) = value;
       }
     }
   }
