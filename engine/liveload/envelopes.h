@@ -16,7 +16,8 @@ constexpr int kVehicleCase = 1;
 
 // Position p (1..80) of the vehicle solved on the continuous beam in slot kVehicleCase,
 // FLEX factorised (solveMode 1) or its factors reused (2): REACI/REACD, MHIPI/MHIPD,
-// RTOT and MTOT/VTOT, the moments and shears distributed transversally by CREPARTO.
+// RTOT and MTOT/VTOT, the moments and shears distributed transversally by CREPARTO,
+// and taken into the envelope MCARROMAX ... RCARROMIN.
 void solveVehiclePosition(Run& run, int p, int solveMode);
 
 }  // namespace kavor

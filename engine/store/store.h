@@ -165,11 +165,18 @@ struct Store : InputTables,
   }
 };
 
-// Abscissa of control section s of span i, local to the span, as stored (single
-// precision): (s-1)·LUZ(i)/(NSECC(i)-1).
-inline float sectionAbscissa(const Store& st, int i, int s) {
-  return static_cast<float>(static_cast<float>(s - 1) * st.LUZ(i) /
-                            static_cast<float>(st.NSECC(i) - 1));
+// Abscissae of the control sections of span i, local to the span, as stored (single
+// precision): (s-1)·LUZ(i)/(NSECC(i)-1), with the span's length and count read once.
+struct SpanAbscissae {
+  float length, intervals;
+  float operator()(int s) const { return static_cast<float>(s - 1) * length / intervals; }
+};
+
+inline SpanAbscissae spanAbscissae(const Store& st, int i) {
+  return {st.LUZ(i), static_cast<float>(st.NSECC(i) - 1)};
 }
+
+// Abscissa of control section s of span i.
+inline float sectionAbscissa(const Store& st, int i, int s) { return spanAbscissae(st, i)(s); }
 
 }  // namespace kavor
