@@ -73,24 +73,40 @@ void deflections(Run& run) {
   prestressDeflections(st);
 }
 
+namespace {
+
+// Pivots of the forward elimination: they depend on the position along the span only,
+// not on the loads nor on the number of sections, so every solve shares them.
+struct Pivots {
+  float d[MAXSECC + 1] = {};
+  Pivots() {
+    d[1] = -2.0f;
+    for (int k = 2; k <= MAXSECC; ++k) d[k] = -2.0f - 1.0f / d[k - 1];
+  }
+};
+
+}  // namespace
+
 // Second differences over the interior sections, a tridiagonal system with -2 on the
 // diagonal and 1 beside it, solved for z = -y by forward elimination and back
 // substitution. Three sections leave one unknown and the same steps solve it; with
 // fewer there is no interior section and the span stays straight.
 void solveSpanDeflection(const RealT1<MAXSECC>& r, int N, RealT1<MAXSECC>& y) {
-  for (int s = 1; s <= N; ++s) y(s) = 0.0f;
-  if (N < 3) return;
-  const int unknowns = N - 2;
-  RealT1<MAXSECC> d, w, z;
-  d(1) = -2.0f;
-  w(1) = -r(2) / 2.0f;
-  for (int k = 2; k <= unknowns; ++k) {
-    d(k) = -2.0f - 1.0f / d(k - 1);
-    w(k) = (r(k + 1) - w(k - 1)) / d(k);
+  if (N < 3) {
+    for (int s = 1; s <= N; ++s) y(s) = 0.0f;
+    return;
   }
-  z(unknowns) = w(unknowns);
-  for (int k = unknowns - 1; k >= 1; --k) z(k) = w(k) - z(k + 1) / d(k);
-  for (int k = 1; k <= unknowns; ++k) y(k + 1) = -z(k);
+  static const Pivots pivots;
+  const float* d = pivots.d;
+  const int unknowns = N - 2;
+  float w[MAXSECC + 1], z[MAXSECC + 1];
+  w[1] = -r(2) / 2.0f;
+  for (int k = 2; k <= unknowns; ++k) w[k] = (r(k + 1) - w[k - 1]) / d[k];
+  z[unknowns] = w[unknowns];
+  for (int k = unknowns - 1; k >= 1; --k) z[k] = w[k] - z[k + 1] / d[k];
+  y(1) = 0.0f;
+  for (int k = 1; k <= unknowns; ++k) y(k + 1) = -z[k];
+  y(N) = 0.0f;
 }
 
 }  // namespace kavor

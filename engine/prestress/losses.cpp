@@ -38,75 +38,94 @@ StressTables tablesOf(Store& st, PrestressState state) {
   return {st.SPDSUP, st.SPDINF, st.STSMAXD, st.STIMAXD, st.STSMIND, st.STIMIND};
 }
 
+// A group of the stage that carries force, with what the fibre stresses of one span
+// take from it.
+struct ActingGroup {
+  int g = 0;
+  float force = 0.0f;     // PANC
+  bool spanOfGroup = false;
+  float xinic = 0.0f, xfin = 0.0f;
+};
+
 // Fibre stresses of the prestress of the stage (SPSUP/SPINF or SPDSUP/SPDINF) and the
-// totals under the largest and smallest service moment of every hypothesis.
+// totals under the largest and smallest service moment of every hypothesis. Each
+// section is worked on once: its stresses add the groups in the order of the stage's
+// list, as the sum group by group over the deck would.
 void prestressStresses(Store& st, PrestressState state) {
   const int t = st.IETAPA;
   StressTables tab = tablesOf(st, state);
   const bool finalSituation = t == st.NETAPAS + 1;
+  const bool initial = state == PrestressState::Initial;
+  // A final situation without groups keeps the prestress of the last stage.
+  const bool keepLastStage = st.NGRUP == 0 && finalSituation && t > 1;
+  // Under option 3 every stage is designed on its own groups; otherwise the stage
+  // adds its groups to the prestress already in the deck. A stage that lists no
+  // group sets nothing, so the next stage with groups starts again from zero.
+  const bool addGroups = st.NGRUP > 0;
+  const bool ownGroupsOnly = t == 1 || st.OPCION == 3;
 
-  if (st.NGRUP == 0 && finalSituation) {
-    // A final situation without groups keeps the prestress of the last stage.
-    if (t > 1) {
-      for (int j = 1; j <= st.NVANOS; ++j)
-        for (int s = 1; s <= st.NSECC(j); ++s) {
-          tab.top(j, s, t) = tab.top(j, s, t - 1);
-          tab.bottom(j, s, t) = tab.bottom(j, s, t - 1);
-        }
+  ActingGroup groups[MAXGRUPOS];
+  int acting = 0;
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(t, k);
+    if (!groupHasTendons(st, g)) continue;
+    groups[acting].g = g;
+    groups[acting].force = st.PANC(g);
+    ++acting;
+  }
+  const int nhip = st.NHIP;
+
+  for (int j = 1; j <= st.NVANOS; ++j) {
+    for (int k = 0; k < acting; ++k) {
+      ActingGroup& a = groups[k];
+      a.spanOfGroup = j >= st.VANOINI(a.g) && j <= st.VANOFIN(a.g);
+      a.xinic = st.XINIC(j, a.g);
+      a.xfin = st.XFIN(j, a.g);
     }
-  } else if (st.NGRUP > 0) {
-    // Under option 3 every stage is designed on its own groups; otherwise the stage
-    // adds its groups to the prestress already in the deck. A stage that lists no
-    // group sets nothing, so the next stage with groups starts again from zero.
-    const bool ownGroupsOnly = t == 1 || st.OPCION == 3;
-    for (int j = 1; j <= st.NVANOS; ++j)
-      for (int s = 1; s <= st.NSECC(j); ++s) {
-        if (!sectionBuilt(st, j, s, t)) continue;
-        tab.top(j, s, t) = ownGroupsOnly ? 0.0f : tab.top(j, s, t - 1);
-        tab.bottom(j, s, t) = ownGroupsOnly ? 0.0f : tab.bottom(j, s, t - 1);
-      }
-    for (int k = 1; k <= st.NGRUP; ++k) {
-      const int g = st.LGRUP(t, k);
-      if (!groupHasTendons(st, g)) continue;
-      for (int j = 1; j <= st.NVANOS; ++j) {
-        const bool spanOfGroup = j >= st.VANOINI(g) && j <= st.VANOFIN(g);
-        for (int s = 1; s <= st.NSECC(j); ++s) {
-          if (!sectionBuilt(st, j, s, t)) continue;
-          const float x = sectionAbscissa(st, j, s);
-          float P = state == PrestressState::Initial ? st.PANC(g) * st.FPRET(j, s, g)
-                                                     : st.PFIN(j, s, g);
+    for (int s = 1; s <= st.NSECC(j); ++s) {
+      const bool built = sectionBuilt(st, j, s, t);
+      if (keepLastStage) {
+        tab.top(j, s, t) = tab.top(j, s, t - 1);
+        tab.bottom(j, s, t) = tab.bottom(j, s, t - 1);
+      } else if (addGroups && built) {
+        float top = ownGroupsOnly ? 0.0f : tab.top(j, s, t - 1);
+        float bottom = ownGroupsOnly ? 0.0f : tab.bottom(j, s, t - 1);
+        const float x = sectionAbscissa(st, j, s);
+        const float A = st.ASC(j, s), I = st.ISC(j, s);
+        const float vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
+        for (int k = 0; k < acting; ++k) {
+          const ActingGroup& a = groups[k];
+          const int g = a.g;
+          float P = initial ? a.force * st.FPRET(j, s, g) : st.PFIN(j, s, g);
           // The tendon acts only between its two ends; the hyperstatic moment acts
           // on every span of the deck.
-          if (!spanOfGroup || x < st.XINIC(j, g) || x > st.XFIN(j, g)) P = 0.0f;
-          const float unitMoment =
-              state == PrestressState::Initial ? st.MHU0(j, s, g) : st.MHUD(j, s, g);
-          const float Mh = st.PANC(g) * unitMoment;
-          const float A = st.ASC(j, s), I = st.ISC(j, s);
-          const float e = spanOfGroup ? st.EXCEN(j, s, g) : 0.0f;
+          if (!a.spanOfGroup || x < a.xinic || x > a.xfin) P = 0.0f;
+          const float unitMoment = initial ? st.MHU0(j, s, g) : st.MHUD(j, s, g);
+          const float Mh = a.force * unitMoment;
+          const float e = a.spanOfGroup ? st.EXCEN(j, s, g) : 0.0f;
           const float axial = -P / A;
           const float moment = e * P + Mh;
-          const float top = axial - moment * st.VSUPSC(j, s) / I;
-          const float bottom = axial - moment * st.VINFSC(j, s) / I;
-          tab.top(j, s, t) = tab.top(j, s, t) + top;
-          tab.bottom(j, s, t) = tab.bottom(j, s, t) + bottom;
+          top = top + (axial - moment * vs / I);
+          bottom = bottom + (axial - moment * vi / I);
         }
+        tab.top(j, s, t) = top;
+        tab.bottom(j, s, t) = bottom;
+      }
+
+      // Totals under the service moments: the initial state at the built sections,
+      // the final state at every section of the deck.
+      if (initial && !built) continue;
+      const float I = st.ISC(j, s), vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
+      const float top = tab.top(j, s, t), bottom = tab.bottom(j, s, t);
+      for (int h = 1; h <= nhip; ++h) {
+        const float mMax = st.MSMAX(j, s, h), mMin = st.MSMIN(j, s, h);
+        tab.topMax(j, s, h) = top - vs * mMax / I;
+        tab.bottomMax(j, s, h) = bottom - vi * mMax / I;
+        tab.topMin(j, s, h) = top - vs * mMin / I;
+        tab.bottomMin(j, s, h) = bottom - vi * mMin / I;
       }
     }
   }
-
-  // Totals under the service moments: the initial state at the built sections, the
-  // final state at every section of the deck.
-  for (int h = 1; h <= st.NHIP; ++h)
-    for (int j = 1; j <= st.NVANOS; ++j)
-      for (int s = 1; s <= st.NSECC(j); ++s) {
-        if (state == PrestressState::Initial && !sectionBuilt(st, j, s, t)) continue;
-        const float I = st.ISC(j, s), vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
-        const float mMax = st.MSMAX(j, s, h), mMin = st.MSMIN(j, s, h);
-        tab.topMax(j, s, h) = tab.top(j, s, t) - vs * mMax / I;
-        tab.bottomMax(j, s, h) = tab.bottom(j, s, t) - vi * mMax / I;
-        tab.topMin(j, s, h) = tab.top(j, s, t) - vs * mMin / I;
-        tab.bottomMin(j, s, h) = tab.bottom(j, s, t) - vi * mMin / I;
-      }
 }
 
 // Strain of the tendon integrated over its developed length with the composite

@@ -97,10 +97,10 @@ void findCoverage(Store& st, int g) {
 
 // EXCEN and PENDT of a group. The group's earlier layout is cleared first: a section
 // that the tendon does not reach has no eccentricity, even when an earlier stage listed
-// the same group over more spans.
+// the same group over more spans. Only the deck's own sections ever hold one.
 void layOut(Store& st, int g) {
-  for (int j = 1; j <= MAXVANOS; ++j)
-    for (int s = 1; s <= MAXSECC; ++s) {
+  for (int j = 1; j <= st.NVANOS; ++j)
+    for (int s = 1; s <= st.NSECC(j); ++s) {
       st.EXCEN(j, s, g) = 0.0f;
       st.PENDT(j, s, g) = 0.0f;
     }

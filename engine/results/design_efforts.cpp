@@ -13,6 +13,10 @@
 namespace kavor {
 namespace {
 
+// The hypotheses combine load cases 1 to 7: self weight, dead load, temperature and the
+// live-load envelopes.
+constexpr int kCombinedCases = 7;
+
 bool isPermanent(int c) { return c == 1 || c == 2; }
 
 // Factor of effect x of case c for the positive design value.
@@ -45,42 +49,67 @@ void designEfforts(Run& run) {
   st.MDNEG.fill(0.0f);
   st.QDPOS.fill(0.0f);
   st.QDNEG.fill(0.0f);
+  // The cases of every hypothesis, read once for the whole deck.
+  const int nhip = st.NHIP;
+  int caseCount[MAXHIP + 1] = {};
+  int caseOf[MAXHIP + 1][7] = {};
+  for (int h = 1; h <= nhip; ++h) {
+    caseCount[h] = st.NCASOSHIP(h);
+    for (int idx = 1; idx <= caseCount[h]; ++idx) caseOf[h][idx - 1] = st.HIPCASO(h, idx);
+  }
+  const bool withHyperstatics = st.IETAPA != st.NETAPAS;
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
       // Sections are cast in order along the deck: the first one not cast yet ends
       // the work for this slot, and everything beyond it stays 0.
       if (st.ETSEC(j, n) > st.IETAPA) return;
-      for (int h = 1; h <= st.NHIP; ++h) {
+      // The weighted effect of a load case depends on the case and the section only,
+      // so it is the same term in every hypothesis that lists the case.
+      float mPos[kCombinedCases + 1], mNeg[kCombinedCases + 1];
+      float vPos[kCombinedCases + 1], vNeg[kCombinedCases + 1];
+      for (int c = 1; c <= kCombinedCases; ++c) {
+        const float M = st.MTOT(j, n, c);
+        const float V = st.VTOT(j, n, c);
+        mPos[c] = positiveFactor(M, c) * M;
+        mNeg[c] = negativeFactor(M, c) * M;
+        vPos[c] = positiveFactor(V, c) * V;
+        vNeg[c] = negativeFactor(V, c) * V;
+      }
+      const float mh0 = st.MHT0(j, n), mhd = st.MHTD(j, n);
+      const float vh0 = st.VHT0(j, n), vhd = st.VHTD(j, n);
+      float mdposMax = 0.0f, mdnegMin = 0.0f, qdposMax = 0.0f, qdnegMin = 0.0f;
+      for (int h = 1; h <= nhip; ++h) {
         // Summed in registers and stored once: the same additions in the same order.
         float mdpos = st.MDPOSH(j, n, h);
         float mdneg = st.MDNEGH(j, n, h);
         float qdpos = st.QDPOSH(j, n, h);
         float qdneg = st.QDNEGH(j, n, h);
-        const int cases = st.NCASOSHIP(h);
-        for (int idx = 1; idx <= cases; ++idx) {
-          const int c = st.HIPCASO(h, idx);
-          const float M = st.MTOT(j, n, c);
-          const float V = st.VTOT(j, n, c);
-          mdpos = mdpos + positiveFactor(M, c) * M;
-          mdneg = mdneg + negativeFactor(M, c) * M;
-          qdpos = qdpos + positiveFactor(V, c) * V;
-          qdneg = qdneg + negativeFactor(V, c) * V;
+        for (int idx = 0; idx < caseCount[h]; ++idx) {
+          const int c = caseOf[h][idx];
+          mdpos = mdpos + mPos[c];
+          mdneg = mdneg + mNeg[c];
+          qdpos = qdpos + vPos[c];
+          qdneg = qdneg + vNeg[c];
         }
-        if (st.IETAPA != st.NETAPAS) {
-          addHyperstatic(mdpos, st.MHT0(j, n), st.MHTD(j, n));
-          addHyperstatic(mdneg, st.MHT0(j, n), st.MHTD(j, n));
-          addHyperstatic(qdpos, st.VHT0(j, n), st.VHTD(j, n));
-          addHyperstatic(qdneg, st.VHT0(j, n), st.VHTD(j, n));
+        if (withHyperstatics) {
+          addHyperstatic(mdpos, mh0, mhd);
+          addHyperstatic(mdneg, mh0, mhd);
+          addHyperstatic(qdpos, vh0, vhd);
+          addHyperstatic(qdneg, vh0, vhd);
         }
         st.MDPOSH(j, n, h) = mdpos;
         st.MDNEGH(j, n, h) = mdneg;
         st.QDPOSH(j, n, h) = qdpos;
         st.QDNEGH(j, n, h) = qdneg;
-        if (mdpos >= st.MDPOS(j, n)) st.MDPOS(j, n) = mdpos;
-        if (mdneg <= st.MDNEG(j, n)) st.MDNEG(j, n) = mdneg;
-        if (qdpos >= st.QDPOS(j, n)) st.QDPOS(j, n) = qdpos;
-        if (qdneg <= st.QDNEG(j, n)) st.QDNEG(j, n) = qdneg;
+        if (mdpos >= mdposMax) mdposMax = mdpos;
+        if (mdneg <= mdnegMin) mdnegMin = mdneg;
+        if (qdpos >= qdposMax) qdposMax = qdpos;
+        if (qdneg <= qdnegMin) qdnegMin = qdneg;
       }
+      st.MDPOS(j, n) = mdposMax;
+      st.MDNEG(j, n) = mdnegMin;
+      st.QDPOS(j, n) = qdposMax;
+      st.QDNEG(j, n) = qdnegMin;
     }
   }
 }

@@ -118,15 +118,15 @@ void checkStresses(Run& run, int H, const char* kind, bool tension, double short
   run.res.write(R"(/ / / / "SE HA SUPERADO LA TENSION MAXIMA DE" / A " EN LOS SIGUIENTES PUNTOS:" / /)"_fmt,
                 {kind});
   bool exceeded = false;
+  const double limits[4] = {shortTerm, shortTerm, longTerm, longTerm};
   for (int h = 1; h <= H; ++h)
     for (int j = 1; j <= st.NVANOS; ++j)
       for (int s = 1; s <= st.NSECC(j); ++s) {
         const float stress[4] = {st.STSMAX(j, s, h), st.STIMAX(j, s, h), st.STSMAXD(j, s, h),
                                  st.STIMAXD(j, s, h)};
         for (int i = 0; i < 4; ++i) {
-          const double limit = i < 2 ? shortTerm : longTerm;
           const double value = stress[i];
-          if (tension ? value > limit : value < limit) {
+          if (tension ? value > limits[i] : value < limits[i]) {
             run.res.write(R"("HIPOTESIS DE CARGA" I3 2X "VANO" I3 "SECCION" I3 "TENSION" F10.2)"_fmt,
                           {h, j, s, stress[i]});
             exceeded = true;
