@@ -160,12 +160,30 @@ struct Item {
   bool isData() const { return kind >= Kind::I; }  // the fields come last in Kind
 };
 
+// What the renderer walks: the format cut into segments, each the text put down before
+// a field (literals, blanks and line ends in format order, as bytes) and the field
+// itself. A segment without a field (kind Literal) holds the text at the end of the
+// format, or at the end of a repeat, where output goes on when the values run out.
+struct Segment {
+  std::size_t text = 0;  // where the segment's text starts in ParsedFormat::texts
+  std::size_t length = 0;
+  Item::Kind kind = Item::Kind::Literal;  // I, F, E, A; Literal: no field
+  int w = 0;
+  int d = 0;
+  // For a field of a repeat at the outer level of the format: the segment just past the
+  // whole repeat. 0 elsewhere.
+  std::size_t skipTo = 0;
+  // The text holds nothing but blanks of a repeat: a field before it may still be the
+  // last one of its row (see render).
+  bool onlyRepeatBlanks = true;
+};
+
 struct ParsedFormat {
-  std::vector<Item> items;
-  // The literal texts one after another, and kSlack blanks after the last: at least
-  // kSlack bytes can be read from the start of any literal, so that a short one goes
-  // out with one copy of fixed size.
-  std::string literals;
+  std::vector<Segment> segments;
+  // The segments' texts one after another, and kSlack blanks after the last: at least
+  // kSlack bytes can be read from the start of any text, so that a short one goes out
+  // with one copy of fixed size.
+  std::string texts;
   bool hasData = false;
 };
 
@@ -175,6 +193,7 @@ namespace {
 
 using detail::Item;
 using detail::ParsedFormat;
+using detail::Segment;
 
 // Limits that keep a mistyped format from costing memory or stack; no report layout
 // comes near them.
@@ -188,21 +207,70 @@ class FormatParser {
 
   ParsedFormat parse() {
     // The items are gathered in a scratch list that keeps its memory from one format to
-    // the next, and copied once into a list of their exact number; the literal bytes are
-    // never longer than the format's text.
+    // the next; the literal bytes are never longer than the format's text.
     thread_local std::vector<Item> scratch;
     scratch.clear();
     literals_.reserve(f_.size() + kSlack);
     parseList(scratch, 0);
-    ParsedFormat result;
-    result.items.assign(scratch.begin(), scratch.end());
-    for (const Item& item : result.items) result.hasData = result.hasData || item.isData();
-    literals_.append(kSlack, ' ');
-    result.literals = std::move(literals_);
-    return result;
+    return segmentsOf(scratch);
   }
 
  private:
+  // Cuts the items into segments: one ends after every field, and one starts where a
+  // repeat ends (output may go on there when the values run out inside the repeat).
+  ParsedFormat segmentsOf(const std::vector<Item>& items) const {
+    const std::size_t size = items.size();
+    std::vector<bool> starts(size + 1, false);
+    starts[0] = true;
+    for (std::size_t k = 0; k < size; ++k) {
+      if (items[k].isData()) starts[k + 1] = true;
+      if (items[k].skipTo != 0) starts[items[k].skipTo] = true;
+    }
+    // Segment number of each start, and of the end of the format.
+    std::vector<std::size_t> segmentAt(size + 1, 0);
+    std::size_t segments = 0;
+    for (std::size_t k = 0; k < size; ++k)
+      if (starts[k]) segmentAt[k] = segments++;
+    segmentAt[size] = segments;
+
+    ParsedFormat result;
+    result.segments.reserve(segments);
+    std::string texts;
+    for (std::size_t k = 0; k < size;) {
+      Segment segment;
+      segment.text = texts.size();
+      do {
+        const Item& item = items[k++];
+        switch (item.kind) {
+          case Item::Kind::Literal:
+            texts.append(literals_, item.text, static_cast<std::size_t>(item.w));
+            segment.onlyRepeatBlanks = false;
+            break;
+          case Item::Kind::Blanks:
+            texts.append(static_cast<std::size_t>(item.w), ' ');
+            if (item.skipTo == 0) segment.onlyRepeatBlanks = false;
+            break;
+          case Item::Kind::Slash:
+            texts += '\n';
+            segment.onlyRepeatBlanks = false;
+            break;
+          default:  // the field that ends the segment
+            segment.kind = item.kind;
+            segment.w = item.w;
+            segment.d = item.d;
+            segment.skipTo = item.skipTo != 0 ? segmentAt[item.skipTo] : 0;
+            result.hasData = true;
+            break;
+        }
+      } while (k < size && !starts[k]);
+      segment.length = texts.size() - segment.text;
+      result.segments.push_back(segment);
+    }
+    texts.append(kSlack, ' ');
+    result.texts = std::move(texts);
+    return result;
+  }
+
   [[noreturn]] void fail(const std::string& what) const {
     throw std::invalid_argument("format \"" + std::string(f_) + "\", column " + std::to_string(pos_ + 1) + ": " + what);
   }
@@ -626,68 +694,51 @@ void render(std::string& text, std::string_view format, const ParsedFormat& pars
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t afterField = kNone;
   std::size_t fieldRepeat = 0;  // skipTo of the repeat that field belongs to
-  const Item* const items = parsed.items.data();
-  const char* const literals = parsed.literals.data();
-  const std::size_t size = parsed.items.size();
+  const Segment* const segments = parsed.segments.data();
+  const char* const texts = parsed.texts.data();
+  const std::size_t size = parsed.segments.size();
   for (;;) {
     for (std::size_t at = 0; at < size; ++at) {
-      const Item& item = items[at];
-      if (item.isData() && next == count) {
+      const Segment& segment = segments[at];
+      out.putLiteral(texts + segment.text, segment.length);
+      if (!segment.onlyRepeatBlanks) afterField = kNone;
+      if (segment.kind == Item::Kind::Literal) continue;  // no field
+      if (next == count) {
         // A row of a repeat with fewer values than fields ends after its last value
         // (the blanks that follow it inside the repeat are taken back) and the format
         // goes on after the repeat (its line end still counts); elsewhere output ends
         // at the first field left without a value.
-        if (item.skipTo > at) {
-          if (afterField != kNone && fieldRepeat == item.skipTo) out.cutTo(afterField);
+        if (segment.skipTo != 0) {
+          if (afterField != kNone && fieldRepeat == segment.skipTo) out.cutTo(afterField);
           afterField = kNone;
-          at = item.skipTo - 1;
+          at = segment.skipTo - 1;
           continue;
         }
         out.put('\n');
         return;
       }
-      switch (item.kind) {
-        case Item::Kind::Literal:
-          afterField = kNone;
-          out.putLiteral(literals + item.text, static_cast<std::size_t>(item.w));
-          break;
-        case Item::Kind::Blanks:
-          if (item.skipTo == 0) afterField = kNone;
-          out.blanks(static_cast<std::size_t>(item.w));
-          break;
-        case Item::Kind::Slash:
-          afterField = kNone;
-          out.put('\n');
-          break;
-        case Item::Kind::I: {
-          const Value& v = values[next];
+      const Value& v = values[next];
+      switch (segment.kind) {
+        case Item::Kind::I:
           if (v.kind() != Value::Kind::Integer) wrongKind(format, "an integer", next);
-          putInteger(out, v.integer(), item.w);
+          putInteger(out, v.integer(), segment.w);
           break;
-        }
         case Item::Kind::F:
-        case Item::Kind::E: {
-          const Value& v = values[next];
           if (v.kind() != Value::Kind::Real) wrongKind(format, "a real", next);
-          if (item.kind == Item::Kind::E) {
-            out.put(formatE(v.real(), item.w, item.d));
-          } else if (!putFixedFast(out, v.real(), item.w, item.d)) {
-            out.put(formatF(v.real(), item.w, item.d));
-          }
+          if (!putFixedFast(out, v.real(), segment.w, segment.d)) out.put(formatF(v.real(), segment.w, segment.d));
           break;
-        }
-        case Item::Kind::A: {
-          const Value& v = values[next];
+        case Item::Kind::E:
+          if (v.kind() != Value::Kind::Real) wrongKind(format, "a real", next);
+          out.put(formatE(v.real(), segment.w, segment.d));
+          break;
+        default:  // A
           if (v.kind() != Value::Kind::Text) wrongKind(format, "a text", next);
-          putText(out, v.text(), item.w);
+          putText(out, v.text(), segment.w);
           break;
-        }
       }
-      if (item.isData()) {
-        ++next;
-        fieldRepeat = item.skipTo;
-        afterField = item.skipTo != 0 ? out.position() : kNone;
-      }
+      ++next;
+      fieldRepeat = segment.skipTo;
+      afterField = segment.skipTo != 0 ? out.position() : kNone;
     }
     out.put('\n');
     afterField = kNone;

@@ -153,6 +153,12 @@ TEST(Render, Table) {
       {R"("S" 3F4.1 "T")", {1.0f}, {"S 1.0T"}},
       {R"("A" I2 "B" I2 "C")", {1}, {"A 1B"}},
       {R"(I3 / "X")", {}, {""}},
+      // After a repeat cut short, what follows it is written; blanks of the repeat go,
+      // a text of the repeat stays, nested groups end as their outer repeat does.
+      {R"("X" 1X 3(F4.1 2X) 1X "|")", {1.0f}, {"X  1.0 |"}},
+      {R"("A" 2(2X "B" I2 1X) 3X "C")", {5}, {"A  B 5   B   C"}},
+      {R"(2(I1 2(1X I1)) "E")", {1, 2}, {"1 2E"}},
+      {R"(2(I2 /))", {1}, {" 1", ""}},
       // Repeat groups, repeat counts on single items, blanks and commas as separators.
       {R"(I2 I8 2(F10.3 2X) I6)",
        {1, 2, 0.0f, 12.5f, 3},
