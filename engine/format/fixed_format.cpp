@@ -495,6 +495,20 @@ constexpr unsigned long long kTenTo[] = {1ull,
   return end;
 }
 
+// The D decimals of a fixed field (n < 10^D, leading zeros included), ending just
+// before `end`: a constant number of digits, written without a loop.
+template <int D>
+[[gnu::always_inline]] inline char* decimalsBefore(char* end, unsigned n) {
+  for (int k = 0; k + 2 <= D; k += 2) {
+    const unsigned pair = (n % 100) * 2;
+    n /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if constexpr (D % 2 == 1) *--end = static_cast<char>('0' + n);
+  return end;
+}
+
 constexpr char kBlankRun[2 * kSlack + 1] =
     "                                                                "
     "                                                                ";
@@ -635,14 +649,14 @@ template <int D>
     return true;
   }
   char* p = blankField(out, w);
-  if constexpr (D > 0) p = digitsBefore(p, decimals, D);
+  if constexpr (D > 0) p = decimalsBefore<D>(p, static_cast<unsigned>(decimals));
   *--p = '.';
   p = digitsBefore(p, whole, wholeDigits);
   if (negative) *--p = '-';
   return true;
 }
 
-bool putFixedFast(Output& out, double value, int w, int d) {
+[[gnu::always_inline]] inline bool putFixedFast(Output& out, double value, int w, int d) {
   switch (d) {
     case 0: return putFixed<0>(out, value, w);
     case 1: return putFixed<1>(out, value, w);
