@@ -21,7 +21,7 @@ constexpr float kVehicleLength = 3.0f;
 void solveVehiclePosition(Run& run, int p, int solveMode) {
   Store& st = run.st;
   const int nvanos = st.NVANOS;
-  const int k = kVehicleCase;
+  const int k = kLiveLoadCase;
   st.KCASO = p;
 
   // Length of the deck, the span lengths added in order: the step of the vehicle.

@@ -121,8 +121,7 @@ struct TendonTables {
   IntT1<MAXGRUPOS> VANOINI, VANOFIN, ITESADO, ISECINI, ISECFIN;
   // Layout per span and group: the eight values of the tendon record.
   RealT2<MAXVANOS, MAXGRUPOS> XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
-  // Laid out by the limits of the model: a group's earlier layout is cleared over them.
-  Table3<float, MAXVANOS, MAXSECC, MAXGRUPOS, Extents::Limits> EXCEN, PENDT;
+  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> EXCEN, PENDT;
   // Friction
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> ALFAC, XACUM, FPRET;
   // Adopted force, tendons and tendon area

@@ -126,13 +126,9 @@ class Table2 {
   T v_[N1 * N2]{};
 };
 
-// How a three-index table is laid out: by the extents of the deck in force, or by the
-// limits of the model (for a table that some step clears over the limits).
-enum class Extents { Deck, Limits };
-
 // (span, row, third index): the rows are the control sections when N2 is MAXSECC, the
 // load stretches of a span otherwise (always the full N2 of them).
-template <typename T, int N1, int N2, int N3, Extents E = Extents::Deck>
+template <typename T, int N1, int N2, int N3>
 class Table3 {
   static_assert(N1 == MAXVANOS, "the first index of a three-index table is the span");
 
@@ -144,7 +140,7 @@ class Table3 {
   TableRow<const T> row(int i, int k) const { return {&v_[offset(i, 1, k)], rows()}; }
   // Every value within the extents in force.
   void fill(T value) {
-    const int n = N3 * (kByDeck ? deckExtentsInForce.spans : N1) * rows();
+    const int n = N3 * deckExtentsInForce.spans * rows();
     for (int x = 0; x < n; ++x) v_[x] = value;
   }
   static constexpr int extent1 = N1;
@@ -152,12 +148,9 @@ class Table3 {
   static constexpr int extent3 = N3;
 
  private:
-  static constexpr bool kByDeck = E == Extents::Deck;
-  static int rows() {
-    return kByDeck && kSectionTable<N1, N2> ? deckExtentsInForce.sections : N2;
-  }
+  static int rows() { return kSectionTable<N1, N2> ? deckExtentsInForce.sections : N2; }
   static int offset(int i, int j, int k) {
-    const int spans = kByDeck ? deckExtentsInForce.spans : N1;
+    const int spans = deckExtentsInForce.spans;
     const int n = rows();
     return (tableIndex(k, N3) * spans + tableIndex(i, spans)) * n + tableIndex(j, n);
   }
