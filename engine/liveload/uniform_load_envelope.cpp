@@ -72,12 +72,8 @@ void solveUniformLoadCase(Run& run, int k) {
 
 void uniformLoadEnvelope(Run& run) {
   Store& st = run.st;
-  st.MSCPOS.fill(0.0f);
-  st.MSCNEG.fill(0.0f);
-  st.VSCPOS.fill(0.0f);
-  st.VSCNEG.fill(0.0f);
-  st.RSCPOS.fill(0.0f);
-  st.RSCNEG.fill(0.0f);
+  // The envelope arrays are zero at the start of the run and this runs once, in the
+  // final situation.
   for (int k = 1; k <= st.NVANOS; ++k) solveUniformLoadCase(run, k);
 
   run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DE LA SOBRECARGA" / "========================================")"_fmt);

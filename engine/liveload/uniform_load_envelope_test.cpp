@@ -27,15 +27,20 @@ TEST(UniformLoadEnvelope, TwoEqualSpansAddTheSingleSpanCases) {
   // The vehicle envelope runs first and leaves the factors of FLEX; without axles it
   // adds no load.
   vehicleEnvelope(f.run);
+  uniformLoadEnvelope(f.run);
 
   const double qL2 = q * L * L;
-  // Each single-span case hogs the pier by qL²/16.
-  solveUniformLoadCase(f.run, 1);
-  expectNear(st.MTOT(1, 11, kLiveLoadCase), -qL2 / 16.0, qL2);
-  solveUniformLoadCase(f.run, 2);
-  expectNear(st.MTOT(1, 11, kLiveLoadCase), -qL2 / 16.0, qL2);
-  // The envelope starts again from zero.
-  uniformLoadEnvelope(f.run);
+  {
+    // Each single-span case hogs the pier by qL²/16.
+    RunFixture g;
+    testdeck::finalSituation(g.st(), {L, L}, 11, kEI, 8.0f);
+    g.st().SOBREC = 0.4f;
+    vehicleEnvelope(g.run);
+    solveUniformLoadCase(g.run, 1);
+    expectNear(g.st().MTOT(1, 11, kLiveLoadCase), -qL2 / 16.0, qL2);
+    solveUniformLoadCase(g.run, 2);
+    expectNear(g.st().MTOT(1, 11, kLiveLoadCase), -qL2 / 16.0, qL2);
+  }
   expectNear(st.MSCNEG(1, 11), -qL2 / 8.0, qL2);
   expectNear(st.MSCNEG(2, 1), -qL2 / 8.0, qL2);
   expectNear(st.MSCPOS(1, 11), 0.0, qL2);
