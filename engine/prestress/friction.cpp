@@ -1,6 +1,7 @@
 // Friction between tendon and duct: the share of the anchorage force left at every
 // control section (FPRET), from the accumulated angular deviation ALFAC and the
-// accumulated length XACUM, and the "FUERZA DE PRETENSADO" block of the report.
+// accumulated length XACUM, and the "FUERZA DE PRETENSADO" block of the report. ALFAC
+// and XACUM serve this step only and are worked out group by group, not kept.
 #include <cmath>
 
 #include "engine/format/span_rows.h"
@@ -8,48 +9,49 @@
 #include "engine/prestress/tendons.h"
 
 namespace kavor {
-namespace {
 
 // ALFAC and XACUM from the tendon's start. A change of slope across a support adds no
 // deviation: each span continues from the last section of the previous one.
-void accumulate(Store& st, int g) {
+TendonPath tendonPath(const Store& st, int g) {
+  TendonPath p;
   const int j1 = st.VANOINI(g), j2 = st.VANOFIN(g);
-  st.ALFAC(j1, 1, g) = 0.0f;
-  st.XACUM(j1, 1, g) = 0.0f;
+  p.ALFAC(j1, 1) = 0.0f;
+  p.XACUM(j1, 1) = 0.0f;
   for (int s = 2; s <= st.NSECC(j1); ++s) {
     if (s <= st.ISECINI(g)) {
-      st.ALFAC(j1, s, g) = 0.0f;
-      st.XACUM(j1, s, g) = 0.0f;
+      p.ALFAC(j1, s) = 0.0f;
+      p.XACUM(j1, s) = 0.0f;
     } else {
-      st.ALFAC(j1, s, g) = st.ALFAC(j1, s - 1, g) + std::fabs(st.PENDT(j1, s, g) - st.PENDT(j1, s - 1, g));
-      st.XACUM(j1, s, g) = sectionAbscissa(st, j1, s) - st.XINIC(j1, g);
+      p.ALFAC(j1, s) = p.ALFAC(j1, s - 1) + std::fabs(st.PENDT(j1, s, g) - st.PENDT(j1, s - 1, g));
+      p.XACUM(j1, s) = sectionAbscissa(st, j1, s) - st.XINIC(j1, g);
     }
   }
   for (int j = j1 + 1; j <= j2; ++j) {
-    st.ALFAC(j, 1, g) = st.ALFAC(j - 1, st.NSECC(j - 1), g);
-    st.XACUM(j, 1, g) = st.XACUM(j - 1, st.NSECC(j - 1), g);
+    p.ALFAC(j, 1) = p.ALFAC(j - 1, st.NSECC(j - 1));
+    p.XACUM(j, 1) = p.XACUM(j - 1, st.NSECC(j - 1));
     for (int s = 2; s <= st.NSECC(j); ++s) {
       if (j == j2 && s > st.ISECFIN(g)) break;
-      st.ALFAC(j, s, g) = st.ALFAC(j, s - 1, g) + std::fabs(st.PENDT(j, s, g) - st.PENDT(j, s - 1, g));
-      st.XACUM(j, s, g) = sectionAbscissa(st, j, s) + st.XACUM(j, 1, g);
+      p.ALFAC(j, s) = p.ALFAC(j, s - 1) + std::fabs(st.PENDT(j, s, g) - st.PENDT(j, s - 1, g));
+      p.XACUM(j, s) = sectionAbscissa(st, j, s) + p.XACUM(j, 1);
     }
   }
+  return p;
 }
 
-void forceRatio(Store& st, int g) {
+namespace {
+
+void forceRatio(Store& st, int g, const TendonPath& p) {
   const int j1 = st.VANOINI(g), j2 = st.VANOFIN(g);
-  const float totalAngle = st.ALFAC(j2, st.ISECFIN(g), g);
-  const float totalLength = st.XACUM(j2, st.ISECFIN(g), g);
+  const float totalAngle = p.ALFAC(j2, st.ISECFIN(g));
+  const float totalLength = p.XACUM(j2, st.ISECFIN(g));
   for (int j = j1; j <= j2; ++j) {
     for (int s = 1; s <= st.NSECC(j); ++s) {
       if (j == j2 && s > st.ISECFIN(g)) {
         // Beyond the tendon's end there is no tendon: no deviation, no length, no force.
-        st.ALFAC(j, s, g) = 0.0f;
-        st.XACUM(j, s, g) = 0.0f;
         st.FPRET(j, s, g) = 0.0f;
         continue;
       }
-      const float alfa = st.ALFAC(j, s, g), x = st.XACUM(j, s, g);
+      const float alfa = p.ALFAC(j, s), x = p.XACUM(j, s);
       const float fromOrigin = std::exp(-(st.MU * alfa + st.KROZ * x));
       const float fromEnd = std::exp(-(st.MU * (totalAngle - alfa) + st.KROZ * (totalLength - x)));
       float f;
@@ -101,8 +103,7 @@ void computeFriction(Run& run) {
   Store& st = run.st;
   for (int k = 1; k <= st.NGRUP; ++k) {
     const int g = st.LGRUP(st.IETAPA, k);
-    accumulate(st, g);
-    forceRatio(st, g);
+    forceRatio(st, g, tendonPath(st, g));
   }
   printBlock(run);
 }

@@ -57,10 +57,11 @@ TEST(Friction, PulledAtTheOriginKeepsTheExponentialOfTheAnalyticDeviation) {
       {1, 6, 0.2, 10.0},  {1, 11, 0.4, 20.0},
       {2, 1, 0.4, 20.0},  // the kink over the support adds no deviation
       {2, 6, 0.6, 30.0},  {2, 11, 0.8, 40.0}};
+  const TendonPath path = tendonPath(f.st(), 1);
   for (const Point& p : points) {
     SCOPED_TRACE("span " + std::to_string(p.j) + " section " + std::to_string(p.s));
-    EXPECT_NEAR(f.st().ALFAC(p.j, p.s, 1), p.alpha, 1e-6);
-    EXPECT_NEAR(f.st().XACUM(p.j, p.s, 1), p.x, 1e-5);
+    EXPECT_NEAR(path.ALFAC(p.j, p.s), p.alpha, 1e-6);
+    EXPECT_NEAR(path.XACUM(p.j, p.s), p.x, 1e-5);
     EXPECT_NEAR(f.st().FPRET(p.j, p.s, 1), std::exp(-(mu * p.alpha + k * p.x)), 1e-6);
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/analysis/continuity.h"
 #include "engine/prestress/group_coverage.h"
 #include "engine/format/span_rows.h"
+#include "engine/results/combinations.h"
 
 namespace kavor {
 namespace {
@@ -73,7 +74,8 @@ void prestressStresses(Store& st, PrestressState state) {
     groups[acting].force = st.PANC(g);
     ++acting;
   }
-  const int nhip = st.NHIP;
+  // The totals of the hypotheses that the stage slot reports, the only ones read.
+  const int nhip = reportedHypotheses(st);
 
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int k = 0; k < acting; ++k) {

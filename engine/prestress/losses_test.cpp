@@ -176,22 +176,25 @@ TEST(PrestressStresses, InitialStressesAndServiceTotals) {
   addGroup(st, 1, 1, 1, 1000.0f, 50, -0.28f);
   for (int s = 1; s <= 11; ++s) {
     st.MHU0(1, s, 1) = 0.1f;
-    st.MSMAX(1, s, 2) = 300.0f;
-    st.MSMIN(1, s, 2) = -100.0f;
+    st.MSMAX(1, s, 1) = 300.0f;
+    st.MSMIN(1, s, 1) = -100.0f;
   }
   st.ETSEC(1, 11) = 2;
-  st.STSMAX(1, 11, 2) = 7.0f;
+  st.STSMAX(1, 11, 1) = 7.0f;
+  st.STSMAX(1, 6, 2) = 8.0f;
   initialPrestressStresses(f.run);
   EXPECT_NEAR(st.SPSUP(1, 6, 1), 54.6875f, 1e-3f);
   EXPECT_NEAR(st.SPINF(1, 6, 1), -367.1875f, 1e-3f);
   // With 300 T·m: -/+ 0.4·300/I = 351.5625; with -100 T·m: 117.1875.
-  EXPECT_NEAR(st.STSMAX(1, 6, 2), -296.875f, 1e-3f);
-  EXPECT_NEAR(st.STIMAX(1, 6, 2), -15.625f, 1e-3f);
-  EXPECT_NEAR(st.STSMIN(1, 6, 2), 171.875f, 1e-3f);
-  EXPECT_NEAR(st.STIMIN(1, 6, 2), -484.375f, 1e-3f);
-  // A section not yet cast is left alone.
+  EXPECT_NEAR(st.STSMAX(1, 6, 1), -296.875f, 1e-3f);
+  EXPECT_NEAR(st.STIMAX(1, 6, 1), -15.625f, 1e-3f);
+  EXPECT_NEAR(st.STSMIN(1, 6, 1), 171.875f, 1e-3f);
+  EXPECT_NEAR(st.STIMIN(1, 6, 1), -484.375f, 1e-3f);
+  // A section not yet cast is left alone, and so is every hypothesis but the self
+  // weight, the only one a construction stage reports.
   EXPECT_EQ(st.SPSUP(1, 11, 1), 0.0f);
-  EXPECT_EQ(st.STSMAX(1, 11, 2), 7.0f);
+  EXPECT_EQ(st.STSMAX(1, 11, 1), 7.0f);
+  EXPECT_EQ(st.STSMAX(1, 6, 2), 8.0f);
 }
 
 TEST(PrestressStresses, FinalStressesUseFinalForceAndDeferredHyperstaticsEverywhere) {

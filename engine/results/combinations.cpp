@@ -2,7 +2,8 @@
 //
 // Two sets of combined values are kept. The accumulated ones (MCOMB, VCOMB, RCOMB)
 // add the increments of every stage slot, a variable action only where it has the sign
-// of what is accumulated so far; the required prestress works with them. The largest
+// of what is accumulated so far; the required prestress works with them (each is
+// formed only where a later step reads it). The largest
 // and smallest values (MSMAX, MSMIN, VSMAX, VSMIN) are rebuilt at every call from the
 // accumulated permanent values and the current case values; the stresses and the
 // service-effort tables work with them. The two sets give hypotheses 5 and 6 their
@@ -72,17 +73,27 @@ void accumulate(float& S, float x, int c, float coefficient) {
   }
 }
 
+// One load case added into the accumulated values of hypothesis h, section by section.
+void accumulateCase(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
+                    const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient) {
+  for (int j = 1; j <= st.NVANOS; ++j)
+    for (int n = 1; n <= st.NSECC(j); ++n) accumulate(S(j, n, h), x(j, n, c), c, coefficient);
+}
+
+// Only the accumulated values that later steps read are formed. The service extremes,
+// the deflections, the losses and MOMENTAC.TXT take the moments and shears of
+// hypotheses 1 and 2 (the permanent loads); the moments of the other hypotheses serve
+// the required prestress alone (a prestressed deck under options 2 and 3), their shears
+// nothing. The reactions of every hypothesis go to the report.
 void accumulateHypotheses(Store& st, float psi1, float psi2) {
+  const bool requiredForce = st.CLASE != 0 && st.OPCION != 4;
   for (int h = 1; h <= st.NHIP; ++h) {
+    const bool permanent = h <= 2;
     for (int idx = 1; idx <= st.NCASOSHIP(h); ++idx) {
       const int c = st.HIPCASO(h, idx);
       const float coefficient = accumulationCoefficient(h, c, psi1, psi2);
-      for (int j = 1; j <= st.NVANOS; ++j) {
-        for (int n = 1; n <= st.NSECC(j); ++n) {
-          accumulate(st.MCOMB(j, n, h), st.MTOT(j, n, c), c, coefficient);
-          accumulate(st.VCOMB(j, n, h), st.VTOT(j, n, c), c, coefficient);
-        }
-      }
+      if (permanent || requiredForce) accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient);
+      if (permanent) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient);
       for (int m = 1; m <= st.NVANOS + 1; ++m) {
         accumulate(st.RCOMB(m, h), st.RTOT(m, c), c, coefficient);
       }
@@ -117,9 +128,20 @@ void serviceExtremes(int nhip, float psi1, float psi2, float comb1, float comb2,
   }
 }
 
+// The largest and smallest service values are read by the prestress results alone,
+// for the hypotheses they report (a construction stage: the self weight, whose service
+// value is its accumulated one); a deck without them (reinforced, or option 2) forms
+// none.
 void recomputeExtremes(Store& st, float psi1, float psi2) {
+  if (st.CLASE == 0 || st.OPCION == 2) return;
+  const int formed = reportedHypotheses(st);
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
+      if (formed == 1) {
+        st.MSMAX(j, n, 1) = st.MSMIN(j, n, 1) = st.MCOMB(j, n, 1);
+        st.VSMAX(j, n, 1) = st.VSMIN(j, n, 1) = st.VCOMB(j, n, 1);
+        continue;
+      }
       float M[8], V[8];
       for (int c = 1; c <= 7; ++c) {
         M[c] = st.MTOT(j, n, c);
@@ -127,9 +149,9 @@ void recomputeExtremes(Store& st, float psi1, float psi2) {
       }
       M[0] = V[0] = 0.0f;
       float mx[MAXHIP + 1], mn[MAXHIP + 1], vx[MAXHIP + 1], vn[MAXHIP + 1];
-      serviceExtremes(st.NHIP, psi1, psi2, st.MCOMB(j, n, 1), st.MCOMB(j, n, 2), M, mx, mn);
-      serviceExtremes(st.NHIP, psi1, psi2, st.VCOMB(j, n, 1), st.VCOMB(j, n, 2), V, vx, vn);
-      for (int h = 1; h <= st.NHIP; ++h) {
+      serviceExtremes(formed, psi1, psi2, st.MCOMB(j, n, 1), st.MCOMB(j, n, 2), M, mx, mn);
+      serviceExtremes(formed, psi1, psi2, st.VCOMB(j, n, 1), st.VCOMB(j, n, 2), V, vx, vn);
+      for (int h = 1; h <= formed; ++h) {
         st.MSMAX(j, n, h) = mx[h];
         st.MSMIN(j, n, h) = mn[h];
         st.VSMAX(j, n, h) = vx[h];

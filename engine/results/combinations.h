@@ -8,4 +8,10 @@ namespace kavor {
 
 void combineActions(Run& run, float coef1, float psi1, float psi2);
 
+// Hypotheses whose service values a stage slot reports: the self weight alone in a
+// construction stage, every hypothesis in the final situation.
+inline int reportedHypotheses(const Store& st) {
+  return st.IETAPA == st.NETAPAS + 1 ? st.NHIP : 1;
+}
+
 }  // namespace kavor

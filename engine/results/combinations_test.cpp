@@ -10,8 +10,11 @@ namespace {
 
 constexpr float kPsi1 = 0.5f, kPsi2 = 0.25f;
 
-// A deck of two spans of three control sections each; the case values are set by hand.
+// A prestressed deck (whose results read the service values) of two spans of three
+// control sections each, in the final situation; the case values are set by hand.
 void twoSpans(Store& st, float gradT) {
+  st.CLASE = 2;
+  st.OPCION = 3;
   st.NVANOS = 2;
   st.LUZ(1) = 20.0f;
   st.LUZ(2) = 15.5f;
@@ -101,7 +104,9 @@ TEST(CombineActions, AccumulatedValuesAddOnlySameSignActions) {
     combineActions(f.run, 1.0f, kPsi1, kPsi2);
     for (int h = 1; h <= 6; ++h) {
       EXPECT_FLOAT_EQ(st.MCOMB(2, 3, h), c.expected[h - 1]) << c.what << ", hypothesis " << h;
-      EXPECT_FLOAT_EQ(st.VCOMB(1, 1, h), c.expected[h - 1]) << c.what << ", hypothesis " << h;
+      // The shears of hypotheses 1 and 2 alone are read later (by the service extremes).
+      if (h <= 2)
+        EXPECT_FLOAT_EQ(st.VCOMB(1, 1, h), c.expected[h - 1]) << c.what << ", hypothesis " << h;
       EXPECT_FLOAT_EQ(st.RCOMB(3, h), c.expected[h - 1]) << c.what << ", hypothesis " << h;
       EXPECT_EQ(st.MCOMB(2, 2, h), 0.0f);
     }

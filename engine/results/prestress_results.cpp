@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/prestress/group_coverage.h"
+#include "engine/results/combinations.h"
 #include "engine/format/span_rows.h"
 
 namespace kavor {
@@ -19,10 +20,6 @@ namespace {
   R"f("HIPOTESIS 5 = 3 + TEMPERATURA (determinante)" / )f"                        \
   R"f("HIPOTESIS 6 = 3 + TEMPERATURA (no determinante)")f"
 #define KAVOR_COLUMN_NUMBERS R"(8X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11")"
-
-// Construction stages report the self weight alone; the final situation every
-// hypothesis.
-int reportedHypotheses(const Store& st) { return st.IETAPA == st.NETAPAS + 1 ? st.NHIP : 1; }
 
 void effortsWithHyperstatics(Run& run, int H) {
   const Store& st = run.st;
