@@ -32,11 +32,13 @@ void buildFlexibility(Store& st, int stage) {
   float D[MAXVANOS + 1] = {}, B[MAXVANOS + 1] = {}, C[MAXVANOS + 1] = {};
   for (int i = 1; i <= nv; ++i) {
     const int N = std::min(st.NSECC(i), MAXSECC);
-    const float L = st.LUZ(i);
+    const SpanAbscissae xAt = spanAbscissae(st, i);
+    const float L = xAt.length;
+    const auto eisc = st.EISC.row(i);
     RealT1<MAXSECC> fd, fb, fc;
     for (int s = 1; s <= N; ++s) {
-      const float xi = sectionAbscissa(st, i, s) / L;
-      const float EI = st.EISC(i, s);
+      const float xi = xAt(s) / L;
+      const float EI = eisc(s);
       // A section without stiffness adds nothing rather than an infinite term.
       if (EI == 0.0f) continue;
       fd(s) = (1.0f - xi) * (1.0f - xi) / EI;
@@ -97,16 +99,20 @@ void superpose(Store& st, int k, const SectionTable& M0, const SectionTable& V0)
   if (nv < 1) return;
   float VH[MAXVANOS + 1] = {};
   for (int i = 1; i <= nv; ++i) {
-    const float L = st.LUZ(i);
+    const SpanAbscissae xAt = spanAbscissae(st, i);
+    const float L = xAt.length;
     const float MI = st.MHIPI(i, k), MD = st.MHIPD(i, k);
     VH[i] = (MI - MD) / L;
+    const float vh = VH[i];
     const int N = std::min(st.NSECC(i), MAXSECC);
+    const auto m0 = M0.row(i), v0 = V0.row(i);
+    const auto mtot = st.MTOT.row(i, k), vtot = st.VTOT.row(i, k);
     for (int s = 1; s <= N; ++s) {
-      const float x = sectionAbscissa(st, i, s);
+      const float x = xAt(s);
       // The solved redundants carry the sign opposite to the bending moment they cause.
       const float MH = -MI * (1.0f - x / L) - MD * x / L;
-      st.MTOT(i, s, k) = M0(i, s) + MH;
-      st.VTOT(i, s, k) = V0(i, s) + VH[i];
+      mtot(s) = m0(s) + MH;
+      vtot(s) = v0(s) + vh;
     }
   }
   st.RTOT(1, k) = VH[1] + st.REACI(1, k);
@@ -121,9 +127,11 @@ void superposeOwnCase(Store& st, int k) {
   const int nv = std::min(st.NVANOS, MAXVANOS);
   for (int i = 1; i <= nv; ++i) {
     const int N = std::min(st.NSECC(i), MAXSECC);
+    const auto m0 = M0.row(i), v0 = V0.row(i);
+    const auto momk = st.MOMK.row(i, k), cork = st.CORK.row(i, k);
     for (int s = 1; s <= N; ++s) {
-      M0(i, s) = st.MOMK(i, s, k);
-      V0(i, s) = st.CORK(i, s, k);
+      m0(s) = momk(s);
+      v0(s) = cork(s);
     }
   }
   superpose(st, k, M0, V0);

@@ -2,6 +2,7 @@
 #include "engine/analysis/span_statics.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kavor {
 namespace {
@@ -57,25 +58,55 @@ void clear(SpanDiagram& out) {
 
 void analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float ML, float MR,
                  float VL, float VR, SpanDiagram& out) {
-  clear(out);
   const int n = std::min(st.NSECC(i), MAXSECC);
-  const float L = st.LUZ(i);
+  const SpanAbscissae xAt = spanAbscissae(st, i);
+  const float L = xAt.length;
+  const bool stretches = st.ICARGA(i, k) != 0;
+  const int np = std::clamp(loads.np, 0, 3);
 
-  if (st.ICARGA(i, k) != 0) {
-    Stretch s[MAXTRAMOSCARGA];
-    const int ns = stretchCount(st, i, k);
+  // A span with no load and no end moments has zero moments and shears everywhere
+  // (+0: every term is a zero times a finite abscissa over a positive length), and its
+  // reactions are what hangs from its supports.
+  if (!stretches && np == 0 && ML == 0.0f && MR == 0.0f && L > 0.0f &&
+      std::isfinite(xAt.intervals * L)) {
+    clear(out);
+    out.RL = 0.0f + VL;
+    out.RR = -0.0f + VR;
+    return;
+  }
+
+  Stretch s[MAXTRAMOSCARGA];
+  float W[MAXTRAMOSCARGA], c[MAXTRAMOSCARGA];
+  int ns = 0;
+  float RA = 0.0f;
+  if (stretches) {
+    ns = stretchCount(st, i, k);
     for (int l = 0; l < ns; ++l) s[l] = {st.XCA(i, l + 1), st.XCB(i, l + 1), st.QCARGA(i, l + 1, k)};
     clipToPhase(st, i, s, ns);
-
-    float W[MAXTRAMOSCARGA], c[MAXTRAMOSCARGA];
-    float RA = 0.0f;
     for (int l = 0; l < ns; ++l) {
       W[l] = (s[l].xb - s[l].xa) * s[l].q;
       c[l] = (s[l].xa + s[l].xb) / 2.0f;
       RA += W[l] * (L - c[l]) / L;
     }
-    for (int p = 1; p <= n; ++p) {
-      const float x = sectionAbscissa(st, i, p);
+  }
+
+  // What each point load and the end moments give at every section, the factors that
+  // do not depend on the section taken once.
+  float a[3], Pb[3], Pa[3], PaL[3];
+  for (int l = 0; l < np; ++l) {
+    a[l] = loads.a[l];
+    const float P = loads.P[l];
+    Pb[l] = P * (1.0f - a[l] / L);
+    Pa[l] = P * a[l];
+    PaL[l] = Pa[l] / L;
+  }
+  const float dM = MR - ML;
+  const float dV = dM / L;
+
+  for (int p = 1; p <= n; ++p) {
+    const float x = xAt(p);
+    float M = 0.0f, V = 0.0f;
+    if (stretches) {
       // The stretches to the left of the section are summed first and their sum taken
       // from the reaction's moment and shear.
       float loadMoment = 0.0f, loadShear = 0.0f;
@@ -89,26 +120,26 @@ void analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float M
           loadShear += s[l].q * d;
         }
       }
-      out.M(p) = RA * x - loadMoment;
-      out.V(p) = RA - loadShear;
+      M = RA * x - loadMoment;
+      V = RA - loadShear;
     }
-  }
-
-  const int np = std::clamp(loads.np, 0, 3);
-  for (int p = 1; p <= n; ++p) {
-    const float x = sectionAbscissa(st, i, p);
-    for (int c = 0; c < np; ++c) {
-      const float a = loads.a[c], P = loads.P[c];
-      if (x <= a) {
-        out.M(p) += P * (1.0f - a / L) * x;
-        out.V(p) += P * (1.0f - a / L);
+    for (int l = 0; l < np; ++l) {
+      if (x <= a[l]) {
+        M += Pb[l] * x;
+        V += Pb[l];
       } else {
-        out.M(p) += P * a * (1.0f - x / L);
-        out.V(p) -= P * a / L;
+        M += Pa[l] * (1.0f - x / L);
+        V -= PaL[l];
       }
     }
-    out.M(p) += ML + (MR - ML) * x / L;
-    out.V(p) += (MR - ML) / L;
+    M += ML + dM * x / L;
+    V += dV;
+    out.M(p) = M;
+    out.V(p) = V;
+  }
+  for (int p = n + 1; p <= MAXSECC; ++p) {
+    out.M(p) = 0.0f;
+    out.V(p) = 0.0f;
   }
 
   out.RL = out.V(1) + VL;

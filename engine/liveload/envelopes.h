@@ -9,14 +9,20 @@ namespace kavor {
 void vehicleEnvelope(Run& run);      // factorises FLEX at its first position
 void uniformLoadEnvelope(Run& run);  // solves with the factors left by the vehicle
 
-// Load-case slot in which the vehicle positions are solved one after another: each is
-// folded into the envelope as it is solved, and no later step reads a position. The
-// uniform live load and the own cases of the final situation take the slot over.
-constexpr int kVehicleCase = 1;
+// Load-case slot in which the live-load cases (the vehicle positions, the spans loaded
+// alone) are solved one after another: each is folded into its envelope as it is
+// solved, and no later step reads one. The own cases of the final situation take the
+// slot over.
+constexpr int kLiveLoadCase = 1;
 
-// Position p (1..80) of the vehicle solved on the continuous beam in slot kVehicleCase,
+// Position p (1..80) of the vehicle solved on the continuous beam in slot kLiveLoadCase,
 // FLEX factorised (solveMode 1) or its factors reused (2): REACI/REACD, MHIPI/MHIPD,
-// RTOT and MTOT/VTOT, the moments and shears distributed transversally by CREPARTO.
+// RTOT and MTOT/VTOT, the moments and shears distributed transversally by CREPARTO,
+// and taken into the envelope MCARROMAX ... RCARROMIN.
 void solveVehiclePosition(Run& run, int p, int solveMode);
+
+// Span k loaded alone by the uniform live load, solved in slot kLiveLoadCase with the
+// factors of FLEX, and added to the envelope MSCPOS ... RSCNEG.
+void solveUniformLoadCase(Run& run, int k);
 
 }  // namespace kavor

@@ -14,13 +14,16 @@ void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const Sectio
   if (nvanos > 1) {
     // End rotations of the simply supported spans under the case (curvature -M/EI).
     for (int j = 1; j <= nvanos; ++j) {
-      const float L = st.LUZ(j);
+      const SpanAbscissae xAt = spanAbscissae(st, j);
+      const float L = xAt.length;
       const int N = st.NSECC(j);
+      const auto m0 = M0.row(j);
+      const auto eisc = st.EISC.row(j);
       RealT1<MAXSECC> f1, f2;
       for (int s = 1; s <= N; ++s) {
-        const float x = sectionAbscissa(st, j, s);
-        const float M = M0(j, s);
-        const float EI = st.EISC(j, s);
+        const float x = xAt(s);
+        const float M = m0(s);
+        const float EI = eisc(s);
         f1(s) = -(1.0f - x / L) * M / EI;
         f2(s) = x * M / (EI * L);
       }

@@ -30,9 +30,17 @@ TEST(UniformLoadEnvelope, TwoEqualSpansAddTheSingleSpanCases) {
   uniformLoadEnvelope(f.run);
 
   const double qL2 = q * L * L;
-  // Each single-span case (scratch cases 1 and 2) hogs the pier by qL²/16.
-  expectNear(st.MTOT(1, 11, 1), -qL2 / 16.0, qL2);
-  expectNear(st.MTOT(1, 11, 2), -qL2 / 16.0, qL2);
+  {
+    // Each single-span case hogs the pier by qL²/16.
+    RunFixture g;
+    testdeck::finalSituation(g.st(), {L, L}, 11, kEI, 8.0f);
+    g.st().SOBREC = 0.4f;
+    vehicleEnvelope(g.run);
+    solveUniformLoadCase(g.run, 1);
+    expectNear(g.st().MTOT(1, 11, kLiveLoadCase), -qL2 / 16.0, qL2);
+    solveUniformLoadCase(g.run, 2);
+    expectNear(g.st().MTOT(1, 11, kLiveLoadCase), -qL2 / 16.0, qL2);
+  }
   expectNear(st.MSCNEG(1, 11), -qL2 / 8.0, qL2);
   expectNear(st.MSCNEG(2, 1), -qL2 / 8.0, qL2);
   expectNear(st.MSCPOS(1, 11), 0.0, qL2);

@@ -16,33 +16,12 @@ constexpr int kPositions = 80;
 constexpr float kAxleOffset[3] = {0.0f, 1.5f, 3.0f};  // behind the first axle, m
 constexpr float kVehicleLength = 3.0f;
 
-// The largest and smallest moments and shears of the position in slot k, and its
-// reactions, taken into the envelope. Every envelope includes 0 (its start).
-void foldIntoEnvelope(Store& st, int k) {
-  const int nvanos = st.NVANOS;
-  for (int j = 1; j <= nvanos; ++j) {
-    for (int n = 1; n <= st.NSECC(j); ++n) {
-      const float M = st.MTOT(j, n, k);
-      const float V = st.VTOT(j, n, k);
-      if (M >= st.MCARROMAX(j, n)) st.MCARROMAX(j, n) = M;
-      if (M <= st.MCARROMIN(j, n)) st.MCARROMIN(j, n) = M;
-      if (V >= st.VCARROMAX(j, n)) st.VCARROMAX(j, n) = V;
-      if (V <= st.VCARROMIN(j, n)) st.VCARROMIN(j, n) = V;
-    }
-  }
-  for (int m = 1; m <= nvanos + 1; ++m) {
-    const float R = st.RTOT(m, k);
-    if (R >= st.RCARROMAX(m)) st.RCARROMAX(m) = R;
-    if (R < st.RCARROMIN(m)) st.RCARROMIN(m) = R;
-  }
-}
-
 }  // namespace
 
 void solveVehiclePosition(Run& run, int p, int solveMode) {
   Store& st = run.st;
   const int nvanos = st.NVANOS;
-  const int k = kVehicleCase;
+  const int k = kLiveLoadCase;
   st.KCASO = p;
 
   // Length of the deck, the span lengths added in order: the step of the vehicle.
@@ -54,6 +33,7 @@ void solveVehiclePosition(Run& run, int p, int solveMode) {
   for (int a = 0; a < 3; ++a) axle[a] = front - kAxleOffset[a];
 
   SectionTable M0, V0;
+  SpanDiagram span;
   float spanEnd = 0.0f;  // right end of span j, accumulated as the span lengths are added
   for (int j = 1; j <= nvanos; ++j) {
     const float L = st.LUZ(j);
@@ -75,24 +55,39 @@ void solveVehiclePosition(Run& run, int p, int solveMode) {
       }
     }
     st.ICARGA(j, k) = 0;
-    SpanDiagram span;
     analyseSpan(st, j, k, loads, 0.0f, 0.0f, 0.0f, 0.0f, span);
     st.REACI(j, k) = span.RL;
     st.REACD(j, k) = span.RR;
+    const auto m0 = M0.row(j), v0 = V0.row(j);
     for (int s = 1; s <= st.NSECC(j); ++s) {
-      M0(j, s) = span.M(s);
-      V0(j, s) = span.V(s);
+      m0(s) = span.M(s);
+      v0(s) = span.V(s);
     }
   }
   solveOnContinuousBeam(run, k, M0, V0, solveMode);
 
   // Moments and shears are distributed transversally by CREPARTO; the reactions are
-  // the whole vehicle's.
+  // the whole vehicle's. The largest and smallest of each are taken into the envelope.
+  const float creparto = st.CREPARTO;
   for (int j = 1; j <= nvanos; ++j) {
+    const auto mtot = st.MTOT.row(j, k), vtot = st.VTOT.row(j, k);
+    const auto mmax = st.MCARROMAX.row(j), mmin = st.MCARROMIN.row(j);
+    const auto vmax = st.VCARROMAX.row(j), vmin = st.VCARROMIN.row(j);
     for (int n = 1; n <= st.NSECC(j); ++n) {
-      st.MTOT(j, n, k) = st.MTOT(j, n, k) * st.CREPARTO;
-      st.VTOT(j, n, k) = st.VTOT(j, n, k) * st.CREPARTO;
+      const float M = mtot(n) * creparto;
+      const float V = vtot(n) * creparto;
+      mtot(n) = M;
+      vtot(n) = V;
+      if (M >= mmax(n)) mmax(n) = M;
+      if (M <= mmin(n)) mmin(n) = M;
+      if (V >= vmax(n)) vmax(n) = V;
+      if (V <= vmin(n)) vmin(n) = V;
     }
+  }
+  for (int m = 1; m <= nvanos + 1; ++m) {
+    const float R = st.RTOT(m, k);
+    if (R >= st.RCARROMAX(m)) st.RCARROMAX(m) = R;
+    if (R < st.RCARROMIN(m)) st.RCARROMIN(m) = R;
   }
 }
 
@@ -103,11 +98,8 @@ void vehicleEnvelope(Run& run) {
   st.VCARROMAX.fill(0.0f);
   st.VCARROMIN.fill(0.0f);
   st.RCARROMAX.fill(0.0f);
-  st.RCARROMIN.fill(0.0f);
-  for (int p = 1; p <= kPositions; ++p) {
-    solveVehiclePosition(run, p, p == 1 ? 1 : 2);
-    foldIntoEnvelope(st, kVehicleCase);
-  }
+  st.RCARROMIN.fill(0.0f);  // every envelope includes 0
+  for (int p = 1; p <= kPositions; ++p) solveVehiclePosition(run, p, p == 1 ? 1 : 2);
 
   run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DEL CARRO" / "=================================")"_fmt);
   printEnvelopeRows(run, st.MCARROMAX, st.MCARROMIN, st.VCARROMAX, st.VCARROMIN);

@@ -63,7 +63,7 @@ TEST(VehicleEnvelope, ReactionsOfEveryPositionCarryTheAxlesOnTheDeck) {
 
   const float step = 24.0f / 80.0f;
   const float offsets[3] = {0.0f, 1.5f, 3.0f};
-  const int k = kVehicleCase;
+  const int k = kLiveLoadCase;
   for (int p = 1; p <= 80; ++p) {
     solveVehiclePosition(f.run, p, p == 1 ? 1 : 2);
     double onDeck = 0.0;
@@ -96,7 +96,7 @@ TEST(VehicleEnvelope, AxleOnTwoContinuousSpansMatchesTheThreeMomentEquation) {
   testdeck::finalSituation(st, {L, L}, 11, kEI);
   st.CARRO(1) = P;
   st.CREPARTO = creparto;
-  const int k = kVehicleCase;
+  const int k = kLiveLoadCase;
 
   const double a = 4.2;
   const double MB = -P * a * (L * L - a * a) / (4.0 * L * L);

@@ -121,8 +121,7 @@ struct TendonTables {
   IntT1<MAXGRUPOS> VANOINI, VANOFIN, ITESADO, ISECINI, ISECFIN;
   // Layout per span and group: the eight values of the tendon record.
   RealT2<MAXVANOS, MAXGRUPOS> XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
-  // Laid out by the limits of the model: a group's earlier layout is cleared over them.
-  Table3<float, MAXVANOS, MAXSECC, MAXGRUPOS, Extents::Limits> EXCEN, PENDT;
+  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> EXCEN, PENDT;
   // Friction
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> ALFAC, XACUM, FPRET;
   // Adopted force, tendons and tendon area
@@ -165,11 +164,18 @@ struct Store : InputTables,
   }
 };
 
-// Abscissa of control section s of span i, local to the span, as stored (single
-// precision): (s-1)·LUZ(i)/(NSECC(i)-1).
-inline float sectionAbscissa(const Store& st, int i, int s) {
-  return static_cast<float>(static_cast<float>(s - 1) * st.LUZ(i) /
-                            static_cast<float>(st.NSECC(i) - 1));
+// Abscissae of the control sections of span i, local to the span, as stored (single
+// precision): (s-1)·LUZ(i)/(NSECC(i)-1), with the span's length and count read once.
+struct SpanAbscissae {
+  float length, intervals;
+  float operator()(int s) const { return static_cast<float>(s - 1) * length / intervals; }
+};
+
+inline SpanAbscissae spanAbscissae(const Store& st, int i) {
+  return {st.LUZ(i), static_cast<float>(st.NSECC(i) - 1)};
 }
+
+// Abscissa of control section s of span i.
+inline float sectionAbscissa(const Store& st, int i, int s) { return spanAbscissae(st, i)(s); }
 
 }  // namespace kavor

@@ -68,6 +68,20 @@ static_assert(MAXSECC != MAXTRAMOS && MAXSECC != MAXTRAMOSCARGA && MAXSECC != MA
 template <int N1, int N2>
 inline constexpr bool kSectionTable = N1 == MAXVANOS && N2 == MAXSECC;
 
+// The values of one span (and one third index) of a table, row by row: the rows of a
+// span lie side by side, so a loop over them takes the span's place in the table once
+// and reads them in memory order. Checked builds check the row against the extent.
+template <typename T>
+class TableRow {
+ public:
+  TableRow(T* first, int rows) : first_(first), rows_(rows) {}
+  T& operator()(int j) const { return first_[tableIndex(j, rows_)]; }
+
+ private:
+  T* first_;
+  int rows_;
+};
+
 template <typename T, int N1>
 class Table1 {
  public:
@@ -87,6 +101,9 @@ class Table2 {
  public:
   T& operator()(int i, int j) { return v_[offset(i, j)]; }
   const T& operator()(int i, int j) const { return v_[offset(i, j)]; }
+  // Row i: (i, 1..).
+  TableRow<T> row(int i) { return {&v_[offset(i, 1)], rows()}; }
+  TableRow<const T> row(int i) const { return {&v_[offset(i, 1)], rows()}; }
   // Every value within the extents in force.
   void fill(T value) {
     const int n = kSectionTable<N1, N2> ? deckExtentsInForce.spans * deckExtentsInForce.sections
@@ -97,6 +114,7 @@ class Table2 {
   static constexpr int extent2 = N2;
 
  private:
+  static int rows() { return kSectionTable<N1, N2> ? deckExtentsInForce.sections : N2; }
   static int offset(int i, int j) {
     if constexpr (kSectionTable<N1, N2>) {
       const DeckExtents e = deckExtentsInForce;
@@ -108,22 +126,21 @@ class Table2 {
   T v_[N1 * N2]{};
 };
 
-// How a three-index table is laid out: by the extents of the deck in force, or by the
-// limits of the model (for a table that some step clears over the limits).
-enum class Extents { Deck, Limits };
-
 // (span, row, third index): the rows are the control sections when N2 is MAXSECC, the
 // load stretches of a span otherwise (always the full N2 of them).
-template <typename T, int N1, int N2, int N3, Extents E = Extents::Deck>
+template <typename T, int N1, int N2, int N3>
 class Table3 {
   static_assert(N1 == MAXVANOS, "the first index of a three-index table is the span");
 
  public:
   T& operator()(int i, int j, int k) { return v_[offset(i, j, k)]; }
   const T& operator()(int i, int j, int k) const { return v_[offset(i, j, k)]; }
+  // The rows of span i and third index k: (i, 1.., k).
+  TableRow<T> row(int i, int k) { return {&v_[offset(i, 1, k)], rows()}; }
+  TableRow<const T> row(int i, int k) const { return {&v_[offset(i, 1, k)], rows()}; }
   // Every value within the extents in force.
   void fill(T value) {
-    const int n = N3 * (kByDeck ? deckExtentsInForce.spans : N1) * rows();
+    const int n = N3 * deckExtentsInForce.spans * rows();
     for (int x = 0; x < n; ++x) v_[x] = value;
   }
   static constexpr int extent1 = N1;
@@ -131,12 +148,9 @@ class Table3 {
   static constexpr int extent3 = N3;
 
  private:
-  static constexpr bool kByDeck = E == Extents::Deck;
-  static int rows() {
-    return kByDeck && kSectionTable<N1, N2> ? deckExtentsInForce.sections : N2;
-  }
+  static int rows() { return kSectionTable<N1, N2> ? deckExtentsInForce.sections : N2; }
   static int offset(int i, int j, int k) {
-    const int spans = kByDeck ? deckExtentsInForce.spans : N1;
+    const int spans = deckExtentsInForce.spans;
     const int n = rows();
     return (tableIndex(k, N3) * spans + tableIndex(i, spans)) * n + tableIndex(j, n);
   }
