@@ -77,15 +77,26 @@ void accumulate(float& S, float x, int c, float coefficient) {
 // The first case of the first stage slot adds to zero, the value nothing has been
 // accumulated into yet, and writes the table before it is read (a page of the store
 // that is read first and written after is taken from the system twice).
-void accumulateCase(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
-                    const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient,
-                    bool fromZero) {
+template <bool kFromZero>
+void accumulateCaseInto(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
+                        const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c,
+                        float coefficient) {
   for (int j = 1; j <= st.NVANOS; ++j)
     for (int n = 1; n <= st.NSECC(j); ++n) {
-      float value = fromZero ? 0.0f : S(j, n, h);
+      float value = kFromZero ? 0.0f : S(j, n, h);
       accumulate(value, x(j, n, c), c, coefficient);
       S(j, n, h) = value;
     }
+}
+
+void accumulateCase(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
+                    const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient,
+                    bool fromZero) {
+  if (fromZero) {
+    accumulateCaseInto<true>(st, S, x, h, c, coefficient);
+  } else {
+    accumulateCaseInto<false>(st, S, x, h, c, coefficient);
+  }
 }
 
 // Only the accumulated values that later steps read are formed. The service extremes,
