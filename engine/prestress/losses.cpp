@@ -15,10 +15,6 @@ namespace {
 // Modulus of the prestressing steel, T/m2.
 constexpr float kSteelModulus = 2.0e7f;
 
-bool runsPrestressResults(const Store& st) {
-  return st.CLASE != 0 && st.OPCION != 1 && st.OPCION != 2;
-}
-
 // Which force and which hyperstatic moment per unit force a set of fibre stresses is
 // built from: the force after friction with the initial hyperstatics, or the final
 // force after losses with the deferred hyperstatics.
