@@ -15,11 +15,22 @@
 #include <unordered_map>
 
 namespace kavor::fmt {
+
+namespace detail {
+
+void formatError(std::string_view format, std::size_t position, const char* what) {
+  throw std::invalid_argument("format \"" + std::string(format) + "\", column " + std::to_string(position + 1) + ": " +
+                              what);
+}
+
+}  // namespace detail
+
 namespace {
 
-// Fields and literal texts at most this long are put down with copies of this fixed
-// size (see Output below).
-constexpr std::size_t kSlack = 64;
+using detail::Item;
+using detail::kSlack;
+using detail::ParsedFormat;
+using detail::Segment;
 
 std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
 
@@ -141,280 +152,9 @@ std::string formatA(std::string_view text, int w) {
 }
 
 // ---------------------------------------------------------------------------------
-// Format parsing
-
-namespace detail {
-
-struct Item {
-  enum class Kind { Literal, Blanks, Slash, I, F, E, A };
-  Kind kind;
-  int w = 0;  // field width, number of blanks, length of a literal; -1 for A without width
-  int d = 0;
-  // Where a literal's bytes (already Windows-1252) start in the format's literal
-  // texts: an item copies without allocating when a repeat group is expanded.
-  std::size_t text = 0;
-  // For the items of a repeat at the outer level of the format (k(...) or kFw.d):
-  // the index just past the whole repeat, where output goes on when the values run
-  // out inside it. 0 elsewhere.
-  std::size_t skipTo = 0;
-  bool isData() const { return kind >= Kind::I; }  // the fields come last in Kind
-};
-
-// What the renderer walks: the format cut into segments, each the text put down before
-// a field (literals, blanks and line ends in format order, as bytes) and the field
-// itself. A segment without a field (kind Literal) holds the text at the end of the
-// format, or at the end of a repeat, where output goes on when the values run out.
-struct Segment {
-  std::size_t text = 0;  // where the segment's text starts in ParsedFormat::texts
-  std::size_t length = 0;
-  Item::Kind kind = Item::Kind::Literal;  // I, F, E, A; Literal: no field
-  int w = 0;
-  int d = 0;
-  // For a field of a repeat at the outer level of the format: the segment just past the
-  // whole repeat. 0 elsewhere.
-  std::size_t skipTo = 0;
-  // The text holds nothing but blanks of a repeat: a field before it may still be the
-  // last one of its row (see render).
-  bool onlyRepeatBlanks = true;
-};
-
-struct ParsedFormat {
-  std::vector<Segment> segments;
-  // The segments' texts one after another, and kSlack blanks after the last: at least
-  // kSlack bytes can be read from the start of any text, so that a short one goes out
-  // with one copy of fixed size.
-  std::string texts;
-  bool hasData = false;
-};
-
-}  // namespace detail
+// Formats made at run time
 
 namespace {
-
-using detail::Item;
-using detail::ParsedFormat;
-using detail::Segment;
-
-// Limits that keep a mistyped format from costing memory or stack; no report layout
-// comes near them.
-constexpr int kMaxNumber = 100000;
-constexpr int kMaxDepth = 50;
-constexpr std::size_t kMaxItems = 1 << 20;
-
-class FormatParser {
- public:
-  explicit FormatParser(std::string_view format) : f_(format) {}
-
-  ParsedFormat parse() {
-    // The items are gathered in a scratch list that keeps its memory from one format to
-    // the next; the literal bytes are never longer than the format's text.
-    thread_local std::vector<Item> scratch;
-    scratch.clear();
-    literals_.reserve(f_.size() + kSlack);
-    parseList(scratch, 0);
-    return segmentsOf(scratch);
-  }
-
- private:
-  // Cuts the items into segments: one ends after every field, and one starts where a
-  // repeat ends (output may go on there when the values run out inside the repeat).
-  ParsedFormat segmentsOf(const std::vector<Item>& items) const {
-    const std::size_t size = items.size();
-    std::vector<bool> starts(size + 1, false);
-    starts[0] = true;
-    for (std::size_t k = 0; k < size; ++k) {
-      if (items[k].isData()) starts[k + 1] = true;
-      if (items[k].skipTo != 0) starts[items[k].skipTo] = true;
-    }
-    // Segment number of each start, and of the end of the format.
-    std::vector<std::size_t> segmentAt(size + 1, 0);
-    std::size_t segments = 0;
-    for (std::size_t k = 0; k < size; ++k)
-      if (starts[k]) segmentAt[k] = segments++;
-    segmentAt[size] = segments;
-
-    ParsedFormat result;
-    result.segments.reserve(segments);
-    std::string texts;
-    for (std::size_t k = 0; k < size;) {
-      Segment segment;
-      segment.text = texts.size();
-      do {
-        const Item& item = items[k++];
-        switch (item.kind) {
-          case Item::Kind::Literal:
-            texts.append(literals_, item.text, static_cast<std::size_t>(item.w));
-            segment.onlyRepeatBlanks = false;
-            break;
-          case Item::Kind::Blanks:
-            texts.append(static_cast<std::size_t>(item.w), ' ');
-            if (item.skipTo == 0) segment.onlyRepeatBlanks = false;
-            break;
-          case Item::Kind::Slash:
-            texts += '\n';
-            segment.onlyRepeatBlanks = false;
-            break;
-          default:  // the field that ends the segment
-            segment.kind = item.kind;
-            segment.w = item.w;
-            segment.d = item.d;
-            segment.skipTo = item.skipTo != 0 ? segmentAt[item.skipTo] : 0;
-            result.hasData = true;
-            break;
-        }
-      } while (k < size && !starts[k]);
-      segment.length = texts.size() - segment.text;
-      result.segments.push_back(segment);
-    }
-    texts.append(kSlack, ' ');
-    result.texts = std::move(texts);
-    return result;
-  }
-
-  [[noreturn]] void fail(const std::string& what) const {
-    throw std::invalid_argument("format \"" + std::string(f_) + "\", column " + std::to_string(pos_ + 1) + ": " + what);
-  }
-
-  bool atEnd() const { return pos_ >= f_.size(); }
-  char peek() const { return atEnd() ? '\0' : f_[pos_]; }
-  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-  static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-  void skipSeparators() {
-    while (!atEnd() && (f_[pos_] == ' ' || f_[pos_] == ',' || f_[pos_] == '\t')) ++pos_;
-  }
-
-  int number() {
-    if (!isDigit(peek())) fail("a number was expected");
-    long long n = 0;
-    while (isDigit(peek())) {
-      n = n * 10 + (f_[pos_++] - '0');
-      if (n > kMaxNumber) fail("number too large");
-    }
-    return static_cast<int>(n);
-  }
-
-  // Repeats the items from `start` to the end so that they stand `times` times in all.
-  void repeatTail(std::vector<Item>& out, std::size_t start, int times) const {
-    const std::size_t length = out.size() - start;
-    if (times > 1 && length * static_cast<std::size_t>(times - 1) > kMaxItems - out.size()) fail("format too long");
-    out.reserve(out.size() + length * static_cast<std::size_t>(times - 1));
-    for (int k = 1; k < times; ++k)
-      for (std::size_t i = 0; i < length; ++i) out.push_back(out[start + i]);  // no reallocation: reserved
-  }
-
-  void appendItem(std::vector<Item>& out, Item item, int times) const {
-    if (times > 0 && static_cast<std::size_t>(times) > kMaxItems - out.size()) fail("format too long");
-    for (int k = 1; k < times; ++k) out.push_back(item);
-    out.push_back(std::move(item));
-  }
-
-  static void markRepeat(std::vector<Item>& out, std::size_t start) {
-    for (std::size_t k = start; k < out.size(); ++k) out[k].skipTo = out.size();
-  }
-
-  // Items up to the end of the format (depth 0) or up to the closing parenthesis.
-  void parseList(std::vector<Item>& out, int depth) {
-    if (depth > kMaxDepth) fail("groups nested too deep");
-    for (;;) {
-      skipSeparators();
-      if (atEnd()) {
-        if (depth > 0) fail("a ')' is missing");
-        return;
-      }
-      const char c = peek();
-      if (c == ')') {
-        if (depth == 0) fail("')' without its '('");
-        ++pos_;
-        return;
-      }
-      if (c == '"' || c == '\'') {
-        appendItem(out, literal(), 1);
-        continue;
-      }
-      int repeat = 1;
-      if (isDigit(c)) {
-        repeat = number();
-        if (repeat == 0) fail("a repeat count of zero");
-      }
-      const char next = upper(peek());
-      if (next == 'X') {  // nX: the number is the count of blanks, not a repeat
-        ++pos_;
-        appendItem(out, Item{Item::Kind::Blanks, repeat, 0}, 1);
-      } else if (next == '/') {
-        ++pos_;
-        appendItem(out, Item{Item::Kind::Slash, 0, 0}, repeat);
-      } else if (next == '(') {
-        ++pos_;
-        // The group is parsed in place and then copied after itself repeat - 1 times.
-        const std::size_t start = out.size();
-        parseList(out, depth + 1);
-        repeatTail(out, start, repeat);
-        if (depth == 0) markRepeat(out, start);
-      } else if (next == 'I' || next == 'F' || next == 'E' || next == 'A') {
-        const std::size_t start = out.size();
-        appendItem(out, dataItem(), repeat);
-        if (depth == 0 && repeat > 1) markRepeat(out, start);
-      } else {
-        fail(std::string("unknown item '") + peek() + "'");
-      }
-    }
-  }
-
-  Item literal() {
-    const char quote = f_[pos_++];
-    // Plain ASCII without a doubled quote, most literals: its bytes are the text itself.
-    const std::size_t close = f_.find(quote, pos_);
-    if (close != std::string_view::npos && (close + 1 >= f_.size() || f_[close + 1] != quote)) {
-      const std::string_view run = f_.substr(pos_, close - pos_);
-      if (std::all_of(run.begin(), run.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        pos_ = close + 1;
-        const std::size_t at = literals_.size();
-        literals_ += run;
-        return Item{Item::Kind::Literal, static_cast<int>(run.size()), 0, at};
-      }
-    }
-    std::string text;
-    for (;;) {  // a run of characters up to the next quote at a time
-      const std::size_t close = f_.find(quote, pos_);
-      if (close == std::string_view::npos) {
-        pos_ = f_.size();
-        fail("a text is not closed");
-      }
-      text.append(f_.substr(pos_, close - pos_));
-      pos_ = close + 1;
-      if (peek() != quote) break;
-      text += quote;  // a doubled quote stands for the quote itself
-      ++pos_;
-    }
-    const std::string bytes = toWindows1252(text);
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail("a text too long");
-    const std::size_t at = literals_.size();
-    literals_ += bytes;
-    return Item{Item::Kind::Literal, static_cast<int>(bytes.size()), 0, at};
-  }
-
-  Item dataItem() {
-    const char letter = upper(f_[pos_++]);
-    if (letter == 'A') {
-      const int w = isDigit(peek()) ? number() : -1;
-      if (w == 0) fail("A field of width zero");
-      return Item{Item::Kind::A, w, 0};
-    }
-    const int w = number();
-    if (letter == 'I') return Item{Item::Kind::I, w, 0};
-    if (w == 0) fail("real field of width zero");
-    if (peek() != '.') fail("'.' and the number of decimals expected");
-    ++pos_;
-    const int d = number();
-    if (letter == 'E' && d == 0) fail("E field without digits");
-    return Item{letter == 'F' ? Item::Kind::F : Item::Kind::E, w, d};
-  }
-
-  std::string_view f_;
-  std::size_t pos_ = 0;
-  std::string literals_;
-};
 
 struct StringHash {
   using is_transparent = void;
@@ -424,7 +164,7 @@ struct StringHash {
 const ParsedFormat& parsedFormat(std::string_view format) {
   thread_local std::unordered_map<std::string, ParsedFormat, StringHash, std::equal_to<>> cache;
   if (auto it = cache.find(format); it != cache.end()) return it->second;
-  ParsedFormat parsed = FormatParser(format).parse();
+  ParsedFormat parsed = detail::parseFormat(format);
   if (cache.size() >= 4096) cache.clear();  // formats built at run time must not pile up
   return cache.emplace(std::string(format), std::move(parsed)).first->second;
 }
@@ -699,8 +439,8 @@ void putText(Output& out, std::string_view text, int w) {
   }
 }
 
-void render(std::string& text, std::string_view format, const ParsedFormat& parsed, const Value* values,
-            std::size_t count) {
+void render(std::string& text, std::string_view format, const Segment* const segments, const std::size_t size,
+            const char* const texts, const bool hasData, const Value* values, std::size_t count) {
   Output out(text);
   std::size_t next = 0;
   // Where the line stood after the last field of the current repeat, while nothing but
@@ -708,9 +448,6 @@ void render(std::string& text, std::string_view format, const ParsedFormat& pars
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t afterField = kNone;
   std::size_t fieldRepeat = 0;  // skipTo of the repeat that field belongs to
-  const Segment* const segments = parsed.segments.data();
-  const char* const texts = parsed.texts.data();
-  const std::size_t size = parsed.segments.size();
   for (;;) {
     for (std::size_t at = 0; at < size; ++at) {
       const Segment& segment = segments[at];
@@ -758,24 +495,21 @@ void render(std::string& text, std::string_view format, const ParsedFormat& pars
     afterField = kNone;
     if (next == count) return;
     // Values left at the end of the format: start it again on a new line.
-    if (!parsed.hasData)
+    if (!hasData)
       throw std::invalid_argument("format \"" + std::string(format) + "\" has no field for the values given");
   }
 }
 
 }  // namespace
 
-Format::Format(std::string_view text)
-    : text_(text), parsed_(std::make_unique<ParsedFormat>(FormatParser(text_).parse())) {}
-
-Format::~Format() = default;
-
 void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count) {
-  render(out, format.text(), *format.parsed_, values, count);
+  render(out, format.text_, format.segments_, format.count_, format.texts_, format.hasData_, values, count);
 }
 
 void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count) {
-  render(out, format, parsedFormat(format), values, count);
+  const ParsedFormat& parsed = parsedFormat(format);
+  render(out, format, parsed.segments.data(), parsed.segments.size(), parsed.texts.data(), parsed.hasData, values,
+         count);
 }
 
 std::vector<std::string> render(std::string_view format, const std::vector<Value>& values) {
@@ -810,67 +544,10 @@ std::string freeFormLine(const std::vector<Value>& values) {
   return line;
 }
 
-// ---------------------------------------------------------------------------------
-// Code page
-
-namespace {
-
-// Windows-1252 bytes 0x80..0x9F and the characters they stand for (0 where the code
-// page leaves the byte undefined).
-constexpr char32_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char toCodePage(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int i = 0; i < 32; ++i)
-    if (kHighControls[i] != 0 && kHighControls[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
-}
-
-}  // namespace
-
 std::string toWindows1252(std::string_view utf8) {
-  // Plain ASCII, most texts, is the same in both.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    int length = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, c = lead & 0x07, minimum = 0x10000;
-    }
-    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto cont = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((cont & 0xC0) != 0x80) valid = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    if (valid && (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) valid = false;
-    if (!valid) {  // a stray byte: replace it and resynchronise on the next one
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += toCodePage(c);
-    i += static_cast<std::size_t>(length);
-  }
-  return out;
+  detail::Bytes out;
+  detail::appendWindows1252(out, utf8);
+  return std::string(out.begin(), out.end());
 }
 
 }  // namespace kavor::fmt

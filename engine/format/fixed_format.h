@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/format/format_parser.h"
+
 namespace kavor::fmt {
 
 // One value handed to a format: an integer, a real or a text. A text is held as a
@@ -57,32 +59,26 @@ std::string formatF(double value, int w, int d);
 std::string formatE(double value, int w, int d);
 std::string formatA(std::string_view text, int w);
 
-namespace detail {
-struct ParsedFormat;
-}
-
-// A format parsed once, when it is made. The layouts of the report are written as
-// "..."_fmt (at the end of this header): each literal is parsed the first time it is written and kept for
-// the rest of the program, so that a write neither parses nor looks its format up.
+// A format parsed once, when it is made: its segments and their texts (see
+// format_parser.h). The layouts of the report are written as "..."_fmt (at the end of
+// this header), parsed when the engine is compiled, so that a write neither parses nor
+// looks its format up, and a malformed layout does not compile.
 class Format {
  public:
-  explicit Format(std::string_view text);  // throws std::invalid_argument when malformed
+  constexpr Format(std::string_view text, const detail::Segment* segments, std::size_t count, const char* texts,
+                   bool hasData)
+      : text_(text), segments_(segments), count_(count), texts_(texts), hasData_(hasData) {}
   Format(const Format&) = delete;
   Format& operator=(const Format&) = delete;
-  ~Format();
   std::string_view text() const { return text_; }
 
  private:
   friend void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count);
-  std::string text_;
-  std::unique_ptr<const detail::ParsedFormat> parsed_;
-};
-
-// The characters of a format literal, as a template argument.
-template <std::size_t N>
-struct FormatText {
-  constexpr FormatText(const char (&text)[N]) { std::copy_n(text, N, chars); }
-  char chars[N];
+  std::string_view text_;
+  const detail::Segment* segments_;
+  std::size_t count_;
+  const char* texts_;
+  bool hasData_;
 };
 
 // Renders a whole format into its lines (without line ends, Windows-1252 bytes).
@@ -110,10 +106,12 @@ std::string toWindows1252(std::string_view utf8);
 
 namespace kavor {
 
-// "..."_fmt: the format of a literal, parsed the first time it is used.
+// "..."_fmt: the format of a literal, parsed while compiling.
 template <fmt::FormatText Text>
 const fmt::Format& operator""_fmt() {
-  static const fmt::Format format(std::string_view(Text.chars, sizeof Text.chars - 1));
+  using Compiled = fmt::detail::CompiledFormat<Text>;
+  static constexpr fmt::Format format(Text.view(), Compiled::segments.data(), Compiled::segments.size(),
+                                      Compiled::texts.data(), Compiled::sizes.hasData);
   return format;
 }
 
