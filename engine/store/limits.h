@@ -16,6 +16,5 @@ constexpr int MAXAPOYOS = MAXVANOS + 1;
 constexpr int MAXREDUND = MAXVANOS - 1;  // interior supports
 constexpr int MAXGRUPOS = 20;  // tendon groups
 constexpr int MAXHIP = 6;      // combination hypotheses
-constexpr int MAXETAPASVOLADIZO = 20;  // stage slots of the cantilever tables
 
 }  // namespace kavor
