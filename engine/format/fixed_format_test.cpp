@@ -332,8 +332,11 @@ TEST(FormatF, DigitsAgreeWithPrintfForSingleValues) {
 TEST(Render, IntegerFieldsAgreeWithFormatIAtEveryDigitCount) {
   std::vector<long long> values = {0, 1, -1, 4294967295LL, 4294967296LL, -4294967296LL,
                                    std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
-  for (long long ten = 1; ten <= 1000000000000000000LL; ten *= 10)
+  long long ten = 1;  // 10^0 .. 10^18, the powers of ten a long long holds
+  for (int k = 0; k <= 18; ++k) {
+    if (k > 0) ten *= 10;
     for (long long v : {ten - 1, ten, ten + 1}) values.insert(values.end(), {v, -v});
+  }
   for (long long v : values) {
     for (int w = 1; w <= 21; ++w) {
       ASSERT_EQ(render("I" + std::to_string(w), {v})[0], formatI(v, w)) << v << " in I" << w;
