@@ -15,9 +15,15 @@ float simpson(const RealT1<MAXSECC>& f, float L, int N) {
   // An even count leaves one interval over: Simpson up to the last but one section and
   // the trapezoid on the last interval.
   const int last = (N % 2 == 1) ? N : N - 1;
-  float weight4 = 0.0f, weight2 = 0.0f;  // ordinates 2, 4, ... and 3, 5, ...
-  for (int s = 2; s <= last - 1; s += 2) weight4 += f(s);
-  for (int s = 3; s <= last - 2; s += 2) weight2 += f(s);
+  // Ordinates 2, 4, ..., last-1 and 3, 5, ..., last-2, each sum in its own order, taken
+  // in pairs in one pass.
+  float weight4 = 0.0f, weight2 = 0.0f;
+  int s = 2;
+  for (; s <= last - 3; s += 2) {
+    weight4 += f(s);
+    weight2 += f(s + 1);
+  }
+  weight4 += f(s);  // s == last - 1
   float integral = h / 3.0f * (f(1) + f(last) + 4.0f * weight4 + 2.0f * weight2);
   if (last < N) integral += h / 2.0f * (f(last) + f(N));
   return integral;

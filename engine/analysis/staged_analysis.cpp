@@ -171,14 +171,19 @@ void analyseCase(Run& run, int k, int e) {
     }
 
     RealT1<MAXSECC> left, right;
+    const SpanAbscissae xAt = spanAbscissae(st, i);
+    const auto momk = st.MOMK.row(i, k), cork = st.CORK.row(i, k);
+    const auto mcant = st.MCANT.row(i, e), vcant = st.VCANT.row(i, e);
+    const auto vsup = st.VSUPSC.row(i), vinf = st.VINFSC.row(i), eisc = st.EISC.row(i);
+    const float thermal = st.TGRADK(i, k) * kThermalExpansion;
     for (int s = 1; s <= n; ++s) {
-      st.MOMK(i, s, k) = st.MCANT(i, s, e) + d.M(s);
-      st.CORK(i, s, k) = st.VCANT(i, s, e) + d.V(s);
+      momk(s) = mcant(s) + d.M(s);
+      cork(s) = vcant(s) + d.V(s);
       // The cantilever moments were locked in before the span could rotate as part of
       // the beam: only the span's own moments and the gradient bend it here.
-      const float h = st.VSUPSC(i, s) - st.VINFSC(i, s);
-      const float kappa = -d.M(s) / st.EISC(i, s) + st.TGRADK(i, k) * kThermalExpansion / h;
-      const float x = sectionAbscissa(st, i, s);
+      const float h = vsup(s) - vinf(s);
+      const float kappa = -d.M(s) / eisc(s) + thermal / h;
+      const float x = xAt(s);
       left(s) = kappa * (1.0f - x / L);
       right(s) = kappa * x / L;
     }

@@ -81,7 +81,7 @@ TEST(VehicleEnvelope, ReactionsOfEveryPositionCarryTheAxlesOnTheDeck) {
   for (int s = 1; s <= 11; ++s) EXPECT_NEAR(st.MTOT(2, s, k), 0.0, 1e-4);
   // Later load cases start without point loads.
   vehicleEnvelope(f.run);
-  for (int p = 1; p <= 80; ++p) EXPECT_EQ(st.NPUNT(1, p) + st.NPUNT(2, p), 0);
+  for (int k = 1; k <= MAXCASOS; ++k) EXPECT_EQ(st.NPUNT(1, k) + st.NPUNT(2, k), 0);
 }
 
 // Two equal continuous spans under one axle at a from the end support of the loaded span:

@@ -69,6 +69,13 @@ void prestressDeflections(Store& st) {
 
 void deflections(Run& run) {
   Store& st = run.st;
+  // The deflections of the prestress add up from zero over the stage slots; set so
+  // before they are read, as a page of the store read first and written after faults
+  // twice.
+  if (st.IETAPA == 1) {
+    st.FLEP0.fill(0.0f);
+    st.FLEPD.fill(0.0f);
+  }
   permanentLoadDeflections(st);
   prestressDeflections(st);
 }

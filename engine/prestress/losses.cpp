@@ -86,12 +86,19 @@ void prestressStresses(Store& st, PrestressState state) {
     }
     for (int s = 1; s <= st.NSECC(j); ++s) {
       const bool built = sectionBuilt(st, j, s, t);
+      // The stresses of the slot at the section. Where the slot sets none they are what
+      // the slot holds: zero, since only this step writes it, once per stage slot; they
+      // are taken as such rather than read, so that the slot's pages of the sections
+      // not cast yet are never touched.
+      float top = 0.0f, bottom = 0.0f;
       if (keepLastStage) {
-        tab.top(j, s, t) = tab.top(j, s, t - 1);
-        tab.bottom(j, s, t) = tab.bottom(j, s, t - 1);
+        top = tab.top(j, s, t - 1);
+        bottom = tab.bottom(j, s, t - 1);
+        tab.top(j, s, t) = top;
+        tab.bottom(j, s, t) = bottom;
       } else if (addGroups && built) {
-        float top = ownGroupsOnly ? 0.0f : tab.top(j, s, t - 1);
-        float bottom = ownGroupsOnly ? 0.0f : tab.bottom(j, s, t - 1);
+        top = ownGroupsOnly ? 0.0f : tab.top(j, s, t - 1);
+        bottom = ownGroupsOnly ? 0.0f : tab.bottom(j, s, t - 1);
         const float x = sectionAbscissa(st, j, s);
         const float A = st.ASC(j, s), I = st.ISC(j, s);
         const float vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
@@ -118,7 +125,6 @@ void prestressStresses(Store& st, PrestressState state) {
       // the final state at every section of the deck.
       if (initial && !built) continue;
       const float I = st.ISC(j, s), vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
-      const float top = tab.top(j, s, t), bottom = tab.bottom(j, s, t);
       for (int h = 1; h <= nhip; ++h) {
         const float mMax = st.MSMAX(j, s, h), mMin = st.MSMIN(j, s, h);
         tab.topMax(j, s, h) = top - vs * mMax / I;

@@ -74,10 +74,18 @@ void accumulate(float& S, float x, int c, float coefficient) {
 }
 
 // One load case added into the accumulated values of hypothesis h, section by section.
+// The first case of the first stage slot adds to zero, the value nothing has been
+// accumulated into yet, and writes the table before it is read (a page of the store
+// that is read first and written after is taken from the system twice).
 void accumulateCase(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
-                    const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient) {
+                    const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient,
+                    bool fromZero) {
   for (int j = 1; j <= st.NVANOS; ++j)
-    for (int n = 1; n <= st.NSECC(j); ++n) accumulate(S(j, n, h), x(j, n, c), c, coefficient);
+    for (int n = 1; n <= st.NSECC(j); ++n) {
+      float value = fromZero ? 0.0f : S(j, n, h);
+      accumulate(value, x(j, n, c), c, coefficient);
+      S(j, n, h) = value;
+    }
 }
 
 // Only the accumulated values that later steps read are formed. The service extremes,
@@ -92,10 +100,14 @@ void accumulateHypotheses(Store& st, float psi1, float psi2) {
     for (int idx = 1; idx <= st.NCASOSHIP(h); ++idx) {
       const int c = st.HIPCASO(h, idx);
       const float coefficient = accumulationCoefficient(h, c, psi1, psi2);
-      if (permanent || requiredForce) accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient);
-      if (permanent) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient);
+      const bool fromZero = st.IETAPA == 1 && idx == 1;
+      if (permanent || requiredForce)
+        accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient, fromZero);
+      if (permanent) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero);
       for (int m = 1; m <= st.NVANOS + 1; ++m) {
-        accumulate(st.RCOMB(m, h), st.RTOT(m, c), c, coefficient);
+        float value = fromZero ? 0.0f : st.RCOMB(m, h);
+        accumulate(value, st.RTOT(m, c), c, coefficient);
+        st.RCOMB(m, h) = value;
       }
     }
   }

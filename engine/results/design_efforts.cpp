@@ -45,6 +45,15 @@ void addHyperstatic(float& design, float initial, float deferred) {
 
 void designEfforts(Run& run) {
   Store& st = run.st;
+  // The design values of the hypotheses start from zero in the first stage slot. They
+  // are set so before the sections are read: a page of the store that is read first and
+  // written after is taken from the system twice.
+  if (st.IETAPA == 1) {
+    st.MDPOSH.fill(0.0f);
+    st.MDNEGH.fill(0.0f);
+    st.QDPOSH.fill(0.0f);
+    st.QDNEGH.fill(0.0f);
+  }
   st.MDPOS.fill(0.0f);
   st.MDNEG.fill(0.0f);
   st.QDPOS.fill(0.0f);

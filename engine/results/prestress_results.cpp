@@ -116,20 +116,31 @@ void checkStresses(Run& run, int H, const char* kind, bool tension, double short
                 {kind});
   bool exceeded = false;
   const double limits[4] = {shortTerm, shortTerm, longTerm, longTerm};
-  for (int h = 1; h <= H; ++h)
-    for (int j = 1; j <= st.NVANOS; ++j)
-      for (int s = 1; s <= st.NSECC(j); ++s) {
-        const float stress[4] = {st.STSMAX(j, s, h), st.STIMAX(j, s, h), st.STSMAXD(j, s, h),
-                                 st.STIMAXD(j, s, h)};
-        for (int i = 0; i < 4; ++i) {
-          const double value = stress[i];
-          if (tension ? value > limits[i] : value < limits[i]) {
+  auto check = [&](auto exceeds) {
+    for (int h = 1; h <= H; ++h)
+      for (int j = 1; j <= st.NVANOS; ++j)
+        for (int s = 1; s <= st.NSECC(j); ++s) {
+          const float stress[4] = {st.STSMAX(j, s, h), st.STIMAX(j, s, h), st.STSMAXD(j, s, h),
+                                   st.STIMAXD(j, s, h)};
+          // Most points are within all four limits: one test of the four before the listing.
+          if (!exceeds(static_cast<double>(stress[0]), limits[0]) &&
+              !exceeds(static_cast<double>(stress[1]), limits[1]) &&
+              !exceeds(static_cast<double>(stress[2]), limits[2]) &&
+              !exceeds(static_cast<double>(stress[3]), limits[3]))
+            continue;
+          for (int i = 0; i < 4; ++i) {
+            if (!exceeds(static_cast<double>(stress[i]), limits[i])) continue;
             run.res.write(R"("HIPOTESIS DE CARGA" I3 2X "VANO" I3 "SECCION" I3 "TENSION" F10.2)"_fmt,
                           {h, j, s, stress[i]});
             exceeded = true;
           }
         }
-      }
+  };
+  if (tension) {
+    check([](double value, double limit) { return value > limit; });
+  } else {
+    check([](double value, double limit) { return value < limit; });
+  }
   if (!exceeded) run.res.write(R"("NINGUNO" /)"_fmt);
   if (run.fallo) run.fallo->freeForm({exceeded ? -1 : 0});
 }

@@ -11,11 +11,10 @@ constexpr int MAXETAPAS = 9;   // construction stages; slot MAXETAPAS+1 is the f
 constexpr int MAXSLOTS = MAXETAPAS + 1;
 constexpr int MAXFASES = 10;   // simultaneous phases per stage
 constexpr int MAXTRAMOSCARGA = 50;  // load stretches per span
-constexpr int MAXCASOS = 80;   // load-case slots
+constexpr int MAXCASOS = 7;    // load-case slots: the own cases 1-3 and the live-load envelopes 4-7
 constexpr int MAXAPOYOS = MAXVANOS + 1;
 constexpr int MAXREDUND = MAXVANOS - 1;  // interior supports
 constexpr int MAXGRUPOS = 20;  // tendon groups
 constexpr int MAXHIP = 6;      // combination hypotheses
-constexpr int MAXETAPASVOLADIZO = 20;  // stage slots of the cantilever tables
 
 }  // namespace kavor

@@ -86,8 +86,10 @@ struct LoadCaseTables {
 
 // Cantilevers of the spans under construction and the end rotations of the spans.
 struct StagedTables {
-  RealT3<MAXVANOS, MAXSECC, MAXETAPASVOLADIZO> MCANT, VCANT;
-  RealT2<MAXETAPASVOLADIZO, MAXVANOS> MVOLI, VVOLI, MVOLD, VVOLD;
+  // Per stage slot: a cantilever is locked in by the stage that casts it, and the slot
+  // of every stage reads the cantilevers of its own stage.
+  RealT3<MAXVANOS, MAXSECC, MAXSLOTS> MCANT, VCANT;
+  RealT2<MAXSLOTS, MAXVANOS> MVOLI, VVOLI, MVOLD, VVOLD;
   RealT1<MAXVANOS> ROTI, ROTD;
 };
 

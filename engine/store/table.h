@@ -64,7 +64,7 @@ inline void resetDeckExtents() { deckExtentsInForce = DeckExtents{}; }
 // other table is taken for one.
 static_assert(MAXSECC != MAXTRAMOS && MAXSECC != MAXTRAMOSCARGA && MAXSECC != MAXCASOS &&
               MAXSECC != MAXGRUPOS && MAXSECC != MAXHIP && MAXSECC != MAXSLOTS &&
-              MAXSECC != MAXETAPASVOLADIZO && MAXSECC != MAXFASES);
+              MAXSECC != MAXFASES);
 template <int N1, int N2>
 inline constexpr bool kSectionTable = N1 == MAXVANOS && N2 == MAXSECC;
 
