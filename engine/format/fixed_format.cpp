@@ -1,8 +1,8 @@
 // Fixed-width fields and the format notation of the report layouts.
 //
-// A format string is parsed once into a flat list of items (repeat groups expanded)
-// and kept in a small cache, because the report writes the same few hundred layouts
-// thousands of times.
+// A format is cut into segments (format_parser.h): the report's layouts while the
+// engine is compiled, a format made at run time once, kept in a small cache. The
+// renderer walks the segments, a field at a time, into a buffer on the stack.
 #include "engine/format/fixed_format.h"
 
 #include <charconv>

@@ -183,6 +183,22 @@ TEST(Render, Table) {
   for (const RenderCase& c : cases) EXPECT_EQ(render(c.format, c.values), c.expected) << c.format;
 }
 
+// A layout written as "..."_fmt is parsed while compiling, a format given as text when
+// the program runs: the same parser, so the same lines.
+TEST(Render, LayoutsParsedWhileCompilingRenderAsTheSameTextParsedAtRunTime) {
+  const auto same = [](const Format& compiled, const std::vector<Value>& values) {
+    std::string atCompile, atRun;
+    renderLines(atCompile, compiled, values.data(), values.size());
+    renderLines(atRun, compiled.text(), values.data(), values.size());
+    EXPECT_EQ(atCompile, atRun) << compiled.text();
+    EXPECT_FALSE(atCompile.empty());
+  };
+  same(R"("VANO" I2 5X "1" 7X "2" / "COEFICIENTES DE COMBINACIÓN" 2(F8.2 2X) I3)"_fmt, {1, 2.5f, -3.25f, 4});
+  same(R"("M POS " 11(F8.2) /)"_fmt, {2.5f, -3.25f});
+  same(R"(2(I1 2(1X F6.2)) "E")"_fmt, {1, 2.5f, -3.25f, 4});
+  same(R"('IT''S' I4 / 3(/) E12.4)"_fmt, {7, 1.5e-3, 8, 2.0});
+}
+
 TEST(Render, LiteralsLeaveAsWindows1252AndTextValuesPassUnchanged) {
   const auto lines = render(R"("COEFICIENTES DE COMBINACIÓN " A4 A)", {"\xD3xy", "Ó"});
   ASSERT_EQ(lines.size(), 1u);
@@ -316,8 +332,11 @@ TEST(FormatF, DigitsAgreeWithPrintfForSingleValues) {
 TEST(Render, IntegerFieldsAgreeWithFormatIAtEveryDigitCount) {
   std::vector<long long> values = {0, 1, -1, 4294967295LL, 4294967296LL, -4294967296LL,
                                    std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
-  for (long long ten = 1; ten <= 1000000000000000000LL; ten *= 10)
+  long long ten = 1;  // 10^0 .. 10^18, the powers of ten a long long holds
+  for (int k = 0; k <= 18; ++k) {
+    if (k > 0) ten *= 10;
     for (long long v : {ten - 1, ten, ten + 1}) values.insert(values.end(), {v, -v});
+  }
   for (long long v : values) {
     for (int w = 1; w <= 21; ++w) {
       ASSERT_EQ(render("I" + std::to_string(w), {v})[0], formatI(v, w)) << v << " in I" << w;

@@ -229,6 +229,15 @@ class FormatParser {
   // a format made at run time.
   [[noreturn]] void fail(const char* what) const { formatError(f_, pos_, what); }
 
+  // Where the next `c` at or after `from` stands (npos: none). An index loop rather than
+  // string_view::find, whose pointer tests some compilers cannot evaluate while
+  // compiling in a sanitizer build.
+  constexpr std::size_t findFrom(char c, std::size_t from) const {
+    for (std::size_t k = from; k < f_.size(); ++k)
+      if (f_[k] == c) return k;
+    return std::string_view::npos;
+  }
+
   constexpr bool atEnd() const { return pos_ >= f_.size(); }
   constexpr char peek() const { return atEnd() ? '\0' : f_[pos_]; }
   static constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -318,7 +327,7 @@ class FormatParser {
   constexpr Item literal() {
     const char quote = f_[pos_++];
     // Plain ASCII without a doubled quote, most literals: its bytes are the text itself.
-    const std::size_t close = f_.find(quote, pos_);
+    const std::size_t close = findFrom(quote, pos_);
     if (close != std::string_view::npos && (close + 1 >= f_.size() || f_[close + 1] != quote)) {
       const std::string_view run = f_.substr(pos_, close - pos_);
       if (isAscii(run)) {
@@ -330,7 +339,7 @@ class FormatParser {
     }
     Bytes text;
     for (;;) {  // a run of characters up to the next quote at a time
-      const std::size_t close = f_.find(quote, pos_);
+      const std::size_t close = findFrom(quote, pos_);
       if (close == std::string_view::npos) {
         pos_ = f_.size();
         fail("a text is not closed");

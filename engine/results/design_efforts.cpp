@@ -9,6 +9,7 @@
 #include "engine/results/design_efforts.h"
 
 #include "engine/format/span_rows.h"
+#include "engine/prestress/group_coverage.h"
 
 namespace kavor {
 namespace {
@@ -67,6 +68,7 @@ void designEfforts(Run& run) {
     for (int idx = 1; idx <= caseCount[h]; ++idx) caseOf[h][idx - 1] = st.HIPCASO(h, idx);
   }
   const bool withHyperstatics = st.IETAPA != st.NETAPAS;
+  const bool prestressed = runsPrestressResults(st);
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
       // Sections are cast in order along the deck: the first one not cast yet ends
@@ -84,8 +86,12 @@ void designEfforts(Run& run) {
         vPos[c] = positiveFactor(V, c) * V;
         vNeg[c] = negativeFactor(V, c) * V;
       }
-      const float mh0 = st.MHT0(j, n), mhd = st.MHTD(j, n);
-      const float vh0 = st.VHT0(j, n), vhd = st.VHTD(j, n);
+      // Without prestress results the hyperstatic totals are never formed and stay 0;
+      // they are taken as such rather than read from pages nothing else touches.
+      const float mh0 = prestressed ? st.MHT0(j, n) : 0.0f;
+      const float mhd = prestressed ? st.MHTD(j, n) : 0.0f;
+      const float vh0 = prestressed ? st.VHT0(j, n) : 0.0f;
+      const float vhd = prestressed ? st.VHTD(j, n) : 0.0f;
       float mdposMax = 0.0f, mdnegMin = 0.0f, qdposMax = 0.0f, qdnegMin = 0.0f;
       for (int h = 1; h <= nhip; ++h) {
         // Summed in registers and stored once: the same additions in the same order.

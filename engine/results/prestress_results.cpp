@@ -170,10 +170,6 @@ void stressChecks(Run& run, int H) {
   checkStresses(run, H, "COMPRESION", false, compressionShort, compressionLong);
 }
 
-bool runsPrestressResults(const Store& st) {
-  return st.CLASE != 0 && st.OPCION != 1 && st.OPCION != 2;
-}
-
 }  // namespace
 
 void serviceEfforts(Run& run) {
