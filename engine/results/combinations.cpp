@@ -79,14 +79,20 @@ void accumulate(float& S, float x, int c, float coefficient) {
 // The first case of the first stage slot adds to zero, the value nothing has been
 // accumulated into yet, and writes the table before it is read (a page of the store
 // that is read first and written after is taken from the system twice).
+// A zero case value is passed over: it would add a zero, which leaves the accumulated
+// value as it is, bit for bit, since the accumulated values start from +0 and only ever
+// add, so that none of them is ever -0. In a construction stage every case but the self
+// weight is zero.
 template <bool kFromZero>
 void accumulateCaseInto(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
                         const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c,
                         float coefficient) {
   for (int j = 1; j <= st.NVANOS; ++j)
     for (int n = 1; n <= st.NSECC(j); ++n) {
+      const float increment = x(j, n, c);
+      if (increment == 0.0f) continue;
       float value = kFromZero ? 0.0f : S(j, n, h);
-      accumulate(value, x(j, n, c), c, coefficient);
+      accumulate(value, increment, c, coefficient);
       S(j, n, h) = value;
     }
 }
@@ -120,8 +126,10 @@ void accumulateHypotheses(Store& st, float psi1, float psi2) {
         accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient, fromZero);
       if (permanent && extremes) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero);
       for (int m = 1; m <= st.NVANOS + 1; ++m) {
+        const float increment = st.RTOT(m, c);
+        if (increment == 0.0f) continue;  // adds nothing, as for the sections
         float value = fromZero ? 0.0f : st.RCOMB(m, h);
-        accumulate(value, st.RTOT(m, c), c, coefficient);
+        accumulate(value, increment, c, coefficient);
         st.RCOMB(m, h) = value;
       }
     }
