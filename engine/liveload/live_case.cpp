@@ -25,6 +25,18 @@ bool unloadedSpan(TableRow<const float> m0, TableRow<const float> eisc, int N,
 
 }  // namespace
 
+void analyseLiveLoadSpan(Store& st, int j, int k, const PointLoads& loads, SpanDiagram& span,
+                         SectionTable& M0, SectionTable& V0) {
+  analyseSpan(st, j, k, loads, 0.0f, 0.0f, 0.0f, 0.0f, span);
+  st.REACI(j, k) = span.RL;
+  st.REACD(j, k) = span.RR;
+  const auto m0 = M0.row(j), v0 = V0.row(j);
+  for (int s = 1; s <= st.NSECC(j); ++s) {
+    m0(s) = span.M(s);
+    v0(s) = span.V(s);
+  }
+}
+
 void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const SectionTable& V0,
                            int solveMode) {
   Store& st = run.st;
