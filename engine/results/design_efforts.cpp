@@ -74,8 +74,9 @@ void designEfforts(Run& run) {
       casesOf[h] |= 1u << c;
     }
   }
-  const bool withHyperstatics = st.IETAPA != st.NETAPAS;
-  const bool prestressed = runsPrestressResults(st);
+  // Without prestress results the hyperstatic totals are never formed: their zeros
+  // would leave the design values as they are (see the cases below), and are not read.
+  const bool withHyperstatics = st.IETAPA != st.NETAPAS && runsPrestressResults(st);
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
       // Sections are cast in order along the deck: the first one not cast yet ends
@@ -100,12 +101,17 @@ void designEfforts(Run& run) {
         vPos[c] = positiveFactor(V, c) * V;
         vNeg[c] = negativeFactor(V, c) * V;
       }
-      // Without prestress results the hyperstatic totals are never formed and stay 0;
-      // they are taken as such rather than read from pages nothing else touches.
-      const float mh0 = prestressed ? st.MHT0(j, n) : 0.0f;
-      const float mhd = prestressed ? st.MHTD(j, n) : 0.0f;
-      const float vh0 = prestressed ? st.VHT0(j, n) : 0.0f;
-      const float vhd = prestressed ? st.VHTD(j, n) : 0.0f;
+      // The hyperstatic effects of prestress at the section; where the initial and the
+      // deferred one are both zero they would add a zero, and are left out as well.
+      float mh0 = 0.0f, mhd = 0.0f, vh0 = 0.0f, vhd = 0.0f;
+      if (withHyperstatics) {
+        mh0 = st.MHT0(j, n);
+        mhd = st.MHTD(j, n);
+        vh0 = st.VHT0(j, n);
+        vhd = st.VHTD(j, n);
+      }
+      const bool momentHyperstatics = mh0 != 0.0f || mhd != 0.0f;
+      const bool shearHyperstatics = vh0 != 0.0f || vhd != 0.0f;
       float mdposMax = 0.0f, mdnegMin = 0.0f, qdposMax = 0.0f, qdnegMin = 0.0f;
       for (int h = 1; h <= nhip; ++h) {
         // Summed in registers and stored once: the same additions in the same order.
@@ -120,9 +126,11 @@ void designEfforts(Run& run) {
           qdpos = qdpos + vPos[c];
           qdneg = qdneg + vNeg[c];
         }
-        if (withHyperstatics) {
+        if (momentHyperstatics) {
           addHyperstatic(mdpos, mh0, mhd);
           addHyperstatic(mdneg, mh0, mhd);
+        }
+        if (shearHyperstatics) {
           addHyperstatic(qdpos, vh0, vhd);
           addHyperstatic(qdneg, vh0, vhd);
         }
