@@ -55,14 +55,16 @@ struct ActingGroup {
 };
 
 // Fibre stresses of the prestress of the stage (SPSUP/SPINF or SPDSUP/SPDINF) and the
-// totals under the largest and smallest service moment of every hypothesis. Each
+// totals under the largest and smallest service moment of the hypotheses reported. Each
 // section is worked on once: its stresses add the groups in the order of the stage's
-// list, as the sum group by group over the deck would.
-void prestressStresses(Store& st, PrestressState state) {
+// list, as the sum group by group over the deck would. One instance per state, so that
+// the choices of a state are made once.
+template <PrestressState state>
+void prestressStresses(Store& st) {
   const int t = st.IETAPA;
   StressTables tab = tablesOf(st, state);
   const bool finalSituation = t == st.NETAPAS + 1;
-  const bool initial = state == PrestressState::Initial;
+  constexpr bool initial = state == PrestressState::Initial;
   // A final situation without groups keeps the prestress of the last stage.
   const bool keepLastStage = st.NGRUP == 0 && finalSituation && t > 1;
   // Under option 3 every stage is designed on its own groups; otherwise the stage
@@ -157,12 +159,12 @@ float integrateStrain(const RealT1<MAXSECC>& strain, float length, int count) {
 
 void initialPrestressStresses(Run& run) {
   if (!runsPrestressResults(run.st)) return;
-  prestressStresses(run.st, PrestressState::Initial);
+  prestressStresses<PrestressState::Initial>(run.st);
 }
 
 void finalPrestressStresses(Run& run) {
   if (!runsPrestressResults(run.st)) return;
-  prestressStresses(run.st, PrestressState::Final);
+  prestressStresses<PrestressState::Final>(run.st);
 }
 
 void timeDependentLosses(Run& run) {
