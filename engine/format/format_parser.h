@@ -380,7 +380,6 @@ class FormatParser {
   Bytes literals_;
 };
 
-
 constexpr ParsedFormat parseFormat(std::string_view format) { return FormatParser(format).parse(); }
 
 // A "..."_fmt literal parsed while compiling: its segments and texts in arrays of their
