@@ -1,9 +1,41 @@
 // Continuous-beam solution of one live-load case and the span rows of the envelope blocks.
 #include "engine/liveload/live_case.h"
 
+#include <cmath>
+
 #include "engine/format/span_rows.h"
 
 namespace kavor {
+namespace {
+
+// A span without moments (most spans at most vehicle positions) rotates by +0 at both
+// ends: every ordinate of the integration is a signed zero and every Simpson sum starts
+// from +0, so the integral is +0, as long as the stiffness turns no ordinate into a NaN
+// (a zero EI or EI·L) and the abscissae are finite.
+bool unloadedSpan(TableRow<const float> m0, TableRow<const float> eisc, int N,
+                  const SpanAbscissae& xAt) {
+  const float L = xAt.length;
+  if (N < 3 || N > MAXSECC || !(L > 0.0f) || !std::isfinite(xAt.intervals * L)) return false;
+  for (int s = 1; s <= N; ++s) {
+    const float EI = eisc(s);
+    if (!(m0(s) == 0.0f) || EI == 0.0f || EI * L == 0.0f || std::isnan(EI)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void analyseLiveLoadSpan(Store& st, int j, int k, const PointLoads& loads, SpanDiagram& span,
+                         SectionTable& M0, SectionTable& V0) {
+  analyseSpan(st, j, k, loads, 0.0f, 0.0f, 0.0f, 0.0f, span);
+  st.REACI(j, k) = span.RL;
+  st.REACD(j, k) = span.RR;
+  const auto m0 = M0.row(j), v0 = V0.row(j);
+  for (int s = 1; s <= st.NSECC(j); ++s) {
+    m0(s) = span.M(s);
+    v0(s) = span.V(s);
+  }
+}
 
 void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const SectionTable& V0,
                            int solveMode) {
@@ -19,6 +51,11 @@ void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const Sectio
       const int N = st.NSECC(j);
       const auto m0 = M0.row(j);
       const auto eisc = st.EISC.row(j);
+      if (unloadedSpan(m0, eisc, N, xAt)) {
+        st.ROTI(j) = 0.0f;
+        st.ROTD(j) = 0.0f;
+        continue;
+      }
       RealT1<MAXSECC> f1, f2;
       for (int s = 1; s <= N; ++s) {
         const float x = xAt(s);

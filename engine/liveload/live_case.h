@@ -4,9 +4,15 @@
 #pragma once
 
 #include "engine/analysis/continuity.h"
+#include "engine/analysis/span_statics.h"
 #include "engine/driver/run.h"
 
 namespace kavor {
+
+// Simply supported span j of live-load case k under `loads` (no end moments):
+// REACI/REACD(j,k) and the span's moments and shears into M0, V0. `span` is scratch.
+void analyseLiveLoadSpan(Store& st, int j, int k, const PointLoads& loads, SpanDiagram& span,
+                         SectionTable& M0, SectionTable& V0);
 
 // Adds the continuity moments to the simply supported moments M0 and shears V0 of case
 // k (REACI/REACD(.,k) already set): end rotations of every span, the rotation mismatch

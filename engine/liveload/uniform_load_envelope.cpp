@@ -6,7 +6,6 @@
 // negative ones, gives the worst arrangement of loaded whole spans for that section.
 // The flexibility matrix arrives factorised by the vehicle envelope, so every case only
 // substitutes.
-#include "engine/analysis/span_statics.h"
 #include "engine/liveload/envelopes.h"
 #include "engine/liveload/live_case.h"
 
@@ -34,16 +33,7 @@ void solveUniformLoadCase(Run& run, int k) {
 
   SectionTable M0, V0;
   SpanDiagram span;
-  for (int j = 1; j <= nvanos; ++j) {
-    analyseSpan(st, j, c, PointLoads{}, 0.0f, 0.0f, 0.0f, 0.0f, span);
-    st.REACI(j, c) = span.RL;
-    st.REACD(j, c) = span.RR;
-    const auto m0 = M0.row(j), v0 = V0.row(j);
-    for (int s = 1; s <= st.NSECC(j); ++s) {
-      m0(s) = span.M(s);
-      v0(s) = span.V(s);
-    }
-  }
+  for (int j = 1; j <= nvanos; ++j) analyseLiveLoadSpan(st, j, c, PointLoads{}, span, M0, V0);
   solveOnContinuousBeam(run, c, M0, V0, 2);
 
   // A zero contribution goes to both sums and changes neither.

@@ -5,7 +5,6 @@
 // continuous beam and folded into the envelope at once; the flexibility matrix is
 // factorised at the first position and the other 79 only substitute with its factors,
 // which the uniform live load reuses.
-#include "engine/analysis/span_statics.h"
 #include "engine/liveload/envelopes.h"
 #include "engine/liveload/live_case.h"
 
@@ -55,14 +54,7 @@ void solveVehiclePosition(Run& run, int p, int solveMode) {
       }
     }
     st.ICARGA(j, k) = 0;
-    analyseSpan(st, j, k, loads, 0.0f, 0.0f, 0.0f, 0.0f, span);
-    st.REACI(j, k) = span.RL;
-    st.REACD(j, k) = span.RR;
-    const auto m0 = M0.row(j), v0 = V0.row(j);
-    for (int s = 1; s <= st.NSECC(j); ++s) {
-      m0(s) = span.M(s);
-      v0(s) = span.V(s);
-    }
+    analyseLiveLoadSpan(st, j, k, loads, span, M0, V0);
   }
   solveOnContinuousBeam(run, k, M0, V0, solveMode);
 

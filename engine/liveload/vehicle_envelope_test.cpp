@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/testing/run_fixture.h"
 #include "engine/liveload/envelopes.h"
+#include "engine/liveload/live_case.h"
 #include "engine/testing/liveload_test_deck.h"
 
 namespace kavor {
@@ -125,6 +127,35 @@ TEST(VehicleEnvelope, AxleOnTwoContinuousSpansMatchesTheThreeMomentEquation) {
   EXPECT_LE(whole.MCARROMIN(1, 11), creparto * MB + 1e-4);
   EXPECT_LE(whole.RCARROMIN(1), MB / L + 1e-4);
   EXPECT_EQ(whole.MCARROMAX(1, 11), 0.0f);
+}
+
+// A span without moments rotates by exactly +0 at its ends, as the integration of its
+// signed-zero ordinates gives; a section without stiffness makes the integration 0/0,
+// and that NaN must come through as it did, not a zero taken for granted.
+TEST(VehicleEnvelope, SpanWithoutMomentsRotatesAsItsIntegrationGives) {
+  for (const bool stiffnessless : {false, true}) {
+    SCOPED_TRACE(stiffnessless ? "a section with EI = 0" : "every section stiff");
+    RunFixture f;
+    Store& st = f.st();
+    testdeck::finalSituation(st, {10.0f, 10.0f}, 11, kEI);
+    if (stiffnessless) st.EISC(2, 4) = 0.0f;
+    SectionTable M0, V0;
+    for (int s = 1; s <= 11; ++s) {
+      M0(1, s) = static_cast<float>(s - 1) * (11.0f - static_cast<float>(s));
+      M0(2, s) = (s % 2 == 0) ? -0.0f : 0.0f;
+    }
+    solveOnContinuousBeam(f.run, 1, M0, V0, 1);
+    EXPECT_NE(st.ROTI(1), 0.0f);
+    if (stiffnessless) {
+      EXPECT_TRUE(std::isnan(st.ROTI(2)));
+      EXPECT_TRUE(std::isnan(st.ROTD(2)));
+    } else {
+      EXPECT_EQ(st.ROTI(2), 0.0f);
+      EXPECT_EQ(st.ROTD(2), 0.0f);
+      EXPECT_FALSE(std::signbit(st.ROTI(2)));
+      EXPECT_FALSE(std::signbit(st.ROTD(2)));
+    }
+  }
 }
 
 TEST(VehicleEnvelope, ReportBlockShowsEveryFifthSection) {

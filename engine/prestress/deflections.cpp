@@ -106,14 +106,18 @@ void solveSpanDeflection(const RealT1<MAXSECC>& r, int N, RealT1<MAXSECC>& y) {
   static const Pivots pivots;
   const float* d = pivots.d;
   const int unknowns = N - 2;
-  float w[MAXSECC + 1], z[MAXSECC + 1];
+  float w[MAXSECC + 1];
   w[1] = -r(2) / 2.0f;
   for (int k = 2; k <= unknowns; ++k) w[k] = (r(k + 1) - w[k - 1]) / d[k];
-  z[unknowns] = w[unknowns];
-  for (int k = unknowns - 1; k >= 1; --k) z[k] = w[k] - z[k + 1] / d[k];
-  y(1) = 0.0f;
-  for (int k = 1; k <= unknowns; ++k) y(k + 1) = -z[k];
+  // Back substitution, z(k) = w(k) - z(k+1)/d(k), each z(k) giving y(k+1) = -z(k).
   y(N) = 0.0f;
+  float z = w[unknowns];
+  y(unknowns + 1) = -z;
+  for (int k = unknowns - 1; k >= 1; --k) {
+    z = w[k] - z / d[k];
+    y(k + 1) = -z;
+  }
+  y(1) = 0.0f;
 }
 
 }  // namespace kavor

@@ -24,6 +24,13 @@ inline bool sectionBuilt(const Store& st, int j, int s, int t) { return st.ETSEC
 // instead of dividing its force by a zero steel area.
 inline bool groupHasTendons(const Store& st, int g) { return st.ATEND(g) > 0.0f; }
 
+// A stage slot of a prestressed deck works out the losses, the stresses, the hyperstatic
+// totals and the service values of its report, except under options 1 and 2 (option 2
+// only sizes the prestress). The tables those steps fill stay zero otherwise.
+inline bool runsPrestressResults(const Store& st) {
+  return st.CLASE != 0 && st.OPCION != 1 && st.OPCION != 2;
+}
+
 // The spans of a group clipped to the deck, so that a loop over them never leaves the
 // tables whatever the group record holds.
 inline int firstGroupSpan(const Store& st, int g) { return st.VANOINI(g) < 1 ? 1 : st.VANOINI(g); }

@@ -15,10 +15,6 @@ namespace {
 // Modulus of the prestressing steel, T/m2.
 constexpr float kSteelModulus = 2.0e7f;
 
-bool runsPrestressResults(const Store& st) {
-  return st.CLASE != 0 && st.OPCION != 1 && st.OPCION != 2;
-}
-
 // Which force and which hyperstatic moment per unit force a set of fibre stresses is
 // built from: the force after friction with the initial hyperstatics, or the final
 // force after losses with the deferred hyperstatics.
@@ -37,6 +33,16 @@ StressTables tablesOf(Store& st, PrestressState state) {
   if (state == PrestressState::Initial)
     return {st.SPSUP, st.SPINF, st.STSMAX, st.STIMAX, st.STSMIN, st.STIMIN};
   return {st.SPDSUP, st.SPDINF, st.STSMAXD, st.STIMAXD, st.STSMIND, st.STIMIND};
+}
+
+// The groups of the stage slot that carry force, in the order of its list; their count.
+int groupsWithTendons(const Store& st, int (&groups)[MAXGRUPOS]) {
+  int count = 0;
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(st.IETAPA, k);
+    if (groupHasTendons(st, g)) groups[count++] = g;
+  }
+  return count;
 }
 
 // A group of the stage that carries force, with what the fibre stresses of one span
@@ -65,14 +71,12 @@ void prestressStresses(Store& st, PrestressState state) {
   const bool addGroups = st.NGRUP > 0;
   const bool ownGroupsOnly = t == 1 || st.OPCION == 3;
 
+  int listed[MAXGRUPOS];
+  const int acting = groupsWithTendons(st, listed);
   ActingGroup groups[MAXGRUPOS];
-  int acting = 0;
-  for (int k = 1; k <= st.NGRUP; ++k) {
-    const int g = st.LGRUP(t, k);
-    if (!groupHasTendons(st, g)) continue;
-    groups[acting].g = g;
-    groups[acting].force = st.PANC(g);
-    ++acting;
+  for (int k = 0; k < acting; ++k) {
+    groups[k].g = listed[k];
+    groups[k].force = st.PANC(listed[k]);
   }
   // The totals of the hypotheses that the stage slot reports, the only ones read.
   const int nhip = reportedHypotheses(st);

@@ -77,10 +77,11 @@ void echoBlock(Run& run) {
 }
 
 // ISECINI: first section at or after XINIC in the first span; ISECFIN: last section
-// at or before XFIN in the last span.
+// at or before XFIN in the last span, the span's last section when the tendon runs to
+// its end (every span has the same number of sections).
 void findCoverage(Store& st, int g) {
   st.ISECINI(g) = 1;
-  for (int j = 1; j <= st.NVANOS; ++j) {
+  for (int j = st.VANOINI(g); j <= st.VANOFIN(g); ++j) {
     st.ISECFIN(g) = st.NSECC(j);
     for (int s = 1; s <= st.NSECC(j); ++s) {
       const float x = sectionAbscissa(st, j, s);

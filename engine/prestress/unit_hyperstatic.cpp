@@ -38,7 +38,13 @@ float forceShape(const Store& st, int g, int j, int s, HyperstaticMode mode, flo
   return st.PFIN(j, s, g) / reference;
 }
 
-void analyseGroup(Run& run, int g, HyperstaticMode mode) {
+// x/L of every control section of the deck, the share of its span to the left of it:
+// the same for every group of the stage.
+struct SpanRatios {
+  float r[MAXVANOS + 1][MAXSECC + 1];
+};
+
+void analyseGroup(Run& run, int g, HyperstaticMode mode, const SpanRatios& ratios) {
   Store& st = run.st;
   const int nv = st.NVANOS, n = nv - 1, t = st.IETAPA;
   const float reference = mode == HyperstaticMode::Deferred ? deferredReference(st, g) : 1.0f;
@@ -78,10 +84,10 @@ void analyseGroup(Run& run, int g, HyperstaticMode mode) {
     const float MR = j == nv ? 0.0f : st.DROT(j);
     const float L = st.LUZ(j);
     shear[j] = (ML - MR) / L;
+    const float* ratio = ratios.r[j];
     for (int s = 1; s <= st.NSECC(j); ++s) {
-      const float x = sectionAbscissa(st, j, s);
       // The solved redundants carry the sign opposite to the moment they cause.
-      const float Mh = -((1.0f - x / L) * ML + (x / L) * MR);
+      const float Mh = -((1.0f - ratio[s]) * ML + ratio[s] * MR);
       if (mode == HyperstaticMode::Initial) {
         st.MHU0(j, s, g) = Mh;
         st.VHU0(j, s, g) = shear[j];
@@ -102,7 +108,10 @@ void analyseGroup(Run& run, int g, HyperstaticMode mode) {
 void unitHyperstatic(Run& run, HyperstaticMode mode) {
   Store& st = run.st;
   if (st.NVANOS < 2) return;
-  for (int k = 1; k <= st.NGRUP; ++k) analyseGroup(run, st.LGRUP(st.IETAPA, k), mode);
+  SpanRatios ratios;
+  for (int j = 1; j <= st.NVANOS; ++j)
+    for (int s = 1; s <= st.NSECC(j); ++s) ratios.r[j][s] = sectionAbscissa(st, j, s) / st.LUZ(j);
+  for (int k = 1; k <= st.NGRUP; ++k) analyseGroup(run, st.LGRUP(st.IETAPA, k), mode, ratios);
 }
 
 }  // namespace kavor

@@ -10,6 +10,8 @@
 // coefficients in opposite roles, and each is kept as the design tables use it.
 #include "engine/results/combinations.h"
 
+#include "engine/prestress/group_coverage.h"
+
 namespace kavor {
 namespace {
 
@@ -77,24 +79,43 @@ void accumulate(float& S, float x, int c, float coefficient) {
 // The first case of the first stage slot adds to zero, the value nothing has been
 // accumulated into yet, and writes the table before it is read (a page of the store
 // that is read first and written after is taken from the system twice).
-void accumulateCase(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
-                    const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient,
-                    bool fromZero) {
+// A zero case value is passed over: it would add a zero, which leaves the accumulated
+// value as it is, bit for bit, since the accumulated values start from +0 and only ever
+// add, so that none of them is ever -0. In a construction stage every case but the self
+// weight is zero.
+template <bool kFromZero>
+void accumulateCaseInto(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
+                        const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c,
+                        float coefficient) {
   for (int j = 1; j <= st.NVANOS; ++j)
     for (int n = 1; n <= st.NSECC(j); ++n) {
-      float value = fromZero ? 0.0f : S(j, n, h);
-      accumulate(value, x(j, n, c), c, coefficient);
+      const float increment = x(j, n, c);
+      if (increment == 0.0f) continue;
+      float value = kFromZero ? 0.0f : S(j, n, h);
+      accumulate(value, increment, c, coefficient);
       S(j, n, h) = value;
     }
 }
 
-// Only the accumulated values that later steps read are formed. The service extremes,
-// the deflections, the losses and MOMENTAC.TXT take the moments and shears of
-// hypotheses 1 and 2 (the permanent loads); the moments of the other hypotheses serve
-// the required prestress alone (a prestressed deck under options 2 and 3), their shears
-// nothing. The reactions of every hypothesis go to the report.
+void accumulateCase(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
+                    const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient,
+                    bool fromZero) {
+  if (fromZero) {
+    accumulateCaseInto<true>(st, S, x, h, c, coefficient);
+  } else {
+    accumulateCaseInto<false>(st, S, x, h, c, coefficient);
+  }
+}
+
+// Only the accumulated values that later steps read are formed. The deflections, the
+// losses and MOMENTAC.TXT take the moments of hypotheses 1 and 2 (the permanent loads),
+// the service extremes (formed with the prestress results only) their moments and
+// shears; the moments of the other hypotheses serve the required prestress alone (a
+// prestressed deck under options 2 and 3), their shears nothing. The reactions of every
+// hypothesis go to the report.
 void accumulateHypotheses(Store& st, float psi1, float psi2) {
   const bool requiredForce = st.CLASE != 0 && st.OPCION != 4;
+  const bool extremes = runsPrestressResults(st);
   for (int h = 1; h <= st.NHIP; ++h) {
     const bool permanent = h <= 2;
     for (int idx = 1; idx <= st.NCASOSHIP(h); ++idx) {
@@ -103,10 +124,12 @@ void accumulateHypotheses(Store& st, float psi1, float psi2) {
       const bool fromZero = st.IETAPA == 1 && idx == 1;
       if (permanent || requiredForce)
         accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient, fromZero);
-      if (permanent) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero);
+      if (permanent && extremes) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero);
       for (int m = 1; m <= st.NVANOS + 1; ++m) {
+        const float increment = st.RTOT(m, c);
+        if (increment == 0.0f) continue;  // adds nothing, as for the sections
         float value = fromZero ? 0.0f : st.RCOMB(m, h);
-        accumulate(value, st.RTOT(m, c), c, coefficient);
+        accumulate(value, increment, c, coefficient);
         st.RCOMB(m, h) = value;
       }
     }
@@ -145,7 +168,7 @@ void serviceExtremes(int nhip, float psi1, float psi2, float comb1, float comb2,
 // value is its accumulated one); a deck without them (reinforced, or option 2) forms
 // none.
 void recomputeExtremes(Store& st, float psi1, float psi2) {
-  if (st.CLASE == 0 || st.OPCION == 2) return;
+  if (!runsPrestressResults(st)) return;
   const int formed = reportedHypotheses(st);
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {

@@ -8,7 +8,11 @@
 // over the run.
 #include "engine/results/design_efforts.h"
 
+#include <bit>
+#include <cassert>
+
 #include "engine/format/span_rows.h"
+#include "engine/prestress/group_coverage.h"
 
 namespace kavor {
 namespace {
@@ -58,34 +62,50 @@ void designEfforts(Run& run) {
   st.MDNEG.fill(0.0f);
   st.QDPOS.fill(0.0f);
   st.QDNEG.fill(0.0f);
-  // The cases of every hypothesis, read once for the whole deck.
+  // The cases of every hypothesis, read once for the whole deck, as a set: bit c for
+  // case c. The combination step lists them in increasing order, the order in which
+  // the set is gone through.
   const int nhip = st.NHIP;
-  int caseCount[MAXHIP + 1] = {};
-  int caseOf[MAXHIP + 1][7] = {};
+  unsigned casesOf[MAXHIP + 1] = {};
   for (int h = 1; h <= nhip; ++h) {
-    caseCount[h] = st.NCASOSHIP(h);
-    for (int idx = 1; idx <= caseCount[h]; ++idx) caseOf[h][idx - 1] = st.HIPCASO(h, idx);
+    for (int idx = 1; idx <= st.NCASOSHIP(h); ++idx) {
+      const int c = st.HIPCASO(h, idx);
+      assert(casesOf[h] >> c == 0);  // increasing order
+      casesOf[h] |= 1u << c;
+    }
   }
   const bool withHyperstatics = st.IETAPA != st.NETAPAS;
+  const bool prestressed = runsPrestressResults(st);
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
       // Sections are cast in order along the deck: the first one not cast yet ends
       // the work for this slot, and everything beyond it stays 0.
       if (st.ETSEC(j, n) > st.IETAPA) return;
       // The weighted effect of a load case depends on the case and the section only,
-      // so it is the same term in every hypothesis that lists the case.
+      // so it is the same term in every hypothesis that lists the case. A case whose
+      // moment and shear are both zero (in a construction stage, every case but the
+      // self weight) is left out: its terms are zeros, and adding a zero leaves every
+      // design value as it is, bit for bit, because the values start from +0 and only
+      // ever add, so that none of them is ever -0.
       float mPos[kCombinedCases + 1], mNeg[kCombinedCases + 1];
       float vPos[kCombinedCases + 1], vNeg[kCombinedCases + 1];
+      unsigned acting = 0;
       for (int c = 1; c <= kCombinedCases; ++c) {
         const float M = st.MTOT(j, n, c);
         const float V = st.VTOT(j, n, c);
+        if (M == 0.0f && V == 0.0f) continue;
+        acting |= 1u << c;
         mPos[c] = positiveFactor(M, c) * M;
         mNeg[c] = negativeFactor(M, c) * M;
         vPos[c] = positiveFactor(V, c) * V;
         vNeg[c] = negativeFactor(V, c) * V;
       }
-      const float mh0 = st.MHT0(j, n), mhd = st.MHTD(j, n);
-      const float vh0 = st.VHT0(j, n), vhd = st.VHTD(j, n);
+      // Without prestress results the hyperstatic totals are never formed and stay 0;
+      // they are taken as such rather than read from pages nothing else touches.
+      const float mh0 = prestressed ? st.MHT0(j, n) : 0.0f;
+      const float mhd = prestressed ? st.MHTD(j, n) : 0.0f;
+      const float vh0 = prestressed ? st.VHT0(j, n) : 0.0f;
+      const float vhd = prestressed ? st.VHTD(j, n) : 0.0f;
       float mdposMax = 0.0f, mdnegMin = 0.0f, qdposMax = 0.0f, qdnegMin = 0.0f;
       for (int h = 1; h <= nhip; ++h) {
         // Summed in registers and stored once: the same additions in the same order.
@@ -93,8 +113,8 @@ void designEfforts(Run& run) {
         float mdneg = st.MDNEGH(j, n, h);
         float qdpos = st.QDPOSH(j, n, h);
         float qdneg = st.QDNEGH(j, n, h);
-        for (int idx = 0; idx < caseCount[h]; ++idx) {
-          const int c = caseOf[h][idx];
+        for (unsigned terms = casesOf[h] & acting; terms != 0; terms &= terms - 1) {
+          const int c = std::countr_zero(terms);
           mdpos = mdpos + mPos[c];
           mdneg = mdneg + mNeg[c];
           qdpos = qdpos + vPos[c];

@@ -101,6 +101,8 @@ TEST(DesignEfforts, HyperstaticEffectsOfPrestressBySign) {
     RunFixture f;
     deck(f, 0.0f);
     Store& st = f.st();
+    st.CLASE = 2;  // a prestressed deck under option 4: its results form the hyperstatics
+    st.OPCION = 4;
     st.IETAPA = c.stage;
     st.MTOT(1, 4, 1) = 2.0f;
     st.MHT0(1, 4) = 0.5f;

@@ -21,6 +21,14 @@ namespace {
   R"f("HIPOTESIS 6 = 3 + TEMPERATURA (no determinante)")f"
 #define KAVOR_COLUMN_NUMBERS R"(8X "1" 7X "2" 7X "3" 7X "4" 7X "5" 7X "6" 7X "7" 7X "8" 7X "9" 6X "10" 6X "11")"
 
+// The leading values of a row (label, hypothesis) followed by the value of every fifth
+// section, as everyFifthSection takes them, put straight into the one row.
+template <typename ValueAt>
+ValueRow rowAfter(ValueRow values, int nsecc, ValueAt valueAt) {
+  for (int s = 1; s <= nsecc; s += 5) values.push_back(valueAt(s));
+  return values;
+}
+
 void effortsWithHyperstatics(Run& run, int H) {
   const Store& st = run.st;
   run.res.write(R"(/ / "====================================================" / )"
@@ -33,11 +41,9 @@ void effortsWithHyperstatics(Run& run, int H) {
       // The label, blank included, is a text value of the row.
       auto row = [&](const char* label, const RealT3<MAXVANOS, MAXSECC, MAXHIP>& effort,
                      const RealT2<MAXVANOS, MAXSECC>& hyperstatic, bool last) {
-        ValueRow values{h, label};
-        for (const fmt::Value& v : everyFifthSection(st.NSECC(j), [&](int s) {
-               return effort(j, s, h) + hyperstatic(j, s);
-             }))
-          values.push_back(v);
+        const ValueRow values = rowAfter({h, label}, st.NSECC(j), [&](int s) {
+          return effort(j, s, h) + hyperstatic(j, s);
+        });
         run.res.write(last ? R"("H" I2 1X A 11(F8.2) /)"_fmt : R"("H" I2 1X A 11(F8.2))"_fmt, values);
       };
       row("M.MX. ", st.MSMAX, st.MHT0, false);
@@ -80,9 +86,7 @@ void stressBlock(Run& run, int h, const char* title, const HypothesisTable& topI
   for (int j = 1; j <= st.NVANOS; ++j) {
     run.res.write(R"(/ "VANO" I3 )" KAVOR_COLUMN_NUMBERS R"( / 123("-"))"_fmt, {j});
     auto row = [&](const char* label, const HypothesisTable& stress) {
-      ValueRow values{label};
-      for (const fmt::Value& v : everyFifthSection(st.NSECC(j), [&](int s) { return stress(j, s, h); }))
-        values.push_back(v);
+      const ValueRow values = rowAfter({label}, st.NSECC(j), [&](int s) { return stress(j, s, h); });
       run.res.write(R"(A 11(F8.2))"_fmt, values);
     };
     row("SIG SUP.INS. ", topIns);
@@ -168,10 +172,6 @@ void stressChecks(Run& run, int H) {
                    : compressionLong;
   checkStresses(run, H, "TRACCION", true, tensionShort, tensionLong);
   checkStresses(run, H, "COMPRESION", false, compressionShort, compressionLong);
-}
-
-bool runsPrestressResults(const Store& st) {
-  return st.CLASE != 0 && st.OPCION != 1 && st.OPCION != 2;
 }
 
 }  // namespace

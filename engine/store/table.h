@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/store/limits.h"
 
@@ -76,6 +77,11 @@ class TableRow {
  public:
   TableRow(T* first, int rows) : first_(first), rows_(rows) {}
   T& operator()(int j) const { return first_[tableIndex(j, rows_)]; }
+  operator TableRow<const T>() const
+    requires(!std::is_const_v<T>)
+  {
+    return {first_, rows_};
+  }
 
  private:
   T* first_;
