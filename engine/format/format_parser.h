@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -109,7 +110,7 @@ constexpr void appendWindows1252(Bytes& out, std::string_view utf8) {
 // Format parsing
 
 struct Item {
-  enum class Kind { Literal, Blanks, Slash, I, F, E, A };
+  enum class Kind : unsigned char { Literal, Blanks, Slash, I, F, E, A };
   Kind kind;
   int w = 0;  // field width, number of blanks, length of a literal; -1 for A without width
   int d = 0;
@@ -127,15 +128,17 @@ struct Item {
 // a field (literals, blanks and line ends in format order, as bytes) and the field
 // itself. A segment without a field (kind Literal) holds the text at the end of the
 // format, or at the end of a repeat, where output goes on when the values run out.
+// Its counts fit 32 bits (the parser's limits keep a format far below them), which keeps
+// a segment to 24 bytes.
 struct Segment {
-  std::size_t text = 0;  // where the segment's text starts in ParsedFormat::texts
-  std::size_t length = 0;
-  Item::Kind kind = Item::Kind::Literal;  // I, F, E, A; Literal: no field
+  std::uint32_t text = 0;  // where the segment's text starts in ParsedFormat::texts
+  std::uint32_t length = 0;
   int w = 0;
   int d = 0;
   // For a field of a repeat at the outer level of the format: the segment just past the
   // whole repeat. 0 elsewhere.
-  std::size_t skipTo = 0;
+  std::uint32_t skipTo = 0;
+  Item::Kind kind = Item::Kind::Literal;  // I, F, E, A; Literal: no field
   // The text holds nothing but blanks of a repeat: a field before it may still be the
   // last one of its row (see render).
   bool onlyRepeatBlanks = true;
@@ -191,7 +194,8 @@ class FormatParser {
     Bytes texts;
     for (std::size_t k = 0; k < size;) {
       Segment segment;
-      segment.text = texts.size();
+      if (texts.size() > 0xFFFFFFF0u) fail("format too long");
+      segment.text = static_cast<std::uint32_t>(texts.size());
       do {
         const Item& item = items[k++];
         switch (item.kind) {
@@ -212,12 +216,12 @@ class FormatParser {
             segment.kind = item.kind;
             segment.w = item.w;
             segment.d = item.d;
-            segment.skipTo = item.skipTo != 0 ? segmentAt[item.skipTo] : 0;
+            segment.skipTo = static_cast<std::uint32_t>(item.skipTo != 0 ? segmentAt[item.skipTo] : 0);
             result.hasData = true;
             break;
         }
       } while (k < size && !starts[k]);
-      segment.length = texts.size() - segment.text;
+      segment.length = static_cast<std::uint32_t>(texts.size() - segment.text);
       result.segments.push_back(segment);
     }
     texts.insert(texts.end(), kSlack, ' ');
@@ -379,7 +383,6 @@ class FormatParser {
   std::size_t pos_ = 0;
   Bytes literals_;
 };
-
 
 constexpr ParsedFormat parseFormat(std::string_view format) { return FormatParser(format).parse(); }
 

@@ -15,9 +15,16 @@ constexpr int kPositions = 80;
 constexpr float kAxleOffset[3] = {0.0f, 1.5f, 3.0f};  // behind the first axle, m
 constexpr float kVehicleLength = 3.0f;
 
-}  // namespace
+// Scratch of the positions: the simply supported results of every span.
+struct PositionScratch {
+  SectionTable M0, V0;
+  SpanDiagram span;
+};
 
-void solveVehiclePosition(Run& run, int p, int solveMode) {
+void solvePosition(Run& run, int p, int solveMode, PositionScratch& scratch) {
+  SectionTable& M0 = scratch.M0;
+  SectionTable& V0 = scratch.V0;
+  SpanDiagram& span = scratch.span;
   Store& st = run.st;
   const int nvanos = st.NVANOS;
   const int k = kLiveLoadCase;
@@ -31,8 +38,6 @@ void solveVehiclePosition(Run& run, int p, int solveMode) {
   const float front = static_cast<float>(p) * step;
   for (int a = 0; a < 3; ++a) axle[a] = front - kAxleOffset[a];
 
-  SectionTable M0, V0;
-  SpanDiagram span;
   float spanEnd = 0.0f;  // right end of span j, accumulated as the span lengths are added
   for (int j = 1; j <= nvanos; ++j) {
     const float L = st.LUZ(j);
@@ -83,6 +88,13 @@ void solveVehiclePosition(Run& run, int p, int solveMode) {
   }
 }
 
+}  // namespace
+
+void solveVehiclePosition(Run& run, int p, int solveMode) {
+  PositionScratch scratch;
+  solvePosition(run, p, solveMode, scratch);
+}
+
 void vehicleEnvelope(Run& run) {
   Store& st = run.st;
   st.MCARROMAX.fill(0.0f);
@@ -91,7 +103,9 @@ void vehicleEnvelope(Run& run) {
   st.VCARROMIN.fill(0.0f);
   st.RCARROMAX.fill(0.0f);
   st.RCARROMIN.fill(0.0f);  // every envelope includes 0
-  for (int p = 1; p <= kPositions; ++p) solveVehiclePosition(run, p, p == 1 ? 1 : 2);
+  // One scratch for all positions: every position writes what it reads of it.
+  PositionScratch scratch;
+  for (int p = 1; p <= kPositions; ++p) solvePosition(run, p, p == 1 ? 1 : 2, scratch);
 
   run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DEL CARRO" / "=================================")"_fmt);
   printEnvelopeRows(run, st.MCARROMAX, st.MCARROMIN, st.VCARROMAX, st.VCARROMIN);
