@@ -65,7 +65,7 @@ TEST(DesignEfforts, PartialFactorsFollowTheSignOfEachEffect) {
   EXPECT_FLOAT_EQ(st.MDPOS(2, 1), 4.8f);
   EXPECT_FLOAT_EQ(st.MDNEG(2, 1), -4.5f);
   EXPECT_FLOAT_EQ(st.QDPOS(1, 6), 4.5f);
-  EXPECT_EQ(st.MDNEG(1, 5), 0.0f);
+  EXPECT_EQ(st.MDNEG(1, 11), 0.0f);  // an unloaded section, as the report shows it
 }
 
 // The case tables hold stage increments: each is weighted by its own sign and the design
@@ -75,16 +75,16 @@ TEST(DesignEfforts, StageIncrementsAreWeightedOneByOne) {
   deck(f, 0.0f);
   Store& st = f.st();
   st.IETAPA = 1;
-  st.MTOT(1, 3, 1) = 2.0f;
+  st.MTOT(1, 6, 1) = 2.0f;
   designEfforts(f.run);
   st.IETAPA = 2;
-  st.MTOT(1, 3, 1) = -1.0f;
+  st.MTOT(1, 6, 1) = -1.0f;
   designEfforts(f.run);
   // 1.5·2 + 0.9·(−1) and 0.9·2 + 1.5·(−1), not the factors of the total 1.
-  EXPECT_FLOAT_EQ(st.MDPOSH(1, 3, 1), 2.1f);
-  EXPECT_FLOAT_EQ(st.MDNEGH(1, 3, 1), 0.3f);
-  EXPECT_FLOAT_EQ(st.MDPOS(1, 3), 2.1f);
-  EXPECT_EQ(st.MDNEG(1, 3), 0.0f);
+  EXPECT_FLOAT_EQ(st.MDPOSH(1, 6, 1), 2.1f);
+  EXPECT_FLOAT_EQ(st.MDNEGH(1, 6, 1), 0.3f);
+  EXPECT_FLOAT_EQ(st.MDPOS(1, 6), 2.1f);
+  EXPECT_EQ(st.MDNEG(1, 6), 0.0f);
 }
 
 // The initial hyperstatic effect of prestress is added where it has the sign of the
@@ -133,8 +133,9 @@ TEST(DesignEfforts, StopsAtTheFirstSectionNotCast) {
     for (int n = 1; n <= 11; ++n) st.MTOT(j, n, 1) = 10.0f;
   st.ETSEC(1, 9) = 2;  // section 9 of span 1 is cast later than 10 and 11
   designEfforts(f.run);
-  EXPECT_FLOAT_EQ(st.MDPOS(1, 8), 15.0f);
-  for (int n : {9, 10, 11}) EXPECT_EQ(st.MDPOS(1, n), 0.0f) << n;
+  // Section 9 is not cast: from it on nothing is added, to sections 10 and 11 neither.
+  EXPECT_FLOAT_EQ(st.MDPOSH(1, 8, 1), 15.0f);
+  for (int n : {9, 10, 11}) EXPECT_EQ(st.MDPOSH(1, n, 1), 0.0f) << n;
   EXPECT_EQ(st.MDPOS(2, 1), 0.0f);
   for (int h = 1; h <= 6; ++h) EXPECT_EQ(st.MDPOSH(2, 1, h), 0.0f);
 
