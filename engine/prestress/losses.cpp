@@ -133,7 +133,7 @@ void prestressStresses(Store& st) {
       // fifth section; the stress checks take those under the largest everywhere.
       if (initial && !built) continue;
       const float I = st.ISC(j, s), vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
-      const bool reported = (s - 1) % 5 == 0;
+      const bool reported = reportedSection(s);
       for (int h = 1; h <= nhip; ++h) {
         const float mMax = st.MSMAX(j, s, h);
         tab.topMax(j, s, h) = top - vs * mMax / I;

@@ -13,6 +13,7 @@
 
 #include "engine/format/span_rows.h"
 #include "engine/prestress/group_coverage.h"
+#include "engine/results/combinations.h"
 
 namespace kavor {
 namespace {
@@ -114,7 +115,7 @@ void designEfforts(Run& run) {
       const bool shearHyperstatics = vh0 != 0.0f || vhd != 0.0f;
       // The envelopes over the hypotheses serve the report alone, which shows every
       // fifth section: they are formed there only, and stay 0 elsewhere.
-      const bool reported = (n - 1) % 5 == 0;
+      const bool reported = reportedSection(n);
       float mdposMax = 0.0f, mdnegMin = 0.0f, qdposMax = 0.0f, qdnegMin = 0.0f;
       for (int h = 1; h <= nhip; ++h) {
         // Summed in registers and stored once: the same additions in the same order.
