@@ -269,8 +269,10 @@ void hyperstaticTotals(Run& run) {
       const int g = st.LGRUP(t, k);
       if (!groupHasTendons(st, g)) continue;
       const float P = st.PANC(g);
+      // The totals serve the design values and the report rows alone, both at the
+      // sections the report shows; they stay 0 elsewhere.
       for (int j = 1; j <= st.NVANOS; ++j)
-        for (int s = 1; s <= st.NSECC(j); ++s) {
+        for (int s = 1; s <= st.NSECC(j); s += kReportedSectionStep) {
           if (!sectionBuilt(st, j, s, t)) continue;
           st.MHT0(j, s) = st.MHT0(j, s) + P * st.MHU0(j, s, g);
           st.VHT0(j, s) = st.VHT0(j, s) + P * st.VHU0(j, s, g);

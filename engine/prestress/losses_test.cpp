@@ -350,9 +350,9 @@ TEST(HyperstaticTotals, WeightEachGroupWithItsForce) {
   st.MHT0(2, 11) = 3.0f;
   hyperstaticTotals(f.run);
   EXPECT_NEAR(st.MHT0(1, 6), 1000 * 0.1f + 500 * 0.2f, 1e-3f);
-  EXPECT_NEAR(st.VHT0(2, 3), 1000 * 0.01f - 500 * 0.02f, 1e-4f);
+  EXPECT_NEAR(st.VHT0(2, 6), 1000 * 0.01f - 500 * 0.02f, 1e-4f);
   EXPECT_NEAR(st.MHTD(1, 6), 1000 * 0.08f + 500 * 0.16f, 1e-3f);
-  EXPECT_NEAR(st.VHTD(2, 3), 1000 * 0.004f + 500 * 0.002f, 1e-4f);
+  EXPECT_NEAR(st.VHTD(2, 6), 1000 * 0.004f + 500 * 0.002f, 1e-4f);
   EXPECT_EQ(st.MHT0(2, 11), 0.0f);  // reset, and not yet cast
 
   // A final situation that lists no group keeps and prints the same totals.
