@@ -129,12 +129,17 @@ void prestressStresses(Store& st) {
 
       // Totals under the service moments: the initial state at the built sections,
       // the final state at every section of the deck.
+      // Those under the smallest moment serve the report alone, which shows every
+      // fifth section; the stress checks take those under the largest everywhere.
       if (initial && !built) continue;
       const float I = st.ISC(j, s), vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
+      const bool reported = reportedSection(s);
       for (int h = 1; h <= nhip; ++h) {
-        const float mMax = st.MSMAX(j, s, h), mMin = st.MSMIN(j, s, h);
+        const float mMax = st.MSMAX(j, s, h);
         tab.topMax(j, s, h) = top - vs * mMax / I;
         tab.bottomMax(j, s, h) = bottom - vi * mMax / I;
+        if (!reported) continue;
+        const float mMin = st.MSMIN(j, s, h);
         tab.topMin(j, s, h) = top - vs * mMin / I;
         tab.bottomMin(j, s, h) = bottom - vi * mMin / I;
       }

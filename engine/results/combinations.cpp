@@ -86,9 +86,9 @@ void accumulate(float& S, float x, int c, float coefficient) {
 template <bool kFromZero>
 void accumulateCaseInto(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
                         const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c,
-                        float coefficient) {
+                        float coefficient, int step) {
   for (int j = 1; j <= st.NVANOS; ++j)
-    for (int n = 1; n <= st.NSECC(j); ++n) {
+    for (int n = 1; n <= st.NSECC(j); n += step) {
       const float increment = x(j, n, c);
       if (increment == 0.0f) continue;
       float value = kFromZero ? 0.0f : S(j, n, h);
@@ -97,22 +97,23 @@ void accumulateCaseInto(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
     }
 }
 
+// Every section, or every step-th one from the first.
 void accumulateCase(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
                     const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c, float coefficient,
-                    bool fromZero) {
+                    bool fromZero, int step) {
   if (fromZero) {
-    accumulateCaseInto<true>(st, S, x, h, c, coefficient);
+    accumulateCaseInto<true>(st, S, x, h, c, coefficient, step);
   } else {
-    accumulateCaseInto<false>(st, S, x, h, c, coefficient);
+    accumulateCaseInto<false>(st, S, x, h, c, coefficient, step);
   }
 }
 
 // Only the accumulated values that later steps read are formed. The deflections, the
 // losses and MOMENTAC.TXT take the moments of hypotheses 1 and 2 (the permanent loads),
 // the service extremes (formed with the prestress results only) their moments and
-// shears; the moments of the other hypotheses serve the required prestress alone (a
-// prestressed deck under options 2 and 3), their shears nothing. The reactions of every
-// hypothesis go to the report.
+// shears, the shears at the sections the report shows; the moments of the other
+// hypotheses serve the required prestress alone (a prestressed deck under options 2
+// and 3), their shears nothing. The reactions of every hypothesis go to the report.
 void accumulateHypotheses(Store& st, float psi1, float psi2) {
   const bool requiredForce = st.CLASE != 0 && st.OPCION != 4;
   const bool extremes = runsPrestressResults(st);
@@ -123,8 +124,9 @@ void accumulateHypotheses(Store& st, float psi1, float psi2) {
       const float coefficient = accumulationCoefficient(h, c, psi1, psi2);
       const bool fromZero = st.IETAPA == 1 && idx == 1;
       if (permanent || requiredForce)
-        accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient, fromZero);
-      if (permanent && extremes) accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero);
+        accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient, fromZero, 1);
+      if (permanent && extremes)
+        accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero, kReportedSectionStep);
       for (int m = 1; m <= st.NVANOS + 1; ++m) {
         const float increment = st.RTOT(m, c);
         if (increment == 0.0f) continue;  // adds nothing, as for the sections
@@ -166,28 +168,34 @@ void serviceExtremes(int nhip, float psi1, float psi2, float comb1, float comb2,
 // The largest and smallest service values are read by the prestress results alone,
 // for the hypotheses they report (a construction stage: the self weight, whose service
 // value is its accumulated one); a deck without them (reinforced, or option 2) forms
-// none.
+// none. The stress checks take the largest moments at every section; the smallest
+// moments and the shears serve the report rows alone, at the sections they show.
 void recomputeExtremes(Store& st, float psi1, float psi2) {
   if (!runsPrestressResults(st)) return;
   const int formed = reportedHypotheses(st);
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
+      const bool reported = reportedSection(n);
       if (formed == 1) {
-        st.MSMAX(j, n, 1) = st.MSMIN(j, n, 1) = st.MCOMB(j, n, 1);
+        st.MSMAX(j, n, 1) = st.MCOMB(j, n, 1);
+        if (!reported) continue;
+        st.MSMIN(j, n, 1) = st.MCOMB(j, n, 1);
         st.VSMAX(j, n, 1) = st.VSMIN(j, n, 1) = st.VCOMB(j, n, 1);
         continue;
       }
-      float M[8], V[8];
-      for (int c = 1; c <= 7; ++c) {
-        M[c] = st.MTOT(j, n, c);
-        V[c] = st.VTOT(j, n, c);
-      }
-      M[0] = V[0] = 0.0f;
-      float mx[MAXHIP + 1], mn[MAXHIP + 1], vx[MAXHIP + 1], vn[MAXHIP + 1];
+      float M[8];
+      for (int c = 1; c <= 7; ++c) M[c] = st.MTOT(j, n, c);
+      M[0] = 0.0f;
+      float mx[MAXHIP + 1], mn[MAXHIP + 1];
       serviceExtremes(formed, psi1, psi2, st.MCOMB(j, n, 1), st.MCOMB(j, n, 2), M, mx, mn);
+      for (int h = 1; h <= formed; ++h) st.MSMAX(j, n, h) = mx[h];
+      if (!reported) continue;
+      float V[8];
+      for (int c = 1; c <= 7; ++c) V[c] = st.VTOT(j, n, c);
+      V[0] = 0.0f;
+      float vx[MAXHIP + 1], vn[MAXHIP + 1];
       serviceExtremes(formed, psi1, psi2, st.VCOMB(j, n, 1), st.VCOMB(j, n, 2), V, vx, vn);
       for (int h = 1; h <= formed; ++h) {
-        st.MSMAX(j, n, h) = mx[h];
         st.MSMIN(j, n, h) = mn[h];
         st.VSMAX(j, n, h) = vx[h];
         st.VSMIN(j, n, h) = vn[h];

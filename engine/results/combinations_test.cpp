@@ -105,8 +105,9 @@ TEST(CombineActions, AccumulatedValuesAddOnlySameSignActions) {
     for (int h = 1; h <= 6; ++h) {
       EXPECT_FLOAT_EQ(st.MCOMB(2, 3, h), c.expected[h - 1]) << c.what << ", hypothesis " << h;
       // The shears of hypotheses 1 and 2 alone are read later (by the service extremes).
-      if (h <= 2)
+      if (h <= 2) {
         EXPECT_FLOAT_EQ(st.VCOMB(1, 1, h), c.expected[h - 1]) << c.what << ", hypothesis " << h;
+      }
       EXPECT_FLOAT_EQ(st.RCOMB(3, h), c.expected[h - 1]) << c.what << ", hypothesis " << h;
       EXPECT_EQ(st.MCOMB(2, 2, h), 0.0f);
     }
@@ -119,16 +120,17 @@ TEST(CombineActions, AccumulationRunsOverTheStageSlots) {
   RunFixture f;
   Store& st = f.st();
   twoSpans(st, 0.0f);
-  st.MTOT(1, 2, 1) = 3.0f;  // stage 1: self weight of span 1
+  st.MTOT(1, 1, 1) = 3.0f;  // stage 1: self weight of span 1
   combineActions(f.run, 1.0f, kPsi1, kPsi2);
-  setCases(st, 1, 2, {-1, -1, 0, 0, -6, 0, -2}, {0, 0, 0, 0, 0, 0, 0});  // final slot
+  setCases(st, 1, 1, {-1, -1, 0, 0, -6, 0, -2}, {0, 0, 0, 0, 0, 0, 0});  // final slot
   combineActions(f.run, 1.0f, kPsi1, kPsi2);
-  EXPECT_FLOAT_EQ(st.MCOMB(1, 2, 1), 2.0f);
+  EXPECT_FLOAT_EQ(st.MCOMB(1, 1, 1), 2.0f);
   // 3 − 1 − 1 = 1 still sagging, so the negative live loads are not added.
-  EXPECT_FLOAT_EQ(st.MCOMB(1, 2, 3), 1.0f);
-  // The service extremes use the accumulated permanent values and this slot's cases.
-  EXPECT_FLOAT_EQ(st.MSMAX(1, 2, 3), 1.0f);
-  EXPECT_FLOAT_EQ(st.MSMIN(1, 2, 3), 1.0f + kPsi1 * (-8.0f));
+  EXPECT_FLOAT_EQ(st.MCOMB(1, 1, 3), 1.0f);
+  // The service extremes use the accumulated permanent values and this slot's cases
+  // (section 1: the smallest values are formed at the sections the report shows).
+  EXPECT_FLOAT_EQ(st.MSMAX(1, 1, 3), 1.0f);
+  EXPECT_FLOAT_EQ(st.MSMIN(1, 1, 3), 1.0f + kPsi1 * (-8.0f));
 }
 
 // Largest and smallest service values of every hypothesis at one section, for a warm
@@ -155,16 +157,18 @@ TEST(CombineActions, ServiceExtremesFollowTheHypothesisTable) {
     RunFixture f;
     Store& st = f.st();
     twoSpans(st, 10.0f);
+    // Section 1, one the report shows: the smallest values and the shears are formed
+    // there only.
     for (int k = 1; k <= 7; ++k) {
-      st.MTOT(1, 3, k) = r.cases[k - 1];
-      st.VTOT(1, 3, k) = r.cases[k - 1];
+      st.MTOT(1, 1, k) = r.cases[k - 1];
+      st.VTOT(1, 1, k) = r.cases[k - 1];
     }
     combineActions(f.run, 1.0f, kPsi1, kPsi2);
     for (int h = 1; h <= 6; ++h) {
-      EXPECT_FLOAT_EQ(st.MSMAX(1, 3, h), r.mx[h - 1]) << r.what << " gradient, hypothesis " << h;
-      EXPECT_FLOAT_EQ(st.MSMIN(1, 3, h), r.mn[h - 1]) << r.what << " gradient, hypothesis " << h;
-      EXPECT_FLOAT_EQ(st.VSMAX(1, 3, h), r.mx[h - 1]) << r.what << " gradient, hypothesis " << h;
-      EXPECT_FLOAT_EQ(st.VSMIN(1, 3, h), r.mn[h - 1]) << r.what << " gradient, hypothesis " << h;
+      EXPECT_FLOAT_EQ(st.MSMAX(1, 1, h), r.mx[h - 1]) << r.what << " gradient, hypothesis " << h;
+      EXPECT_FLOAT_EQ(st.MSMIN(1, 1, h), r.mn[h - 1]) << r.what << " gradient, hypothesis " << h;
+      EXPECT_FLOAT_EQ(st.VSMAX(1, 1, h), r.mx[h - 1]) << r.what << " gradient, hypothesis " << h;
+      EXPECT_FLOAT_EQ(st.VSMIN(1, 1, h), r.mn[h - 1]) << r.what << " gradient, hypothesis " << h;
     }
   }
 }

@@ -13,6 +13,7 @@
 
 #include "engine/format/span_rows.h"
 #include "engine/prestress/group_coverage.h"
+#include "engine/results/combinations.h"
 
 namespace kavor {
 namespace {
@@ -82,6 +83,10 @@ void designEfforts(Run& run) {
       // Sections are cast in order along the deck: the first one not cast yet ends
       // the work for this slot, and everything beyond it stays 0.
       if (st.ETSEC(j, n) > st.IETAPA) return;
+      // The design values serve the report alone, which shows every fifth section: they
+      // are worked out there only, and the sections between are only looked at for
+      // the first one not cast.
+      if (!reportedSection(n)) continue;
       // The weighted effect of a load case depends on the case and the section only,
       // so it is the same term in every hypothesis that lists the case. A case whose
       // moment and shear are both zero (in a construction stage, every case but the
@@ -112,9 +117,6 @@ void designEfforts(Run& run) {
       }
       const bool momentHyperstatics = mh0 != 0.0f || mhd != 0.0f;
       const bool shearHyperstatics = vh0 != 0.0f || vhd != 0.0f;
-      // The envelopes over the hypotheses serve the report alone, which shows every
-      // fifth section: they are formed there only, and stay 0 elsewhere.
-      const bool reported = (n - 1) % 5 == 0;
       float mdposMax = 0.0f, mdnegMin = 0.0f, qdposMax = 0.0f, qdnegMin = 0.0f;
       for (int h = 1; h <= nhip; ++h) {
         // Summed in registers and stored once: the same additions in the same order.
@@ -141,13 +143,11 @@ void designEfforts(Run& run) {
         st.MDNEGH(j, n, h) = mdneg;
         st.QDPOSH(j, n, h) = qdpos;
         st.QDNEGH(j, n, h) = qdneg;
-        if (!reported) continue;
         if (mdpos >= mdposMax) mdposMax = mdpos;
         if (mdneg <= mdnegMin) mdnegMin = mdneg;
         if (qdpos >= qdposMax) qdposMax = qdpos;
         if (qdneg <= qdnegMin) qdnegMin = qdneg;
       }
-      if (!reported) continue;
       st.MDPOS(j, n) = mdposMax;
       st.MDNEG(j, n) = mdnegMin;
       st.QDPOS(j, n) = qdposMax;

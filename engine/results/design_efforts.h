@@ -5,7 +5,7 @@
 
 namespace kavor {
 
-void designEfforts(Run& run);       // accumulates MDPOSH.. and rebuilds the envelopes shown
+void designEfforts(Run& run);       // MDPOSH.. and their envelopes, at the sections shown
 void printDesignEfforts(Run& run);  // last block of the stage's final results
 
 }  // namespace kavor

@@ -104,18 +104,18 @@ TEST(DesignEfforts, HyperstaticEffectsOfPrestressBySign) {
     st.CLASE = 2;  // a prestressed deck under option 4: its results form the hyperstatics
     st.OPCION = 4;
     st.IETAPA = c.stage;
-    st.MTOT(1, 4, 1) = 2.0f;
-    st.MHT0(1, 4) = 0.5f;
-    st.MHTD(1, 4) = -0.25f;
-    st.MTOT(1, 5, 1) = -2.0f;  // negative values meet a positive initial effect
-    st.MHT0(1, 5) = 0.5f;
-    st.MHTD(1, 5) = -0.25f;
+    st.MTOT(1, 6, 1) = 2.0f;
+    st.MHT0(1, 6) = 0.5f;
+    st.MHTD(1, 6) = -0.25f;
+    st.MTOT(1, 11, 1) = -2.0f;  // negative values meet a positive initial effect
+    st.MHT0(1, 11) = 0.5f;
+    st.MHTD(1, 11) = -0.25f;
     designEfforts(f.run);
-    EXPECT_FLOAT_EQ(st.MDPOSH(1, 4, 1), c.pos) << "stage " << c.stage;
-    EXPECT_FLOAT_EQ(st.MDNEGH(1, 4, 1), c.neg) << "stage " << c.stage;
+    EXPECT_FLOAT_EQ(st.MDPOSH(1, 6, 1), c.pos) << "stage " << c.stage;
+    EXPECT_FLOAT_EQ(st.MDNEGH(1, 6, 1), c.neg) << "stage " << c.stage;
     const float deferred = c.stage == 2 ? -0.25f : 0.0f;
-    EXPECT_FLOAT_EQ(st.MDNEGH(1, 5, 1), -3.0f + deferred) << "stage " << c.stage;
-    EXPECT_FLOAT_EQ(st.MDPOSH(1, 5, 1), -1.8f + deferred) << "stage " << c.stage;
+    EXPECT_FLOAT_EQ(st.MDNEGH(1, 11, 1), -3.0f + deferred) << "stage " << c.stage;
+    EXPECT_FLOAT_EQ(st.MDPOSH(1, 11, 1), -1.8f + deferred) << "stage " << c.stage;
   }
 }
 
@@ -133,9 +133,10 @@ TEST(DesignEfforts, StopsAtTheFirstSectionNotCast) {
     for (int n = 1; n <= 11; ++n) st.MTOT(j, n, 1) = 10.0f;
   st.ETSEC(1, 9) = 2;  // section 9 of span 1 is cast later than 10 and 11
   designEfforts(f.run);
-  // Section 9 is not cast: from it on nothing is added, to sections 10 and 11 neither.
-  EXPECT_FLOAT_EQ(st.MDPOSH(1, 8, 1), 15.0f);
-  for (int n : {9, 10, 11}) EXPECT_EQ(st.MDPOSH(1, n, 1), 0.0f) << n;
+  // Section 9 is not cast: from it on nothing is added, to section 11 neither. (The
+  // design values are worked out at the sections the report shows, 1, 6 and 11.)
+  EXPECT_FLOAT_EQ(st.MDPOSH(1, 6, 1), 15.0f);
+  EXPECT_EQ(st.MDPOSH(1, 11, 1), 0.0f);
   EXPECT_EQ(st.MDPOS(2, 1), 0.0f);
   for (int h = 1; h <= 6; ++h) EXPECT_EQ(st.MDPOSH(2, 1, h), 0.0f);
 
