@@ -20,6 +20,11 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The writers hand the file whole blocks of text: the stream passes each one on in a
+// single write, without a buffer of its own that would split it in two (each write
+// that lengthens a file costs the file system a fair amount, whatever its size).
+void sendWhole(std::FILE* file) { std::setvbuf(file, nullptr, _IONBF, 0); }
+
 }  // namespace
 
 const std::vector<std::string>& DiskFolder::entries() const {
@@ -71,6 +76,7 @@ std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
   if (file == nullptr) {
     throw FolderError("no se puede crear " + path.string());
   }
+  sendWhole(file);
   return std::make_unique<TextWriter>(file);
 }
 
@@ -99,6 +105,7 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed) {
     std::FILE* file = found[k] ? std::fopen(paths[k].c_str(), "r+b") : nullptr;
     const bool over = file != nullptr;
     if (!over) file = std::fopen(paths[k].c_str(), "wb");
+    if (file != nullptr) sendWhole(file);
     bool ok = file != nullptr;
     if (ok) {
       ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();

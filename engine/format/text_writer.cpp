@@ -7,9 +7,11 @@ namespace kavor {
 namespace {
 
 // A report runs to a few megabytes at most; the disk writer sends its text in blocks
-// of this size even when nobody asks for a flush. A small block keeps the buffer to a
-// few pages, used again for every block.
-constexpr std::size_t kBlockSize = 1 << 14;
+// of this size even when nobody asks for a flush. Every write that lengthens the file
+// costs the file system a fair amount, whatever its size, and every page of the buffer
+// costs a fault when first used: blocks of 256 KB balance the two (a large report goes
+// out in four writes, a short one in one).
+constexpr std::size_t kBlockSize = 1 << 18;
 
 }  // namespace
 
