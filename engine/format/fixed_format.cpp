@@ -205,33 +205,33 @@ constexpr unsigned long long kTenTo[] = {1ull,
                                          1000000000000000000ull,
                                          10000000000000000000ull};
 
-// How many decimal digits n has (one for 0): from the number of its binary digits b,
-// t = floor(b·log10 2) (1233 / 4096 stands for log10 2 well enough for b <= 64) is the
-// count of digits or one more, which one comparison settles.
-[[gnu::always_inline]] inline int decimalDigits(unsigned long long n) {
-  n |= 1;
-  const int bits = 64 - __builtin_clzll(n);
-  const int t = (bits * 1233) >> 12;
-  return t + 1 - (n < kTenTo[t] ? 1 : 0);
+// Whether n has at most `digits` decimal digits (0 has one).
+[[gnu::always_inline]] inline bool fitsIn(unsigned long long n, int digits) {
+  return digits >= 20 || (digits >= 1 && n < kTenTo[digits]);
 }
 
-// Writes exactly `count` decimal digits of n (leading zeros included) ending just
-// before `end`; returns where they start. n has at most `count` digits.
-[[gnu::always_inline]] inline char* digitsBefore(char* end, unsigned long long n, int count) {
-  for (; n >= 4294967296ull; count -= 2) {  // rare: 64-bit divisions only above 2^32
+// Writes the decimal digits of n (one for 0) ending just before `end`; returns where
+// they start. The caller has made sure that they fit in front of `end`.
+[[gnu::always_inline]] inline char* digitsOf(char* end, unsigned long long n) {
+  while (n >= 4294967296ull) {  // rare: 64-bit divisions only above 2^32
     const auto pair = static_cast<unsigned>(n % 100) * 2;
     n /= 100;
     *--end = kDigitPairs[pair + 1];
     *--end = kDigitPairs[pair];
   }
   auto small = static_cast<unsigned>(n);
-  for (; count >= 2; count -= 2) {
+  while (small >= 100) {
     const unsigned pair = (small % 100) * 2;
     small /= 100;
     *--end = kDigitPairs[pair + 1];
     *--end = kDigitPairs[pair];
   }
-  if (count == 1) *--end = static_cast<char>('0' + small);  // small < 10 here
+  if (small >= 10) {
+    *--end = kDigitPairs[small * 2 + 1];
+    *--end = kDigitPairs[small * 2];
+  } else {
+    *--end = static_cast<char>('0' + small);
+  }
   return end;
 }
 
@@ -376,22 +376,19 @@ template <int D>
   if (fraction > 0.5 || (fraction == 0.5 && (units & 1u) != 0)) ++units;
   const unsigned long long whole = units / ten;
   const unsigned long long decimals = units % ten;
-  // The integer digits, the point, the decimals, the sign. The zero before the point of
-  // a magnitude below one goes first when the field is narrow, as long as a digit stays.
-  int wholeDigits = decimalDigits(whole);
-  int length = wholeDigits + 1 + D + (negative ? 1 : 0);
-  if (length > w && D > 0 && whole == 0) {
-    wholeDigits = 0;
-    --length;
-  }
-  if (length > w) {
+  // The integer digits, the point, the decimals, the sign: the integer digits have the
+  // columns the rest leaves them. The zero before the point of a magnitude below one goes
+  // first when the field is narrow, as long as a digit stays.
+  const int wholeRoom = w - 1 - D - (negative ? 1 : 0);
+  const bool dropZero = wholeRoom == 0 && D > 0 && whole == 0;
+  if (!dropZero && !fitsIn(whole, wholeRoom)) {
     putStars(out, w);
     return true;
   }
   char* p = blankField(out, w);
   if constexpr (D > 0) p = decimalsBefore<D>(p, static_cast<unsigned>(decimals));
   *--p = '.';
-  p = digitsBefore(p, whole, wholeDigits);
+  if (!dropZero) p = digitsOf(p, whole);
   if (negative) *--p = '-';
   return true;
 }
@@ -419,12 +416,11 @@ void putInteger(Output& out, long long value, int w) {
   }
   const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
                                                  : static_cast<unsigned long long>(value);
-  const int digits = decimalDigits(magnitude);
-  if (digits + (value < 0 ? 1 : 0) > w) {
+  if (!fitsIn(magnitude, w - (value < 0 ? 1 : 0))) {
     putStars(out, w);
     return;
   }
-  char* p = digitsBefore(blankField(out, w), magnitude, digits);
+  char* p = digitsOf(blankField(out, w), magnitude);
   if (value < 0) *--p = '-';
 }
 
