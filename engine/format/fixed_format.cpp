@@ -334,10 +334,53 @@ class Output {
   char buffer_[kSize + kSlack];
 };
 
+// The text of a render written straight into a block of text (the disk writer's), which
+// grows when a render needs more room. Positions count the bytes of this render.
+class BlockOutput {
+ public:
+  explicit BlockOutput(TextBlock& out) : out_(out), start_(out.size()) {}
+
+  std::size_t position() const { return out_.size() - start_; }
+  void cutTo(std::size_t position) { out_.shrinkTo(start_ + position); }
+  char* room(std::size_t n) { return out_.room(n); }
+  void commit(std::size_t n) { out_.commit(n); }
+  void put(char c) {
+    *room(1) = c;
+    commit(1);
+  }
+  void putLiteral(const char* text, std::size_t length) {
+    if (length <= 16) {
+      std::memcpy(room(length), text, 16);
+    } else if (length <= kSlack) {
+      std::memcpy(room(length), text, kSlack);
+    } else {
+      std::memcpy(room(length), text, length);
+    }
+    commit(length);
+  }
+  void put(std::string_view text) {
+    std::memcpy(room(text.size()), text.data(), text.size());
+    commit(text.size());
+  }
+  void blanks(std::size_t n) {
+    if (n <= kSlack) {
+      std::memcpy(room(n), kBlankRun, kSlack);
+    } else {
+      std::memset(room(n), ' ', n);
+    }
+    commit(n);
+  }
+
+ private:
+  TextBlock& out_;
+  std::size_t start_;
+};
+
 // A field of width w (1..kSlack), right-aligned: `length` characters of text follow
 // w - length blanks. The field is put down in the output as kSlack blanks (one block
 // copy), and the caller writes its text backwards from the returned end of the field.
-[[gnu::always_inline]] inline char* blankField(Output& out, int w) {
+template <typename Out>
+[[gnu::always_inline]] inline char* blankField(Out& out, int w) {
   char* field = out.room(static_cast<std::size_t>(w));
   if (w <= 16) {
     std::memcpy(field, kBlankRun, 16);
@@ -348,7 +391,8 @@ class Output {
   return field + w;
 }
 
-void putStars(Output& out, int w) {
+template <typename Out>
+void putStars(Out& out, int w) {
   std::memcpy(out.room(static_cast<std::size_t>(w)), kStarRun, kSlack);
   out.commit(static_cast<std::size_t>(w));
 }
@@ -357,8 +401,8 @@ void putStars(Output& out, int w) {
 // magnitude is exact (see printMagnitude); false when the slow path must run. The
 // number of decimals is a constant of each instance, so that the scaling and the
 // split into whole units and decimals are multiplications.
-template <int D>
-[[gnu::always_inline]] inline bool putFixed(Output& out, double value, int w) {
+template <int D, typename Out>
+[[gnu::always_inline]] inline bool putFixed(Out& out, double value, int w) {
   if (w < 1 || w > static_cast<int>(kSlack) || !std::isfinite(value)) return false;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
@@ -393,7 +437,8 @@ template <int D>
   return true;
 }
 
-[[gnu::always_inline]] inline bool putFixedFast(Output& out, double value, int w, int d) {
+template <typename Out>
+[[gnu::always_inline]] inline bool putFixedFast(Out& out, double value, int w, int d) {
   switch (d) {
     case 0: return putFixed<0>(out, value, w);
     case 1: return putFixed<1>(out, value, w);
@@ -409,7 +454,8 @@ template <int D>
   }
 }
 
-void putInteger(Output& out, long long value, int w) {
+template <typename Out>
+void putInteger(Out& out, long long value, int w) {
   if (w < 1 || w > static_cast<int>(kSlack)) {
     out.put(formatI(value, w));
     return;
@@ -424,7 +470,8 @@ void putInteger(Output& out, long long value, int w) {
   if (value < 0) *--p = '-';
 }
 
-void putText(Output& out, std::string_view text, int w) {
+template <typename Out>
+void putText(Out& out, std::string_view text, int w) {
   if (w < 0) {
     out.put(text);
   } else if (static_cast<int>(text.size()) >= w) {
@@ -435,9 +482,9 @@ void putText(Output& out, std::string_view text, int w) {
   }
 }
 
-void render(std::string& text, std::string_view format, const Segment* const segments, const std::size_t size,
-            const char* const texts, const bool hasData, const Value* values, std::size_t count) {
-  Output out(text);
+template <typename Out>
+void renderInto(Out& out, std::string_view format, const Segment* const segments, const std::size_t size,
+                const char* const texts, const bool hasData, const Value* values, std::size_t count) {
   std::size_t next = 0;
   // Where the line stood after the last field of the current repeat, while nothing but
   // blanks of that repeat followed it.
@@ -496,10 +543,34 @@ void render(std::string& text, std::string_view format, const Segment* const seg
   }
 }
 
+void render(std::string& text, std::string_view format, const Segment* segments, std::size_t size,
+            const char* texts, bool hasData, const Value* values, std::size_t count) {
+  Output out(text);
+  renderInto(out, format, segments, size, texts, hasData, values, count);
+}
+
 }  // namespace
 
 void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count) {
   render(out, format.text_, format.segments_, format.count_, format.texts_, format.hasData_, values, count);
+}
+
+void renderLines(TextBlock& out, const Format& format, const Value* values, std::size_t count) {
+  BlockOutput block(out);
+  renderInto(block, format.text_, format.segments_, format.count_, format.texts_, format.hasData_, values, count);
+}
+
+void TextBlock::grow(std::size_t need) {
+  const std::size_t capacity = std::max(need, 2 * capacity_);
+  auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+  data_ = std::move(bigger);
+  capacity_ = capacity;
+}
+
+void TextBlock::append(std::string_view bytes) {
+  std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+  commit(bytes.size());
 }
 
 void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count) {

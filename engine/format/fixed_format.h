@@ -63,6 +63,35 @@ std::string formatA(std::string_view text, int w);
 // format_parser.h). The layouts of the report are written as "..."_fmt (at the end of
 // this header), parsed when the engine is compiled, so that a write neither parses nor
 // looks its format up, and a malformed layout does not compile.
+// A block of text that a render writes into directly, growing it when a render needs
+// more room: the disk writer's buffer, sent to its file a block at a time. Its memory is
+// taken from the system as it is first written.
+class TextBlock {
+ public:
+  std::size_t size() const { return size_; }
+  const char* data() const { return data_.get(); }
+  void clear() { size_ = 0; }
+  void reserve(std::size_t capacity) {
+    if (capacity > capacity_) grow(capacity);
+  }
+  void append(std::string_view bytes);
+  // Room for n bytes at the end and detail::kSlack more past them (fields are put down
+  // with fixed-size copies); commit() then takes the n bytes written.
+  char* room(std::size_t n) {
+    if (size_ + n + detail::kSlack > capacity_) grow(size_ + n + detail::kSlack);
+    return data_.get() + size_;
+  }
+  void commit(std::size_t n) { size_ += n; }
+  // Takes back the bytes past `size` (a row cut short after its last value).
+  void shrinkTo(std::size_t size) { size_ = size; }
+
+ private:
+  void grow(std::size_t need);
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 class Format {
  public:
   constexpr Format(std::string_view text, const detail::Segment* segments, std::size_t count, const char* texts,
@@ -74,6 +103,7 @@ class Format {
 
  private:
   friend void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count);
+  friend void renderLines(TextBlock& out, const Format& format, const Value* values, std::size_t count);
   std::string_view text_;
   const detail::Segment* segments_;
   std::size_t count_;
@@ -90,6 +120,8 @@ std::vector<std::string> render(std::string_view format, const std::vector<Value
 // given as text is parsed once and then found again by its text.
 void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count);
 void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count);
+// The same lines written straight into a block of text.
+void renderLines(TextBlock& out, const Format& format, const Value* values, std::size_t count);
 
 // Shortest decimal text that reads back as the same float ("0.1", "16653.29", "1e-05").
 std::string shortestFloat(float value);

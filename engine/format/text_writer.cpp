@@ -54,7 +54,7 @@ void RecordedLines::renderTo(std::string& out) const {
 }
 
 TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(file == nullptr) {
-  buffer_.reserve(kBlockSize + kBlockSize / 4);  // a block and the lines that pass it
+  block_.reserve(kBlockSize + kBlockSize / 4);  // a block and the lines that pass it
 }
 
 TextWriter::TextWriter(RecordedLines& lines) : record_(&lines) { lines.clear(); }
@@ -74,8 +74,18 @@ void TextWriter::put(const Format& format, const fmt::Value* values, std::size_t
     }
     return;
   }
+  if (onDisk_) {
+    if constexpr (std::is_same_v<Format, fmt::Format>) {
+      fmt::renderLines(block_, format, values, count);
+    } else {  // a format made at run time: rendered as text, then put in the block
+      std::string lines;
+      fmt::renderLines(lines, format, values, count);
+      block_.append(lines);
+    }
+    if (block_.size() >= kBlockSize) flush();
+    return;
+  }
   fmt::renderLines(buffer_, format, values, count);
-  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
 }
 
 void TextWriter::write(std::string_view format, std::initializer_list<fmt::Value> values) {
@@ -111,8 +121,12 @@ void TextWriter::append(std::string_view bytes) {
     record_->addText(bytes);
     return;
   }
+  if (onDisk_) {
+    block_.append(bytes);
+    if (block_.size() >= kBlockSize) flush();
+    return;
+  }
   buffer_.append(bytes);
-  if (onDisk_ && buffer_.size() >= kBlockSize) flush();
 }
 
 bool TextWriter::flush() {
@@ -120,12 +134,12 @@ bool TextWriter::flush() {
     if (!closed_) publish(buffer_);
     return true;
   }
-  if (file_ != nullptr && !buffer_.empty()) {
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+  if (file_ != nullptr && block_.size() > 0) {
+    if (std::fwrite(block_.data(), 1, block_.size(), file_) != block_.size()) failed_ = true;
     if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
   }
   // Text that could not be written is dropped: the error is reported, not retried.
-  buffer_.clear();
+  block_.clear();
   return !failed_;
 }
 

@@ -62,8 +62,7 @@ class TextWriter {
   // Writes a free-form line (a leading blank and the values separated by blanks).
   void freeForm(const std::vector<fmt::Value>& values);
 
-  // Everything written so far that is still in memory (the whole text for an
-  // in-memory writer).
+  // The whole text of an in-memory writer (empty for a writer on disk).
   const std::string& text() const { return buffer_; }
 
   // Writes the buffer to the file; false when the file reported an error.
@@ -84,7 +83,8 @@ class TextWriter {
   void append(std::string_view bytes);
   RecordedLines* record_ = nullptr;
   std::FILE* file_ = nullptr;
-  std::string buffer_;
+  std::string buffer_;   // the text of an in-memory writer
+  fmt::TextBlock block_;  // a disk writer's text not yet sent to its file
   bool onDisk_ = false;
   bool closed_ = false;
   bool failed_ = false;
