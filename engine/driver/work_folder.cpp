@@ -95,7 +95,8 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed) {
   } catch (const FolderError&) {
     // A folder that cannot be listed: the tables are created under their own names.
   }
-  std::string text;  // one buffer for every table, which keeps its memory
+  fmt::TextBlock text;  // one buffer for every table, which keeps its memory
+  text.reserve(1 << 16);  // taken from the system only as far as it is written
   for (std::size_t k = 0; k < created_.size(); ++k) {
     text.clear();
     tables_.at(lowerCase(created_[k])).renderTo(text);
@@ -108,7 +109,7 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed) {
     if (file != nullptr) sendWhole(file);
     bool ok = file != nullptr;
     if (ok) {
-      ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+      ok = text.size() == 0 || std::fwrite(text.data(), 1, text.size(), file) == text.size();
       ok = std::fflush(file) == 0 && ok;
       if (ok && over) ok = ::ftruncate(::fileno(file), static_cast<off_t>(text.size())) == 0;
       ok = std::fclose(file) == 0 && ok;

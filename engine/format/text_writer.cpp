@@ -53,6 +53,16 @@ void RecordedLines::renderTo(std::string& out) const {
   }
 }
 
+void RecordedLines::renderTo(fmt::TextBlock& out) const {
+  for (const Entry& e : entries_) {
+    if (e.format == nullptr) {
+      out.append(std::string_view(text_).substr(e.first, e.count));
+    } else {
+      fmt::renderLines(out, *e.format, values_.data() + e.first, e.count);
+    }
+  }
+}
+
 TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(file == nullptr) {
   block_.reserve(kBlockSize + kBlockSize / 4);  // a block and the lines that pass it
 }
