@@ -5,6 +5,7 @@
 // renderer walks the segments, a field at a time, into a buffer on the stack.
 #include "engine/format/fixed_format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -205,9 +206,23 @@ constexpr unsigned long long kTenTo[] = {1ull,
                                          1000000000000000000ull,
                                          10000000000000000000ull};
 
-// Whether n has at most `digits` decimal digits (0 has one).
+// The smallest number with more than k decimal digits, for k from -kDigitsBelow up to
+// kSlack: none has fewer than one (0 for k <= 0), a 64-bit number has at most 20 (the
+// largest value for k >= 20; the values written here stay below 2^63).
+constexpr int kDigitsBelow = 12;
+constexpr auto kDigitLimits = [] {
+  std::array<unsigned long long, kDigitsBelow + kSlack + 1> limits{};
+  for (std::size_t at = 0; at < limits.size(); ++at) {
+    const int k = static_cast<int>(at) - kDigitsBelow;
+    limits[at] = k <= 0 ? 0 : k >= 20 ? ~0ull : kTenTo[k];
+  }
+  return limits;
+}();
+
+// Whether n has at most `digits` decimal digits (0 has one); digits runs from
+// -kDigitsBelow to kSlack.
 [[gnu::always_inline]] inline bool fitsIn(unsigned long long n, int digits) {
-  return digits >= 20 || (digits >= 1 && n < kTenTo[digits]);
+  return n < kDigitLimits[static_cast<std::size_t>(digits + kDigitsBelow)];
 }
 
 // Writes the decimal digits of n (one for 0) ending just before `end`; returns where
