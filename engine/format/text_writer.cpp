@@ -43,16 +43,6 @@ void RecordedLines::clear() {
   text_.clear();
 }
 
-void RecordedLines::renderTo(std::string& out) const {
-  for (const Entry& e : entries_) {
-    if (e.format == nullptr) {
-      out.append(text_, e.first, e.count);
-    } else {
-      fmt::renderLines(out, *e.format, values_.data() + e.first, e.count);
-    }
-  }
-}
-
 void RecordedLines::renderTo(fmt::TextBlock& out) const {
   for (const Entry& e : entries_) {
     if (e.format == nullptr) {

@@ -23,7 +23,6 @@ class RecordedLines {
  public:
   void add(const fmt::Format& format, const fmt::Value* values, std::size_t count);
   void addText(std::string_view bytes);
-  void renderTo(std::string& out) const;
   void renderTo(fmt::TextBlock& out) const;
   // Empty again, keeping the memory for the next writing of the same table.
   void clear();
