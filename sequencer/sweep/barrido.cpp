@@ -39,23 +39,18 @@ constexpr const char* kTextoEspera =
     "Debe aumentar el intervalo de tiempo del periodo para dar tiempo a KAVOR a generar el "
     "archivo kavor.res";
 
-// In a step's folder: the engine's input, under the template's name, and the copy of
-// the step's report, which stays when kavor.res is put aside before the second run.
+// In a run's folder: the engine's input, under the template's name.
 constexpr const char* kEntrada = "KAVOR.DAT";
-constexpr const char* kCopiaInforme = "KVR.RES";
 
 // The engine's report and tables. An option-3 run writes them all, an option-4 run all
-// but the tendon table; whatever the second run of a step writes is put aside before it
-// starts (the first run has a folder to itself), so nothing of an earlier run passes
-// for its results.
+// but the tendon table. Every run has a folder of its own, so nothing of an earlier run
+// passes for its results; what a second run would not have found deleted before it (the
+// tendon table of the first) is taken into its folder.
 constexpr const char* kInforme = "KAVOR.RES";
 const std::vector<std::string> kTablasOpcion3 = {"GEOM.TXT",   "MOMENTAC.TXT", "TRAZADO.TXT",
                                                  "HIPRET.TXT", "PERDIDAS.TXT", "FALLO.TXT"};
 const std::vector<std::string> kAntesDeLaSegunda = {kInforme,       "GEOM.TXT",     "MOMENTAC.TXT",
                                                     "HIPRET.TXT",   "PERDIDAS.TXT", "FALLO.TXT"};
-
-// Step folders done with that wait for their deletion at the most: some 170 MB.
-constexpr std::size_t kCarpetasPorBorrar = 1000;
 
 // How often the window's events run while engines are going.
 constexpr double kRodaja = 0.005;  // s
@@ -125,25 +120,19 @@ class Listado {
     }
     return true;
   }
-  // Puts every file of the list named like one of `nombres` aside, under its name with
-  // ".anterior": out of the engine's way, and deleted with its folder.
-  bool apartar(const std::vector<std::string>& nombres, std::string& error) {
-    for (auto it = archivos_.begin(); it != archivos_.end();) {
-      const std::string n = it->filename().string();
-      if (std::none_of(nombres.begin(), nombres.end(),
-                       [&](const std::string& b) { return Util::sameNameIgnoringCase(n, b); })) {
-        ++it;
+  // Links every file of the list named like none of `nombres` (nor the engine's input)
+  // into `carpeta`, where the next run of the step goes: the files of this run that the
+  // next one would have found in place. A link leaves this run's folder as it was.
+  bool llevarLosDemas(const std::vector<std::string>& nombres, const fs::path& carpeta,
+                      std::string& error) const {
+    for (const fs::path& f : archivos_) {
+      const std::string n = f.filename().string();
+      if (n == kEntrada || std::any_of(nombres.begin(), nombres.end(),
+                                       [&](const std::string& b) { return Util::sameNameIgnoringCase(n, b); }))
         continue;
-      }
-      fs::path aparte = *it;
-      aparte += ".anterior";
       std::error_code ec;
-      fs::rename(*it, aparte, ec);
-      if (ec) {
-        error = "no se puede apartar " + it->string() + ": " + ec.message();
-        return false;
-      }
-      it = archivos_.erase(it);
+      fs::create_hard_link(f, carpeta / n, ec);
+      if (ec && !CopiarSobre(f, carpeta / n, error)) return false;
     }
     return true;
   }
@@ -163,6 +152,18 @@ bool Mover(const fs::path& origen, const fs::path& destino, std::string& error) 
     return false;
   }
   return CopiarSobre(origen, destino, error);
+}
+
+// Gives a file a second name in another folder, or copies it where a link cannot be
+// made (another file system, a name already there).
+bool Enlazar(const fs::path& origen, const fs::path& destino, std::string& error) {
+  std::error_code ec;
+  fs::create_hard_link(origen, destino, ec);
+  if (ec == std::errc::file_exists) {
+    fs::remove(destino, ec);
+    if (!ec) fs::create_hard_link(origen, destino, ec);
+  }
+  return !ec || CopiarSobre(origen, destino, error);
 }
 
 // The folder under the system's temporary folder that holds the steps' folders; it
@@ -205,13 +206,13 @@ struct Paso {
   bool generado = false;        // the step file exists
   bool borraInforme = false;    // got as far as the deletion of the old report
   bool corrioMotor = false;     // got as far as the deletion of the old tables
-  bool informe = false;         // the step's report copy exists
+  bool informe = false;         // the folder of its last run holds a report
   bool disenado = false;        // Panc was designed for the step
   bool segundaPasada = false;   // the step file holds the designed force
   double limite = 0;            // s, the bound of its last run
   StepFile archivo;
   Secciones::Dimensions d;
-  fs::path carpeta;             // the step's own folder
+  fs::path carpeta;             // the folder of its last run: one of its own for each run
   Listado listado;              // its files after the last run
   float Panc = 0;               // kN, the step's force
   Dimensionado::StepTables tablas;
@@ -278,9 +279,9 @@ class Barrido {
   fs::path carpetaMotor_;
   bool borrarInforme_ = false;   // a later step deleted the report and ran no engine
   std::optional<std::string> tempDat_, temporalTmp_;
-  // Step folders done with, deleted in bulk while engines run (the rest go with the
-  // sweep's temporary folder).
-  std::vector<fs::path> porBorrar_;
+  // Run folders done with, deleted one at a time while the sweep would otherwise wait
+  // for an engine (the rest go with the sweep's temporary folder).
+  std::deque<fs::path> porBorrar_;
 };
 
 }  // namespace
@@ -307,12 +308,14 @@ void Barrido::mostrar(const Paso& paso) {
   ventana_.mostrarPaso(actual);
 }
 
-// Starts steps while there is room: the step file, written as the engine's input in
-// the step's folder, and its first run queued. False when no step could start.
+// Starts steps while there is room and fewer runs wait than there are engines: the
+// step file, written as the engine's input in the step's folder, and its first run
+// queued. Steps are made as the engines can take them, so the first engine starts at
+// once. False when no step could start.
 bool Barrido::generar() {
   bool alguno = false;
   while (siguiente_ <= r_.pasosTotal && static_cast<int>(enVuelo_.size()) < enVueloMaximo_ &&
-         (primerFallo_ == 0 || siguiente_ < primerFallo_)) {
+         static_cast<int>(cola_.size()) < trabajos_ && (primerFallo_ == 0 || siguiente_ < primerFallo_)) {
     Paso& paso = enVuelo_.emplace_back();
     alguno = true;
     paso.k = siguiente_++;
@@ -362,8 +365,18 @@ void Barrido::disenar(Paso& paso) {
   const Util::Status fijada = FijarFuerzas(paso.archivo.texto, paso.Panc, p_.numVanos);
   if (!fijada.ok) return paso.fallar(paso.nombres() + ": " + fijada.error);
   paso.segundaPasada = true;
-  if (!Util::writeFresh(paso.carpeta / kEntrada, paso.archivo.texto))
-    return paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
+  // The second run goes in a folder of its own, with the step file of the second pass
+  // and what of the first run it would have found in place.
+  const fs::path segunda = temporal_.ruta() / (std::to_string(paso.k) + "b");
+  std::error_code ec;
+  fs::create_directory(segunda, ec);
+  std::string error;
+  if (ec || !Util::writeFresh(segunda / kEntrada, paso.archivo.texto))
+    return paso.fallar("no se puede escribir el archivo de paso en " + segunda.string());
+  if (!paso.listado.llevarLosDemas(kAntesDeLaSegunda, segunda, error)) return paso.fallar(error);
+  porBorrar_.push_back(paso.carpeta);
+  paso.carpeta = segunda;
+  paso.informe = false;
   paso.corrida = 2;
   paso.etapa = Paso::Etapa::EnCola;
   cola_.insert(paso.k);
@@ -376,20 +389,13 @@ void Barrido::lanzar() {
     cola_.erase(cola_.begin());
     if (primerFallo_ != 0 && k > primerFallo_) continue;  // its row would never be written
     Paso& paso = *buscar(k);
-    std::string error;
     paso.corrioMotor = true;
-    if (paso.corrida == 2 && !paso.listado.apartar(kAntesDeLaSegunda, error)) {
-      paso.fallar(error);
-    } else {
-      // Δt is read again at every start; while the engineer is typing a new one, a text
-      // that is no valid wait keeps the last valid one.
-      if (const std::optional<double> dt = LeerEspera(ventana_)) dt_ = *dt;
-      paso.etapa = Paso::Etapa::Corriendo;
-      paso.limite = std::max(dt_, opciones_.esperaMaxima);
-      motores_.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
-    }
-    if (paso.etapa == Paso::Etapa::Fallido && (primerFallo_ == 0 || paso.k < primerFallo_))
-      primerFallo_ = paso.k;
+    // Δt is read again at every start; while the engineer is typing a new one, a text
+    // that is no valid wait keeps the last valid one.
+    if (const std::optional<double> dt = LeerEspera(ventana_)) dt_ = *dt;
+    paso.etapa = Paso::Etapa::Corriendo;
+    paso.limite = std::max(dt_, opciones_.esperaMaxima);
+    motores_.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
   }
 }
 
@@ -403,23 +409,14 @@ void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
     paso.fallar(std::move(detalle), esperaCorta);
     if (primerFallo_ == 0 || paso.k < primerFallo_) primerFallo_ = paso.k;
   };
-  // The step's copy of the report: the run's kavor.res under a second name, which
-  // stays when kavor.res is put aside before the second run. A run that leaves none leaves the
-  // step without one, so that no older report stands in its place.
-  std::error_code ec;
-  const fs::path copia = paso.carpeta / kCopiaInforme;
-  if (paso.informe) fs::remove(copia, ec);
+  // The step's report is the one its last run left in the run's own folder: a run that
+  // leaves none leaves the step without one, so that no older report stands in its place.
   paso.informe = false;
   const fs::path* informe = nullptr;
   if (run.fin == EjecucionMotor::Fin::Terminado) {
     if (!paso.listado.leer(paso.carpeta)) return fallar("no se puede leer la carpeta " + paso.carpeta.string());
     informe = paso.listado.buscar(kInforme);
-    if (informe != nullptr) {
-      fs::create_hard_link(*informe, copia, ec);
-      std::string error;
-      if (ec && !CopiarSobre(*informe, copia, error)) return fallar(archivos + ": " + error);
-      paso.informe = true;
-    }
+    paso.informe = informe != nullptr;
   }
   switch (run.fin) {
     case EjecucionMotor::Fin::NoArranco:
@@ -512,7 +509,7 @@ void Barrido::cerrar(Paso& paso) {
     const fs::path dat = secuencia_ / paso.archivo.nombreDat;
     if (!Util::writeFresh(dat, paso.archivo.texto) && paso.etapa != Paso::Etapa::Fallido)
       paso.fallar("no se puede escribir " + dat.string());
-    if (paso.informe && !Mover(paso.carpeta / kCopiaInforme, secuencia_ / paso.archivo.nombreRes, error) &&
+    if (paso.informe && !Enlazar(*paso.listado.buscar(kInforme), secuencia_ / paso.archivo.nombreRes, error) &&
         paso.etapa != Paso::Etapa::Fallido)
       paso.fallar(paso.nombres() + ": " + error);
     tempDat_ = Util::joinLines(paso.archivo.texto);
@@ -545,7 +542,13 @@ void Barrido::dejarCarpetaDeTrabajo() {
     if (motor.leer(carpetaMotor_)) {
       for (const fs::path& f : motor.archivos()) {
         const std::string n = f.filename().string();
-        if (n != kEntrada && n != kCopiaInforme) Mover(f, p_.carpeta / n, error);
+        if (n == kEntrada) continue;
+        // The report has a second name in Secuencia: the working folder gets a file of
+        // its own, which a later run of the engine there writes over alone.
+        if (Util::sameNameIgnoringCase(n, kInforme))
+          CopiarSobre(f, p_.carpeta / n, error);
+        else
+          Mover(f, p_.carpeta / n, error);
       }
     }
   }
@@ -624,13 +627,6 @@ Resultado Barrido::ejecutar() {
       ++porDisenar_;
     }
     lanzar();
-    // Step folders are deleted in bulk: a file system that has just freed files is slow
-    // to make new ones, and a sweep makes a dozen a step.
-    if (porBorrar_.size() >= kCarpetasPorBorrar && motores_.enMarcha() > 0) {
-      std::error_code ec;
-      for (const fs::path& c : porBorrar_) fs::remove_all(c, ec);
-      porBorrar_.clear();
-    }
 
     // Rows in sweep order, as soon as every earlier step has its own.
     bool cerrados = false;
@@ -666,7 +662,14 @@ Resultado Barrido::ejecutar() {
 
     if (motores_.enMarcha() == 0)
       return noSePuede("El barrido no puede seguir: ningún paso espera al motor");
-    for (const MotoresEnMarcha::Fin& fin : motores_.esperar(kRodaja))
+    // While no run has ended, the folders done with are deleted one at a time.
+    const std::vector<MotoresEnMarcha::Fin> fines = motores_.esperar(porBorrar_.empty() ? kRodaja : 0);
+    if (fines.empty() && !porBorrar_.empty()) {
+      std::error_code ec;
+      fs::remove_all(porBorrar_.front(), ec);
+      porBorrar_.pop_front();
+    }
+    for (const MotoresEnMarcha::Fin& fin : fines)
       if (Paso* paso = buscar(fin.id)) terminada(*paso, fin.ejecucion);
     ventana_.procesarEventos();
   }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "sequencer/sweep/test_window.h"
@@ -123,6 +124,25 @@ void cargaMuertaHaciaArriba(std::string& plantilla) {
   plantilla.replace(p, 3, "-40");
 }
 
+// What a sweep leaves in the working folder is what a sweep run step by step there
+// leaves: the engine's report and tables, the scratch files, the backup and what was
+// there before; and every file it leaves, there and in Secuencia, is a file of its own.
+// A file with a second name elsewhere would be written over with it: the engine writes
+// its report over in place when it next runs in the working folder.
+void soloLosArchivosDeUnBarrido(const fs::path& carpeta) {
+  const std::set<std::string> propios = {"KAVOR.DAT",    "KAVOR.BAK",    "TEMP.DAT",    "TEMPORAL.TMP",
+                                         "KAVOR.RES",    "GEOM.TXT",     "MOMENTAC.TXT", "TRAZADO.TXT",
+                                         "HIPRET.TXT",   "PERDIDAS.TXT", "FALLO.TXT",   "NOTAS.TXT"};
+  for (const auto& e : fs::directory_iterator(carpeta)) {
+    if (e.is_directory()) continue;
+    std::string n = e.path().filename().string();
+    for (char& ch : n) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(propios.count(n), 1u) << "left in the working folder: " << e.path().filename();
+  }
+  for (const auto& e : fs::recursive_directory_iterator(carpeta))
+    if (e.is_regular_file()) EXPECT_EQ(e.hard_link_count(), 1u) << e.path() << " has another name";
+}
+
 // The rows of a sweep, the values of each as they are written.
 std::vector<std::vector<std::string>> filas(const Corrida& c) {
   std::vector<std::vector<std::string>> v;
@@ -183,6 +203,8 @@ TEST_P(MismosArchivos, WhateverTheNumberOfEnginesSideBySide) {
   EXPECT_EQ(uno.mensaje(), ocho.mensaje());
   EXPECT_EQ(uno.PancTras, ocho.PancTras);
   if (c.ademas) c.ademas(uno);
+  soloLosArchivosDeUnBarrido(uno.carpeta.path());
+  soloLosArchivosDeUnBarrido(ocho.carpeta.path());
   EXPECT_TRUE(fs::is_empty(uno.temporal.path()));
   EXPECT_TRUE(fs::is_empty(ocho.temporal.path()));
 }
