@@ -97,6 +97,27 @@ std::string mensajeMotor(const std::string& salida) {
   return texto;
 }
 
+bool marcado(const struct stat& st) { return st.st_mtim.tv_sec == kMarca && st.st_mtim.tv_nsec == 0; }
+
+// Whether the file system of the run folders keeps a mark as it is given, tried on the
+// first file a sweep marks: where it does not (a coarser clock, a time it cannot hold),
+// what an earlier run left is deleted instead.
+struct Marcas {
+  std::optional<bool> fiables;
+
+  // Marks a file; false when it must be deleted instead.
+  bool marcar(const fs::path& archivo) {
+    if (fiables == false) return false;
+    const timespec tiempos[2] = {{0, UTIME_OMIT}, {kMarca, 0}};
+    if (::utimensat(AT_FDCWD, archivo.c_str(), tiempos, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!fiables) {
+      struct stat st {};
+      fiables = ::fstatat(AT_FDCWD, archivo.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && marcado(st);
+    }
+    return *fiables;
+  }
+};
+
 // The files of a folder, read once, found by name without regard to case.
 class Listado {
  public:
@@ -141,7 +162,7 @@ class Listado {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       struct stat st {};
       if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      if (st.st_mtim.tv_sec == kMarca && st.st_mtim.tv_nsec == 0) continue;
+      if (marcado(st)) continue;
       archivos_.push_back(carpeta / e->d_name);
     }
     ::closedir(d);
@@ -150,8 +171,7 @@ class Listado {
   // Marks every file of the list but the engine's input, or only those named like one of
   // `nombres` when there are any, and takes them off the list. A file that cannot be
   // marked is deleted.
-  bool marcar(const std::vector<std::string>& nombres, std::string& error) {
-    const timespec tiempos[2] = {{0, UTIME_OMIT}, {kMarca, 0}};
+  bool marcar(const std::vector<std::string>& nombres, Marcas& marcas, std::string& error) {
     for (auto it = archivos_.begin(); it != archivos_.end();) {
       const std::string n = it->filename().string();
       const bool marca = nombres.empty() ? n != kEntrada
@@ -162,8 +182,7 @@ class Listado {
         ++it;
         continue;
       }
-      if (::utimensat(AT_FDCWD, it->c_str(), tiempos, AT_SYMLINK_NOFOLLOW) != 0 && !Borrar(*it, error))
-        return false;
+      if (!marcas.marcar(*it) && !Borrar(*it, error)) return false;
       it = archivos_.erase(it);
     }
     return true;
@@ -306,6 +325,7 @@ class Barrido {
   // Run folders free for the next step, and how many were made.
   std::vector<fs::path> libres_;
   int carpetasHechas_ = 0;
+  Marcas marcas_;
 };
 
 }  // namespace
@@ -395,7 +415,7 @@ void Barrido::disenar(Paso& paso) {
     return paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
   std::string error;
   paso.informe = false;
-  if (!paso.listado.marcar(kAntesDeLaSegunda, error)) return paso.fallar(error);
+  if (!paso.listado.marcar(kAntesDeLaSegunda, marcas_, error)) return paso.fallar(error);
   paso.corrida = 2;
   paso.etapa = Paso::Etapa::EnCola;
   cola_.insert(paso.k);
@@ -574,7 +594,7 @@ bool Barrido::tomarCarpeta(Paso& paso, std::string& error) {
     error = "no se puede leer la carpeta " + paso.carpeta.string();
     return false;
   }
-  return paso.listado.marcar({}, error);
+  return paso.listado.marcar({}, marcas_, error);
 }
 
 // The engine's files of the last step that ran it, and the scratch files, go to the
