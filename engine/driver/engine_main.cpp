@@ -1,9 +1,14 @@
 #include "engine/driver/engine_main.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "engine/driver/run_sequence.h"
@@ -13,18 +18,33 @@
 namespace kavor {
 namespace {
 
-bool readWholeFile(const std::filesystem::path& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return false;
-  content = text.str();
-  return true;
+// The whole file into `content`, read straight into the string: it is made as long as
+// the file and one byte more, so that the read that finds the end needs no other room.
+bool readWholeFile(const std::string& path, std::string& content) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  content.resize(regular ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
+  std::size_t used = 0;
+  bool ok = true;
+  for (;;) {
+    if (used == content.size()) content.resize(2 * content.size());  // the file grew
+    const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  content.resize(used);
+  return ok;
 }
 
-void reportError(TextWriter* res, std::ostream& err, const std::string& message) {
-  err << "kavor2: " << message << '\n';
+void reportError(TextWriter* res, MessageOut& err, const std::string& message) {
+  err.put("kavor2: " + message + "\n");
   if (res != nullptr) {
     res->line("");
     res->line(" *** ERROR: EL CALCULO SE HA DETENIDO");
@@ -50,30 +70,32 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-int engineMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+void FileMessages::put(std::string_view text) { writeAll(fd_, text.data(), text.size()); }
+
+int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut& err) {
   if (args.size() == 1 && args[0] == "--version") {
-    out << "kavor2 " << KAVOR_VERSION << '\n';
+    out.put("kavor2 " KAVOR_VERSION "\n");
     return 0;
   }
   if (args.size() == 1 && args[0] == "--help") {
-    out << kUsage << '\n' << kHelp;
+    out.put(std::string(kUsage) + '\n' + kHelp);
     return 0;
   }
   if (!args.empty()) {
-    err << "kavor2: argumento no válido: " << args[0] << '\n' << kUsage
-        << "(kavor2 --help muestra la ayuda)\n";
+    err.put("kavor2: argumento no válido: " + args[0] + '\n' + kUsage + "(kavor2 --help muestra la ayuda)\n");
     return 2;
   }
-  std::error_code ec;
-  const auto here = std::filesystem::current_path(ec);
-  if (ec) {
-    err << "kavor2: no se encuentra la carpeta actual: " << ec.message() << '\n';
+  char* here = ::getcwd(nullptr, 0);
+  if (here == nullptr) {
+    err.put(std::string("kavor2: no se encuentra la carpeta actual: ") + std::strerror(errno) + '\n');
     return 1;
   }
-  return runInFolder(here, err);
+  const std::string dir = here;
+  std::free(here);
+  return runInFolder(dir, err);
 }
 
-int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
+int runInFolder(const std::string& dir, MessageOut& err) {
   DiskFolder folder(dir);
   std::unique_ptr<TextWriter> res;
   try {
@@ -103,13 +125,13 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
     const auto datPath = folder.find("kavor.dat");
     std::string content;
     if (!datPath) {
-      throw FolderError("kavor.dat: no existe en " + dir.string());
+      throw FolderError("kavor.dat: no existe en " + dir);
     }
     if (!readWholeFile(*datPath, content)) {
-      throw FolderError("kavor.dat: no se puede leer " + datPath->string());
+      throw FolderError("kavor.dat: no se puede leer " + *datPath);
     }
     dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(content));
-    dat->setWarningSink([&err](const std::string& aviso) { err << "kavor2: aviso: " << aviso << '\n'; });
+    dat->setWarningSink([&err](const std::string& aviso) { err.put("kavor2: aviso: " + aviso + '\n'); });
     run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr});
     runSequence(*run);
   } catch (const InputError& e) {
@@ -127,11 +149,11 @@ int runInFolder(const std::filesystem::path& dir, std::ostream& err) {
   }
   std::vector<std::string> failed;
   if (!folder.writeTables(failed)) {
-    for (const std::string& name : failed) err << "kavor2: no se puede escribir " << name << '\n';
+    for (const std::string& name : failed) err.put("kavor2: no se puede escribir " + name + '\n');
     status = 1;
   }
   if (!res->close()) {
-    err << "kavor2: no se puede escribir kavor.res\n";
+    err.put("kavor2: no se puede escribir kavor.res\n");
     status = 1;
   }
   return status;

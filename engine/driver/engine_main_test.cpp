@@ -61,9 +61,9 @@ const char* kOption1Deck =
 
 TEST_F(EngineFolder, MissingInputIsReportedAndTheReportIsCreated) {
   put("kavor.res", "an earlier report\n");
-  std::ostringstream err;
+  MessageText err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
-  EXPECT_NE(err.str().find("kavor.dat: no existe"), std::string::npos) << err.str();
+  EXPECT_NE(err.text().find("kavor.dat: no existe"), std::string::npos) << err.text();
   const std::string res = get("kavor.res");
   EXPECT_EQ(res.find("an earlier report"), std::string::npos);
   EXPECT_NE(res.find("kavor.dat: no existe"), std::string::npos);
@@ -72,8 +72,8 @@ TEST_F(EngineFolder, MissingInputIsReportedAndTheReportIsCreated) {
 TEST_F(EngineFolder, UpperCaseNamesAreTheSameFiles) {
   put("KAVOR.DAT", kOption1Deck);
   put("KAVOR.RES", "an earlier report\n");
-  std::ostringstream err;
-  EXPECT_EQ(runInFolder(dir_, err), 0) << err.str();
+  MessageText err;
+  EXPECT_EQ(runInFolder(dir_, err), 0) << err.text();
   EXPECT_EQ(names(), (std::vector<std::string>{"KAVOR.DAT", "KAVOR.RES"}));
   EXPECT_NE(get("KAVOR.RES").find("SECCION TIPO NUMERO:    1"), std::string::npos);
 }
@@ -81,20 +81,20 @@ TEST_F(EngineFolder, UpperCaseNamesAreTheSameFiles) {
 TEST_F(EngineFolder, TwoInputFilesDifferingInCaseAreRefused) {
   put("kavor.dat", kOption1Deck);
   put("KAVOR.DAT", kOption1Deck);
-  std::ostringstream err;
+  MessageText err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
-  EXPECT_NE(err.str().find("KAVOR.DAT"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("hay dos archivos con el nombre kavor.dat"), std::string::npos) << err.str();
+  EXPECT_NE(err.text().find("KAVOR.DAT"), std::string::npos) << err.text();
+  EXPECT_NE(err.text().find("hay dos archivos con el nombre kavor.dat"), std::string::npos) << err.text();
 }
 
 TEST_F(EngineFolder, BadInputEndsTheReportWithTheMessage) {
   put("kavor.dat", "DATOS\n1 0 1 1 1 11 1\nveinte\n");
-  std::ostringstream err;
+  MessageText err;
   EXPECT_EQ(runInFolder(dir_, err), 1);
   const std::string expected =
       "kavor.dat, línea 3, registro \"luces de los vanos\", campo LUZ(1): se esperaba un número real, se encontró "
       "\"veinte\"";
-  EXPECT_NE(err.str().find(expected), std::string::npos) << err.str();
+  EXPECT_NE(err.text().find(expected), std::string::npos) << err.text();
   // The report holds it in its own code page, Windows-1252.
   const std::string inReport = fmt::toWindows1252(expected);
   const std::string res = get("kavor.res");

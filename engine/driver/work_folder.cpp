@@ -1,10 +1,12 @@
 #include "engine/driver/work_folder.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdio>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace kavor {
@@ -20,37 +22,48 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The writers hand the file whole blocks of text: the stream passes each one on in a
-// single write, without a buffer of its own that would split it in two (each write
-// that lengthens a file costs the file system a fair amount, whatever its size).
-void sendWhole(std::FILE* file) { std::setvbuf(file, nullptr, _IONBF, 0); }
-
 }  // namespace
+
+std::string DiskFolder::path(std::string_view name) const {
+  std::string p = dir_;
+  if (!p.empty() && p.back() != '/') p += '/';
+  p.append(name);
+  return p;
+}
 
 const std::vector<std::string>& DiskFolder::entries() const {
   if (!entries_) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
-      names.push_back(it->path().filename().string());
-    if (ec) {
-      throw FolderError("no se puede leer la carpeta " + dir_.string() + ": " + ec.message());
+    DIR* folder = ::opendir(dir_.c_str());
+    int error = folder == nullptr ? errno : 0;
+    if (folder != nullptr) {
+      for (;;) {
+        errno = 0;  // the end of the folder leaves it so, an error sets it
+        const dirent* e = ::readdir(folder);
+        if (e == nullptr) break;
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+      }
+      error = errno;
+      ::closedir(folder);
+    }
+    if (error != 0) {
+      throw FolderError("no se puede leer la carpeta " + dir_ + ": " + std::strerror(error));
     }
     entries_ = std::move(names);
   }
   return *entries_;
 }
 
-std::optional<std::filesystem::path> DiskFolder::find(std::string_view name) const {
+std::optional<std::string> DiskFolder::find(std::string_view name) const {
   std::vector<std::string> matches;
   for (const std::string& entry : entries())
     if (sameNameIgnoringCase(entry, name)) matches.push_back(entry);
   if (matches.size() > 1) {
-    throw FolderError("en " + dir_.string() + " hay dos archivos con el nombre " + std::string(name) +
-                      ": " + matches[0] + " y " + matches[1] + "; deje solo uno de ellos");
+    throw FolderError("en " + dir_ + " hay dos archivos con el nombre " + std::string(name) + ": " + matches[0] +
+                      " y " + matches[1] + "; deje solo uno de ellos");
   }
   if (matches.empty()) return std::nullopt;
-  return dir_ / matches.front();
+  return path(matches.front());
 }
 
 namespace {
@@ -71,25 +84,24 @@ std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
 }
 
 std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
-  const std::filesystem::path path = find(name).value_or(dir_ / std::string(name));
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    throw FolderError("no se puede crear " + path.string());
+  const std::string file = find(name).value_or(path(name));
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    throw FolderError("no se puede crear " + file);
   }
-  sendWhole(file);
-  return std::make_unique<TextWriter>(file);
+  return std::make_unique<TextWriter>(fd);
 }
 
 bool DiskFolder::writeTables(std::vector<std::string>& failed) {
   // The names as the folder spells them, from the one look at it of this run.
-  std::vector<std::filesystem::path> paths;
+  std::vector<std::string> paths;
   std::vector<bool> found(created_.size(), false);
-  for (const std::string& name : created_) paths.push_back(dir_ / name);
+  for (const std::string& name : created_) paths.push_back(path(name));
   try {
     for (const std::string& entry : entries())
       for (std::size_t k = 0; k < created_.size(); ++k)
         if (sameNameIgnoringCase(entry, created_[k])) {
-          paths[k] = dir_ / entry;
+          paths[k] = path(entry);
           found[k] = true;
         }
   } catch (const FolderError&) {
@@ -103,16 +115,14 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed) {
     // An existing table is written over and cut at its new end: the table of the last
     // run in this folder is about as long, and the file system then frees and
     // allocates no blocks.
-    std::FILE* file = found[k] ? std::fopen(paths[k].c_str(), "r+b") : nullptr;
-    const bool over = file != nullptr;
-    if (!over) file = std::fopen(paths[k].c_str(), "wb");
-    if (file != nullptr) sendWhole(file);
-    bool ok = file != nullptr;
+    int fd = found[k] ? ::open(paths[k].c_str(), O_WRONLY) : -1;
+    const bool over = fd >= 0;
+    if (!over) fd = ::open(paths[k].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool ok = fd >= 0;
     if (ok) {
-      ok = text.size() == 0 || std::fwrite(text.data(), 1, text.size(), file) == text.size();
-      ok = std::fflush(file) == 0 && ok;
-      if (ok && over) ok = ::ftruncate(::fileno(file), static_cast<off_t>(text.size())) == 0;
-      ok = std::fclose(file) == 0 && ok;
+      ok = writeAll(fd, text.data(), text.size());
+      if (ok && over) ok = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+      ok = ::close(fd) == 0 && ok;
     }
     if (!ok) failed.push_back(created_[k]);
   }

@@ -3,7 +3,6 @@
 // differs only in case instead of standing beside it.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -22,12 +21,12 @@ class FolderError : public std::runtime_error {
 
 class DiskFolder : public OutputFolder {
  public:
-  explicit DiskFolder(std::filesystem::path dir) : dir_(std::move(dir)) {}
+  explicit DiskFolder(std::string dir) : dir_(std::move(dir)) {}
 
-  // The file of the folder whose name matches `name` without regard to case, or
-  // nothing. Two matching files are an error that names both. The folder is looked at
-  // once, the first time: during a run nobody else adds files to it.
-  std::optional<std::filesystem::path> find(std::string_view name) const;
+  // The path of the file of the folder whose name matches `name` without regard to
+  // case, or nothing. Two matching files are an error that names both. The folder is
+  // looked at once, the first time: during a run nobody else adds files to it.
+  std::optional<std::string> find(std::string_view name) const;
 
   // A side table. Its lines are held in memory, replaced whenever its step creates it
   // anew (the tables are rewritten at every stage), and go to disk once, with the last
@@ -43,12 +42,14 @@ class DiskFolder : public OutputFolder {
   // closed or gone. The names of the tables that could not be written go to `failed`.
   bool writeTables(std::vector<std::string>& failed);
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::string& dir() const { return dir_; }
 
  private:
   const std::vector<std::string>& entries() const;
+  // The path of a file of the folder.
+  std::string path(std::string_view name) const;
 
-  std::filesystem::path dir_;
+  std::string dir_;
   mutable std::optional<std::vector<std::string>> entries_;  // names in the folder
   std::map<std::string, RecordedLines> tables_;  // side tables by lower-case name
   std::vector<std::string> created_;  // their names as first given, in order

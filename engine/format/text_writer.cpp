@@ -1,6 +1,9 @@
 // Line writers for the report and the side tables, on disk or in memory.
 #include "engine/format/text_writer.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <type_traits>
 
 namespace kavor {
@@ -14,6 +17,17 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 18;
 
 }  // namespace
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 void RecordedLines::add(const fmt::Format& format, const fmt::Value* values, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
@@ -53,7 +67,7 @@ void RecordedLines::renderTo(fmt::TextBlock& out) const {
   }
 }
 
-TextWriter::TextWriter(std::FILE* file) : file_(file), onDisk_(true), failed_(file == nullptr) {
+TextWriter::TextWriter(int fd) : fd_(fd), onDisk_(true), failed_(fd < 0) {
   block_.reserve(kBlockSize + kBlockSize / 4);  // a block and the lines that pass it
 }
 
@@ -134,10 +148,7 @@ bool TextWriter::flush() {
     if (!closed_) publish(buffer_);
     return true;
   }
-  if (file_ != nullptr && block_.size() > 0) {
-    if (std::fwrite(block_.data(), 1, block_.size(), file_) != block_.size()) failed_ = true;
-    if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
-  }
+  if (fd_ >= 0 && block_.size() > 0 && !writeAll(fd_, block_.data(), block_.size())) failed_ = true;
   // Text that could not be written is dropped: the error is reported, not retried.
   block_.clear();
   return !failed_;
@@ -151,9 +162,9 @@ bool TextWriter::close() {
   }
   const bool ok = flush();
   closed_ = true;
-  if (file_ != nullptr) {
-    if (std::fclose(file_) != 0) failed_ = true;
-    file_ = nullptr;
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0) failed_ = true;
+    fd_ = -1;
   }
   return ok && !failed_;
 }

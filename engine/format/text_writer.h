@@ -3,7 +3,6 @@
 // writes it out in large blocks, on flush() and when it is closed or destroyed.
 #pragma once
 
-#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -15,6 +14,10 @@
 #include "engine/format/fixed_format.h"
 
 namespace kavor {
+
+// Writes the `size` bytes at `data` to the file, going on after a partial write; false
+// on an error.
+bool writeAll(int fd, const char* data, std::size_t size);
 
 // Lines kept as their formats and values and put into text only when asked: a side
 // table that a later stage replaces is then never rendered. Lines whose values hold
@@ -41,8 +44,9 @@ class TextWriter {
  public:
   // In-memory writer (tests, and the base of the disk writer).
   TextWriter() = default;
-  // Writer on an open file, which it owns and closes.
-  explicit TextWriter(std::FILE* file);
+  // Writer on an open file descriptor (negative: a file that could not be opened, whose
+  // writes fail), which it owns and closes.
+  explicit TextWriter(int fd);
   // Writer that records its lines into `lines` (emptied first) instead of rendering
   // them. Its formats must outlive the record (the "..."_fmt formats live as long as
   // the program).
@@ -82,7 +86,7 @@ class TextWriter {
   void put(const Format& format, const fmt::Value* values, std::size_t count);
   void append(std::string_view bytes);
   RecordedLines* record_ = nullptr;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::string buffer_;   // the text of an in-memory writer
   fmt::TextBlock block_;  // a disk writer's text not yet sent to its file
   bool onDisk_ = false;

@@ -1,5 +1,6 @@
 #include "engine/format/text_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@ class DiskWriterTest : public ::testing::Test {
     std::filesystem::remove(path_);
   }
   void TearDown() override { std::filesystem::remove(path_); }
+  int openForWriting() const { return ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666); }
   std::filesystem::path path_;
 };
 
@@ -43,7 +45,7 @@ TEST(TextWriter, InMemoryLinesEndInLineFeed) {
 
 TEST_F(DiskWriterTest, BuffersUntilFlushAndWritesTheRestWhenDestroyed) {
   {
-    TextWriter out(std::fopen(path_.string().c_str(), "wb"));
+    TextWriter out(openForWriting());
     out.line("HIPOTESIS");
     out.write("I5 F8.2", {1, 2.5f});
     EXPECT_EQ(readFile(path_), "");  // still in the buffer
@@ -58,7 +60,7 @@ TEST_F(DiskWriterTest, BuffersUntilFlushAndWritesTheRestWhenDestroyed) {
 TEST_F(DiskWriterTest, LargeReportsAreWrittenWhole) {
   std::string expected;
   {
-    TextWriter out(std::fopen(path_.string().c_str(), "wb"));
+    TextWriter out(openForWriting());
     for (int i = 0; i < 50000; ++i) {
       out.write(R"("M POS " 11(F8.2))", {1.0f * i, 2.0f, 3.0f});
       char field[16];
@@ -72,13 +74,13 @@ TEST_F(DiskWriterTest, LargeReportsAreWrittenWhole) {
 
 TEST_F(DiskWriterTest, ReportsWriteErrors) {
   { std::ofstream(path_) << "existing\n"; }
-  TextWriter out(std::fopen(path_.string().c_str(), "rb"));  // a file that refuses writes
+  TextWriter out(::open(path_.c_str(), O_RDONLY));  // a file that refuses writes
   out.line("lost");
   EXPECT_FALSE(out.flush());
   EXPECT_FALSE(out.close());
   EXPECT_EQ(readFile(path_), "existing\n");
 
-  TextWriter notOpened(nullptr);  // a file that could not be opened
+  TextWriter notOpened(-1);  // a file that could not be opened
   notOpened.line("lost");
   EXPECT_FALSE(notOpened.flush());
   EXPECT_FALSE(notOpened.close());

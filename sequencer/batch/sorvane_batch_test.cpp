@@ -195,7 +195,10 @@ TEST_F(SorvaneBatch, NoTemplateOrNoEngineExits1) {
 // runs at once.
 TEST_F(SorvaneBatch, KilledSweepLeavesTheTemplateAsItWas) {
   QProcess p;
-  arrancar(p, carpeta.path(), {"--engine", STAND_IN_HANGS, "--dt", "0"});
+  // A killed sweep cannot remove its step folders: they go to a temporary folder of the
+  // test's, not to the system's.
+  TempFolder temporal;
+  arrancar(p, carpeta.path(), {"--engine", STAND_IN_HANGS, "--dt", "0"}, {"TMPDIR=" + temporal.path().string()});
   ASSERT_TRUE(p.waitForStarted());
   const long hijo = pidDelMotor(carpeta.path() / "STANDIN.PID");
   ASSERT_GT(hijo, 0);

@@ -1,12 +1,17 @@
 #include "sequencer/sweep/barrido.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <deque>
 #include <optional>
 #include <set>
@@ -42,10 +47,16 @@ constexpr const char* kTextoEspera =
 // In a run's folder: the engine's input, under the template's name.
 constexpr const char* kEntrada = "KAVOR.DAT";
 
+// Run folders serve step after step. Before a run, what an earlier run left in its folder
+// is marked with a time that no write gives a file; the engine writes its files over in
+// place, and every write gives a file the time of the write. After the run a marked file
+// is one the run did not write, and counts as absent: nothing of an earlier run passes
+// for its results, and no file is deleted or made anew at every step.
+constexpr std::time_t kMarca = 946684800;  // 2000-01-01 00:00:00 UTC, to the nanosecond
+
 // The engine's report and tables. An option-3 run writes them all, an option-4 run all
-// but the tendon table. Every run has a folder of its own, so nothing of an earlier run
-// passes for its results; what a second run would not have found deleted before it (the
-// tendon table of the first) is taken into its folder.
+// but the tendon table; before the second run of a step the tables it writes are marked,
+// and the tendon table of the first stays as the second finds it.
 constexpr const char* kInforme = "KAVOR.RES";
 const std::vector<std::string> kTablasOpcion3 = {"GEOM.TXT",   "MOMENTAC.TXT", "TRAZADO.TXT",
                                                  "HIPRET.TXT", "PERDIDAS.TXT", "FALLO.TXT"};
@@ -86,6 +97,27 @@ std::string mensajeMotor(const std::string& salida) {
   return texto;
 }
 
+bool marcado(const struct stat& st) { return st.st_mtim.tv_sec == kMarca && st.st_mtim.tv_nsec == 0; }
+
+// Whether the file system of the run folders keeps a mark as it is given, tried on the
+// first file a sweep marks: where it does not (a coarser clock, a time it cannot hold),
+// what an earlier run left is deleted instead.
+struct Marcas {
+  std::optional<bool> fiables;
+
+  // Marks a file; false when it must be deleted instead.
+  bool marcar(const fs::path& archivo) {
+    if (fiables == false) return false;
+    const timespec tiempos[2] = {{0, UTIME_OMIT}, {kMarca, 0}};
+    if (::utimensat(AT_FDCWD, archivo.c_str(), tiempos, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!fiables) {
+      struct stat st {};
+      fiables = ::fstatat(AT_FDCWD, archivo.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && marcado(st);
+    }
+    return *fiables;
+  }
+};
+
 // The files of a folder, read once, found by name without regard to case.
 class Listado {
  public:
@@ -120,19 +152,38 @@ class Listado {
     }
     return true;
   }
-  // Links every file of the list named like none of `nombres` (nor the engine's input)
-  // into `carpeta`, where the next run of the step goes: the files of this run that the
-  // next one would have found in place. A link leaves this run's folder as it was.
-  bool llevarLosDemas(const std::vector<std::string>& nombres, const fs::path& carpeta,
-                      std::string& error) const {
-    for (const fs::path& f : archivos_) {
-      const std::string n = f.filename().string();
-      if (n == kEntrada || std::any_of(nombres.begin(), nombres.end(),
-                                       [&](const std::string& b) { return Util::sameNameIgnoringCase(n, b); }))
+  // The files of a run's folder that its last run wrote or found in place: the marked
+  // ones are left out.
+  bool leerCorrida(const fs::path& carpeta) {
+    archivos_.clear();
+    DIR* d = ::opendir(carpeta.c_str());
+    if (d == nullptr) return false;
+    while (const dirent* e = ::readdir(d)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      struct stat st {};
+      if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (marcado(st)) continue;
+      archivos_.push_back(carpeta / e->d_name);
+    }
+    ::closedir(d);
+    return true;
+  }
+  // Marks every file of the list but the engine's input, or only those named like one of
+  // `nombres` when there are any, and takes them off the list. A file that cannot be
+  // marked is deleted.
+  bool marcar(const std::vector<std::string>& nombres, Marcas& marcas, std::string& error) {
+    for (auto it = archivos_.begin(); it != archivos_.end();) {
+      const std::string n = it->filename().string();
+      const bool marca = nombres.empty() ? n != kEntrada
+                                         : std::any_of(nombres.begin(), nombres.end(), [&](const std::string& b) {
+                                             return Util::sameNameIgnoringCase(n, b);
+                                           });
+      if (!marca) {
+        ++it;
         continue;
-      std::error_code ec;
-      fs::create_hard_link(f, carpeta / n, ec);
-      if (ec && !CopiarSobre(f, carpeta / n, error)) return false;
+      }
+      if (!marcas.marcar(*it) && !Borrar(*it, error)) return false;
+      it = archivos_.erase(it);
     }
     return true;
   }
@@ -152,18 +203,6 @@ bool Mover(const fs::path& origen, const fs::path& destino, std::string& error) 
     return false;
   }
   return CopiarSobre(origen, destino, error);
-}
-
-// Gives a file a second name in another folder, or copies it where a link cannot be
-// made (another file system, a name already there).
-bool Enlazar(const fs::path& origen, const fs::path& destino, std::string& error) {
-  std::error_code ec;
-  fs::create_hard_link(origen, destino, ec);
-  if (ec == std::errc::file_exists) {
-    fs::remove(destino, ec);
-    if (!ec) fs::create_hard_link(origen, destino, ec);
-  }
-  return !ec || CopiarSobre(origen, destino, error);
 }
 
 // The folder under the system's temporary folder that holds the steps' folders; it
@@ -241,6 +280,7 @@ class Barrido {
 
  private:
   bool generar();
+  bool tomarCarpeta(Paso& paso, std::string& error);
   void disenar(Paso& paso);
   void lanzar();
   void terminada(Paso& paso, const EjecucionMotor& run);
@@ -279,9 +319,13 @@ class Barrido {
   fs::path carpetaMotor_;
   bool borrarInforme_ = false;   // a later step deleted the report and ran no engine
   std::optional<std::string> tempDat_, temporalTmp_;
-  // Run folders done with, deleted one at a time while the sweep would otherwise wait
-  // for an engine (the rest go with the sweep's temporary folder).
-  std::deque<fs::path> porBorrar_;
+  // The report of the last step that ran the engine, moved to Secuencia, and its name
+  // as the engine wrote it.
+  std::optional<std::pair<fs::path, fs::path>> informeMotor_;
+  // Run folders free for the next step, and how many were made.
+  std::vector<fs::path> libres_;
+  int carpetasHechas_ = 0;
+  Marcas marcas_;
 };
 
 }  // namespace
@@ -333,10 +377,10 @@ bool Barrido::generar() {
         paso.fallar(paso.archivo.error);
       } else {
         paso.generado = true;
-        paso.carpeta = temporal_.ruta() / std::to_string(paso.k);
-        std::error_code ec;
-        fs::create_directory(paso.carpeta, ec);
-        if (ec || !Util::writeFresh(paso.carpeta / kEntrada, paso.archivo.texto))
+        std::string error;
+        if (!tomarCarpeta(paso, error))
+          paso.fallar(error);
+        else if (!Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto))
           paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
       }
     }
@@ -365,18 +409,13 @@ void Barrido::disenar(Paso& paso) {
   const Util::Status fijada = FijarFuerzas(paso.archivo.texto, paso.Panc, p_.numVanos);
   if (!fijada.ok) return paso.fallar(paso.nombres() + ": " + fijada.error);
   paso.segundaPasada = true;
-  // The second run goes in a folder of its own, with the step file of the second pass
-  // and what of the first run it would have found in place.
-  const fs::path segunda = temporal_.ruta() / (std::to_string(paso.k) + "b");
-  std::error_code ec;
-  fs::create_directory(segunda, ec);
+  // The second run finds the step file of the second pass, and the first run's files
+  // but the tendon table marked.
+  if (!Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto))
+    return paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
   std::string error;
-  if (ec || !Util::writeFresh(segunda / kEntrada, paso.archivo.texto))
-    return paso.fallar("no se puede escribir el archivo de paso en " + segunda.string());
-  if (!paso.listado.llevarLosDemas(kAntesDeLaSegunda, segunda, error)) return paso.fallar(error);
-  porBorrar_.push_back(paso.carpeta);
-  paso.carpeta = segunda;
   paso.informe = false;
+  if (!paso.listado.marcar(kAntesDeLaSegunda, marcas_, error)) return paso.fallar(error);
   paso.corrida = 2;
   paso.etapa = Paso::Etapa::EnCola;
   cola_.insert(paso.k);
@@ -414,7 +453,7 @@ void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
   paso.informe = false;
   const fs::path* informe = nullptr;
   if (run.fin == EjecucionMotor::Fin::Terminado) {
-    if (!paso.listado.leer(paso.carpeta)) return fallar("no se puede leer la carpeta " + paso.carpeta.string());
+    if (!paso.listado.leerCorrida(paso.carpeta)) return fallar("no se puede leer la carpeta " + paso.carpeta.string());
     informe = paso.listado.buscar(kInforme);
     paso.informe = informe != nullptr;
   }
@@ -505,27 +544,57 @@ bool Barrido::fila(Paso& paso) {
 // for the working folder replaces what the step before it left.
 void Barrido::cerrar(Paso& paso) {
   std::string error;
+  std::optional<std::pair<fs::path, fs::path>> informeMovido;
   if (paso.generado) {
     const fs::path dat = secuencia_ / paso.archivo.nombreDat;
     if (!Util::writeFresh(dat, paso.archivo.texto) && paso.etapa != Paso::Etapa::Fallido)
       paso.fallar("no se puede escribir " + dat.string());
-    if (paso.informe && !Enlazar(*paso.listado.buscar(kInforme), secuencia_ / paso.archivo.nombreRes, error) &&
-        paso.etapa != Paso::Etapa::Fallido)
-      paso.fallar(paso.nombres() + ": " + error);
+    // The report goes to Secuencia; the working folder may get a copy of it at the end.
+    if (paso.informe) {
+      const fs::path informe = *paso.listado.buscar(kInforme);
+      if (Mover(informe, secuencia_ / paso.archivo.nombreRes, error))
+        informeMovido.emplace(secuencia_ / paso.archivo.nombreRes, informe.filename());
+      else if (paso.etapa != Paso::Etapa::Fallido)
+        paso.fallar(paso.nombres() + ": " + error);
+    }
     tempDat_ = Util::joinLines(paso.archivo.texto);
     if (paso.segundaPasada) temporalTmp_ = tempDat_;
   }
   if (paso.disenado) PancCerrado_ = paso.Panc;
-  std::error_code ec;
   if (paso.corrioMotor) {
     // Its folder stays until a later step has run the engine.
-    if (!carpetaMotor_.empty()) porBorrar_.push_back(carpetaMotor_);
+    if (!carpetaMotor_.empty()) libres_.push_back(carpetaMotor_);
     carpetaMotor_ = paso.carpeta;
+    informeMotor_ = informeMovido;
     borrarInforme_ = false;
   } else {
     if (paso.borraInforme) borrarInforme_ = true;
-    if (!paso.carpeta.empty()) porBorrar_.push_back(paso.carpeta);
+    if (!paso.carpeta.empty()) libres_.push_back(paso.carpeta);
   }
+}
+
+// A run folder for the step: one a closed step has left, or a new one. What is in it
+// is marked but the engine's input, which the step writes over.
+bool Barrido::tomarCarpeta(Paso& paso, std::string& error) {
+  if (libres_.empty()) {
+    const fs::path nueva = temporal_.ruta() / std::to_string(++carpetasHechas_);
+    std::error_code ec;
+    fs::create_directory(nueva, ec);
+    if (ec) {
+      error = "no se puede crear la carpeta " + nueva.string() + ": " + ec.message();
+      return false;
+    }
+    libres_.push_back(nueva);
+  }
+  paso.carpeta = libres_.back();
+  libres_.pop_back();
+  // Read again, not taken from the last step there: a run stopped at its bound may
+  // have written files after the folder was last read.
+  if (!paso.listado.leerCorrida(paso.carpeta)) {
+    error = "no se puede leer la carpeta " + paso.carpeta.string();
+    return false;
+  }
+  return paso.listado.marcar({}, marcas_, error);
 }
 
 // The engine's files of the last step that ran it, and the scratch files, go to the
@@ -539,17 +608,12 @@ void Barrido::dejarCarpetaDeTrabajo() {
     nombres.push_back(kInforme);
     trabajo.borrar(nombres, error);
     Listado motor;
-    if (motor.leer(carpetaMotor_)) {
-      for (const fs::path& f : motor.archivos()) {
-        const std::string n = f.filename().string();
-        if (n == kEntrada) continue;
-        // The report has a second name in Secuencia: the working folder gets a file of
-        // its own, which a later run of the engine there writes over alone.
-        if (Util::sameNameIgnoringCase(n, kInforme))
-          CopiarSobre(f, p_.carpeta / n, error);
-        else
-          Mover(f, p_.carpeta / n, error);
-      }
+    if (motor.leerCorrida(carpetaMotor_)) {
+      for (const fs::path& f : motor.archivos())
+        if (f.filename() != kEntrada) Mover(f, p_.carpeta / f.filename(), error);
+      // The report went to Secuencia: the working folder gets a copy of its own.
+      if (informeMotor_ && motor.buscar(kInforme) == nullptr)
+        CopiarSobre(informeMotor_->first, p_.carpeta / informeMotor_->second, error);
     }
   }
   if (borrarInforme_ && leido) {
@@ -662,14 +726,7 @@ Resultado Barrido::ejecutar() {
 
     if (motores_.enMarcha() == 0)
       return noSePuede("El barrido no puede seguir: ningún paso espera al motor");
-    // While no run has ended, the folders done with are deleted one at a time.
-    const std::vector<MotoresEnMarcha::Fin> fines = motores_.esperar(porBorrar_.empty() ? kRodaja : 0);
-    if (fines.empty() && !porBorrar_.empty()) {
-      std::error_code ec;
-      fs::remove_all(porBorrar_.front(), ec);
-      porBorrar_.pop_front();
-    }
-    for (const MotoresEnMarcha::Fin& fin : fines)
+    for (const MotoresEnMarcha::Fin& fin : motores_.esperar(kRodaja))
       if (Paso* paso = buscar(fin.id)) terminada(*paso, fin.ejecucion);
     ventana_.procesarEventos();
   }

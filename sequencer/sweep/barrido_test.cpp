@@ -81,6 +81,9 @@ struct Caso {
   std::function<void(const Corrida&)> ademas = {};  // what else the case must show
 };
 
+// A case is shown by its name when a test fails.
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
+
 // The bundled template of `vanos` spans.
 std::string ejemplo(int vanos) {
   const char* carpeta[] = {"1vano", "2vanos", "3vanos"};
@@ -139,8 +142,11 @@ void soloLosArchivosDeUnBarrido(const fs::path& carpeta) {
     for (char& ch : n) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_EQ(propios.count(n), 1u) << "left in the working folder: " << e.path().filename();
   }
-  for (const auto& e : fs::recursive_directory_iterator(carpeta))
-    if (e.is_regular_file()) EXPECT_EQ(e.hard_link_count(), 1u) << e.path() << " has another name";
+  for (const auto& e : fs::recursive_directory_iterator(carpeta)) {
+    if (e.is_regular_file()) {
+      EXPECT_EQ(e.hard_link_count(), 1u) << e.path() << " has another name";
+    }
+  }
 }
 
 // The rows of a sweep, the values of each as they are written.
@@ -175,6 +181,18 @@ void falla7(const Corrida& c) {
   EXPECT_TRUE(c.carpeta.read("Secuencia/KVR_2x1.RES") == "*************************************\n");
   EXPECT_NE(c.r.aviso.texto.find("su informe está en Secuencia/KVR_2x1.RES"), std::string::npos);
   EXPECT_FALSE(c.carpeta.exists("Secuencia/KVR_2x2.DAT"));
+}
+
+// Step 3 runs where step 1 ran (one engine: the folders serve step after step) and its
+// engine leaves a report and no table: the tables step 1 left there are not its own.
+void paso3SinTablas(const Corrida& c) {
+  EXPECT_EQ(c.r.aviso.texto.rfind("Error inesperado en iteración 3, depurar\nSecuencia/KVR_2x1.DAT", 0), 0u)
+      << c.r.aviso.texto;
+  EXPECT_NE(c.r.aviso.texto.find("el motor no dejó MOMENTAC.TXT"), std::string::npos) << c.r.aviso.texto;
+  EXPECT_EQ(c.carpeta.read("Secuencia/KVR_2x1.RES"), "*************************************\n");
+  EXPECT_EQ(c.carpeta.read("kavor.res"), "*************************************\n");
+  EXPECT_FALSE(c.carpeta.exists("MOMENTAC.TXT"));
+  EXPECT_FALSE(c.carpeta.exists("GEOM.TXT"));
 }
 
 class MismosArchivos : public ::testing::TestWithParam<Caso> {};
@@ -270,7 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"paso_7_falla_en_su_primera_corrida", 1, false, 2, 6, STAND_IN_FAILS_AT,
              Estado::DetenidoPorError, 6, {}, {}, {{"STANDIN_LUZ", "21"}}, falla7},
         Caso{"paso_7_falla_en_su_segunda_corrida", 1, false, 2, 6, STAND_IN_FAILS_AT,
-             Estado::DetenidoPorError, 6, {}, {}, {{"STANDIN_LUZ", "21"}, {"STANDIN_OPCION", "4"}}, falla7}),
+             Estado::DetenidoPorError, 6, {}, {}, {{"STANDIN_LUZ", "21"}, {"STANDIN_OPCION", "4"}}, falla7},
+        Caso{"paso_3_sin_tablas_donde_corrio_el_paso_1", 1, false, 2, 2, STAND_IN_FAILS_AT,
+             Estado::DetenidoPorError, 2, {}, {}, {{"STANDIN_LUZ", "21"}, {"STANDIN_SIN_TABLAS", "1"}},
+             paso3SinTablas}),
     [](const auto& p) { return std::string(p.param.nombre); });
 #endif
 

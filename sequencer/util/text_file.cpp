@@ -1,5 +1,9 @@
 #include "sequencer/util/text_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 
 #include "sequencer/util/folder.h"
@@ -71,6 +75,22 @@ bool writeFresh(const std::filesystem::path& file, const TextLines& text) {
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   out.close();
   return !out.fail();
+}
+
+bool writeOver(const std::filesystem::path& file, const TextLines& text) {
+  const std::string content = joinLines(text);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t hecho = 0; ok && hecho < content.size();) {
+    const ssize_t n = ::write(fd, content.data() + hecho, content.size() - hecho);
+    if (n > 0)
+      hecho += static_cast<std::size_t>(n);
+    else if (n == 0 || errno != EINTR)
+      ok = false;
+  }
+  ok = ok && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0;
+  return ::close(fd) == 0 && ok;
 }
 
 bool writeLines(const std::filesystem::path& file, const TextLines& text) {

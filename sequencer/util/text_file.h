@@ -34,4 +34,9 @@ bool writeText(const std::filesystem::path& file, const std::string& text);
 // another. For scratch files of one writer. False when it cannot.
 bool writeFresh(const std::filesystem::path& file, const TextLines& text);
 
+// Writes a file over in place, made if missing: the new text from its start, the file cut
+// at its end. For scratch files that nothing holds open and that have no other name. False
+// when it cannot.
+bool writeOver(const std::filesystem::path& file, const TextLines& text);
+
 }  // namespace Util

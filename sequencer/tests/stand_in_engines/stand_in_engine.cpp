@@ -13,7 +13,9 @@
 //                     design step (option 4) only a report, none of the tables
 //   STAND_IN_FAILS_AT: the real engine, except on a step file whose span lengths (line 5)
 //                     start with $STANDIN_LUZ and, when $STANDIN_OPCION is set, whose
-//                     option (line 3) is that one: there it fails as STAND_IN_FAILS does
+//                     option (line 3) is that one: there it fails as STAND_IN_FAILS does,
+//                     or, when $STANDIN_SIN_TABLAS is set, ends well with a report and
+//                     no table
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,10 @@ int main() {
     execl(REAL_ENGINE, REAL_ENGINE, static_cast<char*>(nullptr));
     std::perror("execl");
     return 127;
+  }
+  if (std::getenv("STANDIN_SIN_TABLAS") != nullptr) {
+    std::ofstream("kavor.res") << "*************************************\n";
+    return 0;
   }
 #endif
 #if defined(STAND_IN_FAILS) || defined(STAND_IN_FAILS_AT)
