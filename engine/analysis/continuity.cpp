@@ -129,7 +129,7 @@ void superpose(Store& st, int k, const SectionTable& M0, const SectionTable& V0)
 }
 
 void superposeOwnCase(Store& st, int k) {
-  SectionTable M0, V0;
+  OwnTable<SectionTable> M0, V0;
   const int nv = std::min(st.NVANOS, MAXVANOS);
   for (int i = 1; i <= nv; ++i) {
     const int N = std::min(st.NSECC(i), MAXSECC);

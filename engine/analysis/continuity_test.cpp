@@ -155,7 +155,7 @@ TEST(BandSolve, NoRedundants) {
 
 TEST(Superpose, ContinuityMomentsAndShears) {
   auto st = equalSpans(2, 20.0f, 1000.0f);
-  SectionTable M0, V0;
+  OwnTable<SectionTable> M0, V0;
   for (int i = 1; i <= 2; ++i) {
     for (int s = 1; s <= 11; ++s) {
       M0(i, s) = 1.0f;

@@ -121,9 +121,6 @@ void readAdoptedForces(Run& run) {
 void runSequence(Run& run) {
   Store& st = run.st;
   readDeckAndSections(run);
-  // The tables of the control sections are laid out by the deck's extents from here on:
-  // none of them is written before the general data are read.
-  setDeckExtents(st.NVANOS, st.NSCON);
   if (st.OPCION == 1) return;
   readMaterialsAndActions(run);
   discretiseDeck(run);

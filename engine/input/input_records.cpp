@@ -204,6 +204,9 @@ void readSectionTypes(Run& run) {
 void readDeckAndSections(Run& run) {
   readTitle(run);
   readGeneralData(run);
+  // The tables of the spans are laid out by the deck's extents from here on: none of
+  // them is written before the general data are read.
+  run.st.layOut({run.st.NVANOS, run.st.NSCON});
   readSpansAndSegments(run);
   readConstructionProcess(run);
   readSectionTypes(run);

@@ -31,7 +31,7 @@ void solveUniformLoadCase(Run& run, int k) {
     st.QCARGA(k, l, c) = st.SOBREC * st.ANCHO(st.ITIPO(k, l));
   }
 
-  SectionTable M0, V0;
+  OwnTable<SectionTable> M0, V0;
   SpanDiagram span;
   for (int j = 1; j <= nvanos; ++j) analyseLiveLoadSpan(st, j, c, PointLoads{}, span, M0, V0);
   solveOnContinuousBeam(run, c, M0, V0, 2);

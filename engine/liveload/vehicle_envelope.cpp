@@ -17,7 +17,7 @@ constexpr float kVehicleLength = 3.0f;
 
 // Scratch of the positions: the simply supported results of every span.
 struct PositionScratch {
-  SectionTable M0, V0;
+  OwnTable<SectionTable> M0, V0;
   SpanDiagram span;
 };
 

@@ -139,7 +139,7 @@ TEST(VehicleEnvelope, SpanWithoutMomentsRotatesAsItsIntegrationGives) {
     Store& st = f.st();
     testdeck::finalSituation(st, {10.0f, 10.0f}, 11, kEI);
     if (stiffnessless) st.EISC(2, 4) = 0.0f;
-    SectionTable M0, V0;
+    OwnTable<SectionTable> M0, V0;
     for (int s = 1; s <= 11; ++s) {
       M0(1, s) = static_cast<float>(s - 1) * (11.0f - static_cast<float>(s));
       M0(2, s) = (s % 2 == 0) ? -0.0f : 0.0f;

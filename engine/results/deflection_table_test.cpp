@@ -12,20 +12,22 @@ namespace {
 // span 1 is listed. With FLUENC = 2 the long-term deflection is three times the
 // permanent-load deflection plus the mean of the initial and final prestress ones.
 TEST(DeflectionTable, CompletedSpansWithTheLongTermDeflection) {
+  auto setUp = [](Store& st) {
+    st.NVANOS = 2;
+    st.NSECC(1) = st.NSECC(2) = 11;
+    st.ETVANO(1) = 1;
+    st.ETVANO(2) = 2;
+    st.IETAPA = 1;
+    st.FLUENC = 2.0f;
+    // Binary fractions, so that the sums print without rounding doubts.
+    st.FLEH1(1, 6) = -0.03125f;
+    st.FLEH2(1, 6) = -0.0625f;
+    st.FLEP0(1, 6) = 0.09375f;
+    st.FLEPD(1, 6) = 0.03125f;
+    st.FLEH1(2, 6) = -0.5f;  // not completed: not printed
+  };
   RunFixture f;
-  Store& st = f.st();
-  st.NVANOS = 2;
-  st.NSECC(1) = st.NSECC(2) = 11;
-  st.ETVANO(1) = 1;
-  st.ETVANO(2) = 2;
-  st.IETAPA = 1;
-  st.FLUENC = 2.0f;
-  // Binary fractions, so that the sums print without rounding doubts.
-  st.FLEH1(1, 6) = -0.03125f;
-  st.FLEH2(1, 6) = -0.0625f;
-  st.FLEP0(1, 6) = 0.09375f;
-  st.FLEPD(1, 6) = 0.03125f;
-  st.FLEH1(2, 6) = -0.5f;  // not completed: not printed
+  setUp(f.st());
   printDeflectionTable(f.run);
   // 3·(−0.0625 + (0.09375 + 0.03125)/2) = 0.
   const std::string head =
@@ -44,7 +46,7 @@ TEST(DeflectionTable, CompletedSpansWithTheLongTermDeflection) {
   // Once span 2 is complete it gets its own separator and rows.
   f.res.close();
   RunFixture g;
-  g.st() = st;
+  setUp(g.st());
   g.st().IETAPA = 2;
   g.st().FLEPD(1, 6) = 0.15625f;  // 3·(−0.0625 + 0.125) = 0.1875
   printDeflectionTable(g.run);

@@ -2,9 +2,16 @@
 // zero-filled at the start of a run and lives to its end; each step reads what the
 // previous steps left in it. Names are those of the report headings.
 //
+// The tables whose first index is the span hold their values in one area at the end of
+// the store, laid out one after another by the extents of the deck once the run knows
+// them (see table.h): a short deck's values fill the first pages of the area and the
+// rest of it is never touched. The other tables, small, lie before it.
+//
 // Reals are single precision; a value is rounded to float whenever it is stored here.
 #pragma once
 
+#include <cstddef>
+#include <tuple>
 #include <type_traits>
 
 #include "engine/store/limits.h"
@@ -17,6 +24,9 @@ template <int N1, int N2> using RealT2 = Table2<float, N1, N2>;
 template <int N1, int N2, int N3> using RealT3 = Table3<float, N1, N2, N3>;
 template <int N> using IntT1 = Table1<int, N>;
 template <int N1, int N2> using IntT2 = Table2<int, N1, N2>;
+// (span, row) tables whose rows per span are not the control sections.
+template <int N2> using RealSpanT2 = SpanTable2<float, N2>;
+template <int N2> using IntSpanT2 = SpanTable2<int, N2>;
 
 // General data, spans and segments, section types, construction process, materials
 // and actions: what kavor.dat describes.
@@ -30,8 +40,8 @@ struct InputTables {
   // Vano and its Tramo list
   RealT1<MAXVANOS> LUZ, XORIG, XFINV;
   IntT1<MAXVANOS> NTRAMOS, NSECC, ETVANO;
-  IntT2<MAXVANOS, MAXTRAMOS> ITIPO;
-  RealT2<MAXVANOS, MAXTRAMOS> XTRAMO;
+  IntSpanT2<MAXTRAMOS> ITIPO;
+  RealSpanT2<MAXTRAMOS> XTRAMO;
 
   // SeccionTipo
   RealT1<MAXTIPOS> AREA, INERCIA, VSUP, VINF, ANCHO, VALOR6, RGIRO, REND, EI;
@@ -62,16 +72,16 @@ struct SectionTables {
 
 // Load tables and the results per load case (the increment of the current stage).
 struct LoadCaseTables {
-  IntT2<MAXVANOS, MAXCASOS> ICARGA, NCARGAS;
-  RealT2<MAXVANOS, MAXTRAMOSCARGA> XCA, XCB;
+  IntSpanT2<MAXCASOS> ICARGA, NCARGAS;
+  RealSpanT2<MAXTRAMOSCARGA> XCA, XCB;
   RealT3<MAXVANOS, MAXTRAMOSCARGA, MAXCASOS> QCARGA;
-  RealT2<MAXVANOS, MAXCASOS> TGRADK;
+  RealSpanT2<MAXCASOS> TGRADK;
   // Point loads of the vehicle positions: axles per span and case, local abscissae.
-  IntT2<MAXVANOS, MAXCASOS> NPUNT;
+  IntSpanT2<MAXCASOS> NPUNT;
   RealT1<3> XPUNT;
 
   RealT3<MAXVANOS, MAXSECC, MAXCASOS> MOMK, CORK;
-  RealT2<MAXVANOS, MAXCASOS> REACI, REACD, MHIPI, MHIPD;
+  RealSpanT2<MAXCASOS> REACI, REACD, MHIPI, MHIPD;
   RealT3<MAXVANOS, MAXSECC, MAXCASOS> MTOT, VTOT;
   RealT2<MAXAPOYOS, MAXCASOS> RTOT;
 
@@ -122,7 +132,7 @@ struct TendonTables {
   IntT2<MAXSLOTS, MAXGRUPOS> LGRUP;
   IntT1<MAXGRUPOS> VANOINI, VANOFIN, ITESADO, ISECINI, ISECFIN;
   // Layout per span and group: the eight values of the tendon record.
-  RealT2<MAXVANOS, MAXGRUPOS> XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
+  RealSpanT2<MAXGRUPOS> XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> EXCEN, PENDT;
   // Friction
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> ALFAC, XACUM, FPRET;
@@ -150,6 +160,66 @@ struct PrestressResultTables {
   int GRUPOPERDIDAS = 0;  // group last written to PERDIDAS.TXT (0: none yet)
 };
 
+// The tables of the spans, in the order the store lays them out in its area: those of
+// the input, the sections, the load cases, the stages, the envelopes, the combinations,
+// the tendons and the prestress results.
+inline constexpr auto kSpanTables = std::make_tuple(
+    &InputTables::ITIPO, &InputTables::XTRAMO,
+    &SectionTables::EISC, &SectionTables::ASC, &SectionTables::ISC, &SectionTables::VSUPSC,
+    &SectionTables::VINFSC, &SectionTables::RGSC, &SectionTables::ETSEC,
+    &LoadCaseTables::ICARGA, &LoadCaseTables::NCARGAS, &LoadCaseTables::XCA,
+    &LoadCaseTables::XCB, &LoadCaseTables::QCARGA, &LoadCaseTables::TGRADK,
+    &LoadCaseTables::NPUNT, &LoadCaseTables::MOMK, &LoadCaseTables::CORK,
+    &LoadCaseTables::REACI, &LoadCaseTables::REACD, &LoadCaseTables::MHIPI,
+    &LoadCaseTables::MHIPD, &LoadCaseTables::MTOT, &LoadCaseTables::VTOT,
+    &StagedTables::MCANT, &StagedTables::VCANT,
+    &LiveLoadTables::MSCPOS, &LiveLoadTables::MSCNEG, &LiveLoadTables::VSCPOS,
+    &LiveLoadTables::VSCNEG, &LiveLoadTables::MCARROMAX, &LiveLoadTables::MCARROMIN,
+    &LiveLoadTables::VCARROMAX, &LiveLoadTables::VCARROMIN,
+    &CombinationTables::MCOMB, &CombinationTables::VCOMB, &CombinationTables::MSMAX,
+    &CombinationTables::MSMIN, &CombinationTables::VSMAX, &CombinationTables::VSMIN,
+    &CombinationTables::FLEH1, &CombinationTables::FLEH2, &CombinationTables::FLEP0,
+    &CombinationTables::FLEPD, &CombinationTables::MDPOSH, &CombinationTables::MDNEGH,
+    &CombinationTables::QDPOSH, &CombinationTables::QDNEGH, &CombinationTables::MDPOS,
+    &CombinationTables::MDNEG, &CombinationTables::QDPOS, &CombinationTables::QDNEG,
+    &TendonTables::XINIC, &TendonTables::EXORIG, &TendonTables::XINF1, &TendonTables::EXMIN,
+    &TendonTables::XMIN, &TendonTables::XINF2, &TendonTables::EXFIN, &TendonTables::XFIN,
+    &TendonTables::EXCEN, &TendonTables::PENDT, &TendonTables::ALFAC, &TendonTables::XACUM,
+    &TendonTables::FPRET, &TendonTables::MHU0, &TendonTables::VHU0, &TendonTables::MHUD,
+    &TendonTables::VHUD,
+    &PrestressResultTables::PFIN, &PrestressResultTables::PTES,
+    &PrestressResultTables::SPSUP, &PrestressResultTables::SPINF,
+    &PrestressResultTables::SPDSUP, &PrestressResultTables::SPDINF,
+    &PrestressResultTables::STSMAX, &PrestressResultTables::STIMAX,
+    &PrestressResultTables::STSMIN, &PrestressResultTables::STIMIN,
+    &PrestressResultTables::STSMAXD, &PrestressResultTables::STIMAXD,
+    &PrestressResultTables::STSMIND, &PrestressResultTables::STIMIND,
+    &PrestressResultTables::MHT0, &PrestressResultTables::VHT0,
+    &PrestressResultTables::MHTD, &PrestressResultTables::VHTD);
+
+// The type of the table a pointer to a member of the store names.
+template <typename M> struct TableOfMember;
+template <typename Table, typename Part> struct TableOfMember<Table Part::*> {
+  using type = Table;
+};
+
+// Bytes a table of the spans takes in the store's area under the extents e: its values,
+// rounded up to 16 bytes, so that every table starts on a 16-byte boundary.
+template <typename Table>
+constexpr std::size_t spanTableBytes(DeckExtents e) {
+  const std::size_t bytes = Table::valuesFor(e) * sizeof(typename Table::value_type);
+  return (bytes + 15) / 16 * 16;
+}
+
+// Bytes every table of the spans takes under the extents e, one after another.
+constexpr std::size_t spanTableAreaBytes(DeckExtents e) {
+  return std::apply(
+      [e](auto... table) {
+        return (spanTableBytes<typename TableOfMember<decltype(table)>::type>(e) + ...);
+      },
+      kSpanTables);
+}
+
 struct Store : InputTables,
                SectionTables,
                LoadCaseTables,
@@ -158,12 +228,42 @@ struct Store : InputTables,
                CombinationTables,
                TendonTables,
                PrestressResultTables {
-  // A store made while the program runs (a later run's, a test's) starts with the limits
-  // of the model in force, as the one in static storage does, made before the program
-  // starts; a run then fixes the extents of its deck.
+  // The area holds the tables of the spans of any deck within the limits of the model.
+  static constexpr std::size_t kAreaBytes = spanTableAreaBytes(kModelLimits);
+
+  // A store made while the program runs (a later run's, a test's) has its tables of the
+  // spans laid out by the limits of the model. The one in static storage, made before
+  // the program starts, has them nowhere (and stays all zero, in pages the system gives
+  // as they are first touched) until its run fixes the extents of its deck.
   constexpr Store() {
-    if (!std::is_constant_evaluated()) resetDeckExtents();
+    if (!std::is_constant_evaluated()) layOut(kModelLimits);
   }
+  // The tables of the spans are views of the store's area: a copy would share it.
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Lays the tables of the spans out by the extents of the deck, one after another from
+  // the start of the area, each as large as the extents make it: a run touches only the
+  // pages its values fill. Values laid out before are not carried over; a run fixes the
+  // extents once, before it writes any table of the spans.
+  void layOut(DeckExtents e) {
+    checkDeckExtents(e);
+    deckExtentsInForce = e;
+    std::size_t at = 0;
+    std::apply([&](auto... table) { (layOutTable(this->*table, e, at), ...); }, kSpanTables);
+  }
+  const std::byte* areaBegin() const { return area_; }
+  const std::byte* areaEnd() const { return area_ + kAreaBytes; }
+
+ private:
+  template <typename Table>
+  void layOutTable(Table& table, DeckExtents e, std::size_t& at) {
+    using T = typename Table::value_type;
+    table.layOut(reinterpret_cast<T*>(area_ + at), e);
+    at += spanTableBytes<Table>(e);
+  }
+
+  alignas(64) std::byte area_[kAreaBytes]{};
 };
 
 // Abscissae of the control sections of span i, local to the span, as stored (single

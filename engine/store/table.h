@@ -1,24 +1,29 @@
-// Fixed-size tables of the model store, indexed from 1 in the order of the report
-// headings: MOMK(i,s,k) is span i, control section s, load case k. Every table reserves
-// the limits of the model; the store is zero at start and never resized.
+// Tables of the model store, indexed from 1 in the order of the report headings:
+// MOMK(i,s,k) is span i, control section s, load case k.
 //
-// Tables of the control sections, (span, section) and (span, section, third index), are
-// laid out by the extents of the deck in force (its spans and the control sections of a
-// span), fixed once per run before any such table is written: the third index outermost,
-// then the span, the sections of a span side by side. The values of a run then lie
-// packed at the start of each table, and a run touches the memory of the spans, load
-// cases, groups or stages it uses and little more (the store comes zero from the system,
-// page by page, as it is first touched). Until a run fixes them the extents in force are
-// the limits of the model. The other tables keep their fixed layout, row by row.
+// Tables of the spans, those whose first index is the span ((span, section) and (span,
+// section, third index) tables of the control sections, (span, row) tables of the load
+// stretches, segments or groups, (span, row, third index) tables), are sized by the
+// extents of the deck (its spans and the control sections of a span). They hold no
+// values of their own: once per run, when the deck's extents are known and before any
+// of them is written, the store lays them out one after another in one area of its own
+// (see store.h), each as large as the deck's extents make it. Within a table the third
+// index is outermost, then the span, the rows of a span side by side. A run's values
+// then lie packed at the start of the area, and a run touches as many pages of the store
+// as its values fill (the store comes zero from the system, page by page, as it is first
+// touched). Until then a table of a store in static storage lies nowhere and holds no
+// index; a store made while the program runs lays them out by the limits of the model.
+// The other tables hold their values themselves, row by row, at the limits of the model.
 //
 // In a build with assertions (Debug) and in the sanitizer and fuzz builds
 // (KAVOR_CHECKED_TABLES) every index is checked, that of a span or a section against
-// the extents in force: an index outside them stops the program with a message rather
-// than reading or writing beside the table or over another span's values. Input is
-// checked against the limits when it is read, so this only catches programming errors;
-// the release build leaves the check out of the analysis loops.
+// the extents the table is laid out by: an index outside them stops the program with a
+// message rather than reading or writing beside the table or over another table's
+// values. Input is checked against the limits when it is read, so this only catches
+// programming errors; the release build leaves the check out of the analysis loops.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
@@ -41,33 +46,34 @@ inline int tableIndex(int i, int extent) {
   return i - 1;
 }
 
-// Extents of the deck in force for the tables of the control sections.
+// Extents of a deck for the tables of the spans: its spans and the control sections of
+// a span.
 struct DeckExtents {
-  int spans = MAXVANOS;
-  int sections = MAXSECC;  // control sections of a span
+  int spans = 0;
+  int sections = 0;
 };
 
-inline DeckExtents deckExtentsInForce;
+inline constexpr DeckExtents kModelLimits{MAXVANOS, MAXSECC};
 
-// Fixes the extents in force; outside 1..MAXVANOS or 1..MAXSECC stops the program (the
-// input is checked against the limits when it is read).
-inline void setDeckExtents(int spans, int sections) {
-  if (spans < 1 || spans > MAXVANOS) tableIndexError(spans, MAXVANOS);
-  if (sections < 1 || sections > MAXSECC) tableIndexError(sections, MAXSECC);
-  deckExtentsInForce = {spans, sections};
+// Extents outside 1..MAXVANOS or 1..MAXSECC stop the program (the input is checked
+// against the limits when it is read).
+inline void checkDeckExtents(DeckExtents e) {
+  if (e.spans < 1 || e.spans > MAXVANOS) tableIndexError(e.spans, MAXVANOS);
+  if (e.sections < 1 || e.sections > MAXSECC) tableIndexError(e.sections, MAXSECC);
 }
 
-// Back to the limits of the model, as at the start of the program.
-inline void resetDeckExtents() { deckExtentsInForce = DeckExtents{}; }
-
-// A table whose first two extents are the spans and the control sections of the model
-// is a table of the control sections. No other extent per span equals MAXSECC, so no
-// other table is taken for one.
-static_assert(MAXSECC != MAXTRAMOS && MAXSECC != MAXTRAMOSCARGA && MAXSECC != MAXCASOS &&
-              MAXSECC != MAXGRUPOS && MAXSECC != MAXHIP && MAXSECC != MAXSLOTS &&
-              MAXSECC != MAXFASES);
-template <int N1, int N2>
-inline constexpr bool kSectionTable = N1 == MAXVANOS && N2 == MAXSECC;
+// The parts of the store, which hold the tables of the spans, and a table with values of
+// its own: the only places a table of the spans is made.
+struct InputTables;
+struct SectionTables;
+struct LoadCaseTables;
+struct StagedTables;
+struct LiveLoadTables;
+struct CombinationTables;
+struct TendonTables;
+struct PrestressResultTables;
+template <typename Table>
+class OwnTable;
 
 // The values of one span (and one third index) of a table, row by row: the rows of a
 // span lie side by side, so a loop over them takes the span's place in the table once
@@ -102,65 +108,201 @@ class Table1 {
   T v_[N1]{};
 };
 
+// A two-index table that holds its values, row by row, at the limits of the model.
 template <typename T, int N1, int N2>
-class Table2 {
+class FixedTable2 {
  public:
   T& operator()(int i, int j) { return v_[offset(i, j)]; }
   const T& operator()(int i, int j) const { return v_[offset(i, j)]; }
   // Row i: (i, 1..).
-  TableRow<T> row(int i) { return {&v_[offset(i, 1)], rows()}; }
-  TableRow<const T> row(int i) const { return {&v_[offset(i, 1)], rows()}; }
-  // Every value within the extents in force.
+  TableRow<T> row(int i) { return {&v_[offset(i, 1)], N2}; }
+  TableRow<const T> row(int i) const { return {&v_[offset(i, 1)], N2}; }
   void fill(T value) {
-    const int n = kSectionTable<N1, N2> ? deckExtentsInForce.spans * deckExtentsInForce.sections
-                                        : N1 * N2;
-    for (int x = 0; x < n; ++x) v_[x] = value;
+    for (T& x : v_) x = value;
   }
   static constexpr int extent1 = N1;
   static constexpr int extent2 = N2;
 
  private:
-  static int rows() { return kSectionTable<N1, N2> ? deckExtentsInForce.sections : N2; }
-  static int offset(int i, int j) {
-    if constexpr (kSectionTable<N1, N2>) {
-      const DeckExtents e = deckExtentsInForce;
-      return tableIndex(i, e.spans) * e.sections + tableIndex(j, e.sections);
-    } else {
-      return tableIndex(i, N1) * N2 + tableIndex(j, N2);
-    }
-  }
+  static int offset(int i, int j) { return tableIndex(i, N1) * N2 + tableIndex(j, N2); }
   T v_[N1 * N2]{};
 };
 
-// (span, row, third index): the rows are the control sections when N2 is MAXSECC, the
-// load stretches of a span otherwise (always the full N2 of them).
-template <typename T, int N1, int N2, int N3>
-class Table3 {
-  static_assert(N1 == MAXVANOS, "the first index of a three-index table is the span");
+// The extents the tables of the spans are laid out by: those of the store laid out last
+// (one store is at work at a time). Zero until a store is laid out.
+inline DeckExtents deckExtentsInForce;
 
+[[noreturn]] inline void tableLayoutError(DeckExtents laidOut, DeckExtents inForce) {
+  std::fprintf(stderr,
+               "kavor2: internal error: table laid out by %d spans of %d sections used under "
+               "%d spans of %d sections\n",
+               laidOut.spans, laidOut.sections, inForce.spans, inForce.sections);
+  std::abort();
+}
+
+// What the tables of the spans share: where the table lies, and the extents in force,
+// which all of them are laid out by. Rows is MAXSECC for the tables of the control
+// sections, whose rows are the deck's sections of a span; the other tables keep all
+// Rows rows of a span. Third is 1 for a two-index table. Within a table the third index
+// is outermost, then the span, the rows of a span side by side. The table is a view of
+// values that its store holds: it cannot be copied (a copy would write into them).
+template <typename T, int Rows, int Third>
+class SpanTableBase {
  public:
-  T& operator()(int i, int j, int k) { return v_[offset(i, j, k)]; }
-  const T& operator()(int i, int j, int k) const { return v_[offset(i, j, k)]; }
-  // The rows of span i and third index k: (i, 1.., k).
-  TableRow<T> row(int i, int k) { return {&v_[offset(i, 1, k)], rows()}; }
-  TableRow<const T> row(int i, int k) const { return {&v_[offset(i, 1, k)], rows()}; }
-  // Every value within the extents in force.
-  void fill(T value) {
-    const int n = N3 * deckExtentsInForce.spans * rows();
-    for (int x = 0; x < n; ++x) v_[x] = value;
+  using value_type = T;
+  static constexpr int extent1 = MAXVANOS;
+  static constexpr int extent2 = Rows;
+
+  SpanTableBase(const SpanTableBase&) = delete;
+  SpanTableBase& operator=(const SpanTableBase&) = delete;
+
+  // Values the table holds under the extents e.
+  static constexpr std::size_t valuesFor(DeckExtents e) {
+    return static_cast<std::size_t>(Third) * static_cast<std::size_t>(e.spans) *
+           static_cast<std::size_t>(rowsFor(e));
   }
-  static constexpr int extent1 = N1;
-  static constexpr int extent2 = N2;
-  static constexpr int extent3 = N3;
+  static constexpr std::size_t kMaxValues = valuesFor(kModelLimits);
+
+  // Lays the table out at `first` by the extents e, the extents in force from now on:
+  // valuesFor(e) values from there.
+  void layOut(T* first, DeckExtents e) {
+    first_ = first;
+#if !defined(NDEBUG) || defined(KAVOR_CHECKED_TABLES)
+    laidOut_ = e;
+#else
+    (void)e;
+#endif
+  }
+  // The first value of the table and one past its last.
+  const T* begin() const { return first_; }
+  const T* end() const { return first_ + valuesFor(inForce()); }
+
+ protected:
+  SpanTableBase() = default;
+  static constexpr int rowsFor(DeckExtents e) { return Rows == MAXSECC ? e.sections : Rows; }
+  // The extents in force. Checked builds stop if the table was laid out by others (a
+  // table of a store laid out before the one at work), or never.
+  DeckExtents inForce() const {
+    const DeckExtents e = deckExtentsInForce;
+#if !defined(NDEBUG) || defined(KAVOR_CHECKED_TABLES)
+    if (e.spans != laidOut_.spans || e.sections != laidOut_.sections) {
+      tableLayoutError(laidOut_, e);
+    }
+#endif
+    return e;
+  }
+  // Place of (i, j, k), k counted from 1.
+  static int offset(DeckExtents e, int i, int j, int k) {
+    const int n = rowsFor(e);
+    return (tableIndex(k, Third) * e.spans + tableIndex(i, e.spans)) * n + tableIndex(j, n);
+  }
+  T& at(int i, int j, int k) const { return first_[offset(inForce(), i, j, k)]; }
+  TableRow<T> rowAt(int i, int k) const {
+    const DeckExtents e = inForce();
+    return {&first_[offset(e, i, 1, k)], rowsFor(e)};
+  }
+  void fillValues(T value) {
+    const int n = static_cast<int>(valuesFor(inForce()));
+    for (int x = 0; x < n; ++x) first_[x] = value;
+  }
 
  private:
-  static int rows() { return kSectionTable<N1, N2> ? deckExtentsInForce.sections : N2; }
-  static int offset(int i, int j, int k) {
-    const int spans = deckExtentsInForce.spans;
-    const int n = rows();
-    return (tableIndex(k, N3) * spans + tableIndex(i, spans)) * n + tableIndex(j, n);
-  }
-  T v_[N1 * N2 * N3]{};
+  T* first_ = nullptr;
+#if !defined(NDEBUG) || defined(KAVOR_CHECKED_TABLES)
+  DeckExtents laidOut_;
+#endif
+};
+
+// (span, row): the rows of span i lie side by side, span after span.
+template <typename T, int Rows>
+class SpanTable2 : public SpanTableBase<T, Rows, 1> {
+ public:
+  T& operator()(int i, int j) { return this->at(i, j, 1); }
+  const T& operator()(int i, int j) const { return this->at(i, j, 1); }
+  // Row i: (i, 1..).
+  TableRow<T> row(int i) { return this->rowAt(i, 1); }
+  TableRow<const T> row(int i) const { return this->rowAt(i, 1); }
+  // Every value within the extents in force.
+  void fill(T value) { this->fillValues(value); }
+
+ private:
+  // A table of the spans made anywhere but in the store or as an OwnTable would lie
+  // nowhere.
+  SpanTable2() = default;
+  friend struct InputTables;
+  friend struct SectionTables;
+  friend struct LoadCaseTables;
+  friend struct StagedTables;
+  friend struct LiveLoadTables;
+  friend struct CombinationTables;
+  friend struct TendonTables;
+  friend struct PrestressResultTables;
+  friend class OwnTable<SpanTable2>;
+};
+
+// (span, row, third index): the values of one third index lie together, as a table of
+// two indices, one third index after another.
+template <typename T, int Rows, int Third>
+class SpanTable3 : public SpanTableBase<T, Rows, Third> {
+ public:
+  static constexpr int extent3 = Third;
+  T& operator()(int i, int j, int k) { return this->at(i, j, k); }
+  const T& operator()(int i, int j, int k) const { return this->at(i, j, k); }
+  // The rows of span i and third index k: (i, 1.., k).
+  TableRow<T> row(int i, int k) { return this->rowAt(i, k); }
+  TableRow<const T> row(int i, int k) const { return this->rowAt(i, k); }
+  // Every value within the extents in force.
+  void fill(T value) { this->fillValues(value); }
+
+ private:
+  // A table of the spans made anywhere but in the store or as an OwnTable would lie
+  // nowhere.
+  SpanTable3() = default;
+  friend struct InputTables;
+  friend struct SectionTables;
+  friend struct LoadCaseTables;
+  friend struct StagedTables;
+  friend struct LiveLoadTables;
+  friend struct CombinationTables;
+  friend struct TendonTables;
+  friend struct PrestressResultTables;
+  friend class OwnTable<SpanTable3>;
+};
+
+// A table whose first two extents are the spans and the control sections of the model
+// is a table of the control sections, laid out by the deck's extents. Other tables of
+// two indices hold their values at the limits of the model; those of them that are
+// laid out per span by the deck are declared as SpanTable2 (MAXSLOTS equals MAXVANOS,
+// so the extents alone do not tell a table of the stages from one of the spans). No
+// other extent per span equals MAXSECC, so no other table is taken for one of the
+// control sections.
+static_assert(MAXSECC != MAXTRAMOS && MAXSECC != MAXTRAMOSCARGA && MAXSECC != MAXCASOS &&
+              MAXSECC != MAXGRUPOS && MAXSECC != MAXHIP && MAXSECC != MAXSLOTS &&
+              MAXSECC != MAXFASES);
+template <int N1, int N2>
+inline constexpr bool kSectionTable = N1 == MAXVANOS && N2 == MAXSECC;
+
+template <typename T, int N1, int N2>
+using Table2 =
+    std::conditional_t<kSectionTable<N1, N2>, SpanTable2<T, N2>, FixedTable2<T, N1, N2>>;
+
+template <typename T, int N1, int N2, int N3>
+struct Table3Of {
+  static_assert(N1 == MAXVANOS, "the first index of a three-index table is the span");
+  using type = SpanTable3<T, N2, N3>;
+};
+template <typename T, int N1, int N2, int N3>
+using Table3 = typename Table3Of<T, N1, N2, N3>::type;
+
+// A table of the spans with values of its own (the scratch of a step), laid out by the
+// extents in force.
+template <typename Table>
+class OwnTable : public Table {
+ public:
+  OwnTable() { this->layOut(values_, deckExtentsInForce); }
+
+ private:
+  typename Table::value_type values_[Table::kMaxValues]{};
 };
 
 }  // namespace kavor
