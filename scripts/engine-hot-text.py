@@ -7,10 +7,11 @@ spread over the whole text of the static program: every 64 KB of text a run touc
 costs it a page fault. Gathered, they take a few such windows instead of all of them.
 
 The functions are those that runs of the example decks and the benchmark decks execute
-(under callgrind), hottest first; the multi-architecture string functions are taken in
+(under callgrind): first those that every deck runs, then those fewer decks run, the
+hottest first within each; the multi-architecture string functions are taken in
 the variants this kind of machine chooses (callgrind's emulated processor chooses
 others), and a few functions of the start that only a run outside callgrind executes are
-added. Only names the program defines are written. A function missing from the list is
+added at the front. Only names the program defines are written. A function missing from the list is
 left where it is: a stale list costs speed, never correctness.
 
 Usage: scripts/engine-hot-text.py BUILD_DIR   (after a build of kavor2 in BUILD_DIR)"""
@@ -60,11 +61,13 @@ def self_costs(profile):
     return cost
 
 
-# What a run executes on the machine but not under callgrind: the program's entry, and
-# the setting up of the system's vDSO at the start (callgrind gives the program none).
-NATIVE_ONLY = ["_start", "setup_vdso", "_dl_new_object", "_dl_add_to_namespace_list", "_dl_setup_hash",
-               "_dl_lookup_symbol_x", "do_lookup_x", "check_match", "_dl_name_match_p", "_dl_vdso_vsym",
-               "_dl_check_map_versions", "match_symbol", "_dl_higher_prime_number", "strcmp"]
+# What every run executes but callgrind does not report: the program's entry, the C
+# runtime's code run before main and at the exit, and the setting up of the system's
+# vDSO at the start (callgrind gives the program none).
+ALWAYS_RUN = ["_start", "frame_dummy", "__do_global_dtors_aux", "setup_vdso", "_dl_new_object",
+              "_dl_add_to_namespace_list", "_dl_setup_hash", "_dl_lookup_symbol_x", "do_lookup_x", "check_match",
+              "_dl_name_match_p", "_dl_vdso_vsym", "_dl_check_map_versions", "match_symbol",
+              "_dl_higher_prime_number", "strcmp"]
 
 
 def native_variants(name):
@@ -81,7 +84,7 @@ def native_variants(name):
 def executed_functions():
     """The functions run by the decks, hottest first. Each deck runs twice in its folder
     and the second run is the one measured: a sweep runs over the files of the run before."""
-    total = Counter()
+    total, decks_running = Counter(), Counter()
     with tempfile.TemporaryDirectory() as work:
         for k, deck in enumerate(decks(work)):
             run = os.path.join(work, f"run{k}")
@@ -92,12 +95,13 @@ def executed_functions():
             profile = os.path.join(work, f"cg{k}")
             subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", f"--callgrind-out-file={profile}", engine],
                            cwd=run, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            total.update(self_costs(profile))
-    names = []
-    for name, ir in total.most_common():
-        if ir > 0:
-            names += native_variants(name)
-    for name in NATIVE_ONLY:
+            cost = self_costs(profile)
+            total.update(cost)
+            decks_running.update(name for name, ir in cost.items() if ir > 0)
+    # What every deck runs first, then what fewer decks run: a small deck, as a step of
+    # a sweep is, touches the front of the list only. Within each, hottest first.
+    names = [variant for name in ALWAYS_RUN for variant in native_variants(name)]
+    for name in sorted((n for n, ir in total.items() if ir > 0), key=lambda n: (-decks_running[n], -total[n], n)):
         names += native_variants(name)
     return names
 
