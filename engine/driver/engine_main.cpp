@@ -147,12 +147,15 @@ int runInFolder(const std::string& dir, MessageOut& err) {
     run->perdidas.reset();
     run->fallo.reset();
   }
+  // The report goes out first: its block, in memory already and as large as the
+  // report's largest piece, then serves to render the tables.
+  const bool reportWritten = res->close();
   std::vector<std::string> failed;
-  if (!folder.writeTables(failed)) {
+  if (!folder.writeTables(failed, res->releaseBlock())) {
     for (const std::string& name : failed) err.put("kavor2: no se puede escribir " + name + '\n');
     status = 1;
   }
-  if (!res->close()) {
+  if (!reportWritten) {
     err.put("kavor2: no se puede escribir kavor.res\n");
     status = 1;
   }

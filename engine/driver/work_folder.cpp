@@ -92,7 +92,7 @@ std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
   return std::make_unique<TextWriter>(fd);
 }
 
-bool DiskFolder::writeTables(std::vector<std::string>& failed) {
+bool DiskFolder::writeTables(std::vector<std::string>& failed, fmt::TextBlock text) {
   // The names as the folder spells them, from the one look at it of this run.
   std::vector<std::string> paths;
   std::vector<bool> found(created_.size(), false);
@@ -107,8 +107,7 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed) {
   } catch (const FolderError&) {
     // A folder that cannot be listed: the tables are created under their own names.
   }
-  fmt::TextBlock text;  // one buffer for every table, which keeps its memory
-  text.reserve(1 << 16);  // taken from the system only as far as it is written
+  text.reserve(1 << 16);  // one buffer for every table, taken from the system only as far as it is written
   for (std::size_t k = 0; k < created_.size(); ++k) {
     text.clear();
     tables_.at(lowerCase(created_[k])).renderTo(text);

@@ -40,7 +40,9 @@ class DiskFolder : public OutputFolder {
   // Writes every side table created so far, each replacing the existing file of the
   // same name in any case, in the order they were first created. Their writers must be
   // closed or gone. The names of the tables that could not be written go to `failed`.
-  bool writeTables(std::vector<std::string>& failed);
+  // The tables are rendered in `text`, whose memory they take over (a block the run has
+  // filled already costs no new pages).
+  bool writeTables(std::vector<std::string>& failed, fmt::TextBlock text = {});
 
   const std::string& dir() const { return dir_; }
 

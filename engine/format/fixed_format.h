@@ -12,9 +12,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/format/format_parser.h"
@@ -42,6 +45,20 @@ class Value {
   double real() const { return kind_ == Kind::Real ? r_ : 0.0; }
   std::string_view text() const { return kind_ == Kind::Text ? std::string_view(p_, size_) : std::string_view(); }
 
+  // The eight bytes of an integer or a real, and the value made again from them and its
+  // kind: the side tables keep their values so until they are written.
+  std::uint64_t bits() const {
+    std::uint64_t b;
+    std::memcpy(&b, &i_, sizeof b);
+    return b;
+  }
+  static Value fromBits(std::uint64_t b, bool real) {
+    Value v;
+    std::memcpy(&v.i_, &b, sizeof b);
+    v.kind_ = real ? Kind::Real : Kind::Integer;
+    return v;
+  }
+
  private:
   // Sixteen bytes: the side tables keep their values until they are written.
   union {
@@ -68,6 +85,18 @@ std::string formatA(std::string_view text, int w);
 // taken from the system as it is first written.
 class TextBlock {
  public:
+  TextBlock() = default;
+  // A block moved from is empty, with no memory.
+  TextBlock(TextBlock&& other) noexcept
+      : data_(std::move(other.data_)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  TextBlock& operator=(TextBlock&& other) noexcept {
+    data_ = std::move(other.data_);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    return *this;
+  }
   std::size_t size() const { return size_; }
   const char* data() const { return data_.get(); }
   void clear() { size_ = 0; }

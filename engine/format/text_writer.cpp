@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 namespace kavor {
@@ -29,40 +31,75 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+std::uint64_t* RecordedLines::room(std::size_t n) {
+  if (filling_ == chunks_.size() || chunks_[filling_].size + n > kChunkWords) {
+    if (filling_ < chunks_.size()) ++filling_;  // this one is full: on to the next
+    if (filling_ == chunks_.size()) chunks_.push_back({std::make_unique_for_overwrite<std::uint64_t[]>(kChunkWords)});
+  }
+  Chunk& chunk = chunks_[filling_];
+  return chunk.words.get() + chunk.size;
+}
+
 void RecordedLines::add(const fmt::Format& format, const fmt::Value* values, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    if (values[k].kind() == fmt::Value::Kind::Text) {  // its characters may not last
-      std::string line;
-      fmt::renderLines(line, format, values, count);
-      addText(line);
+  if (count <= kMaxValues) {
+    std::uint64_t* line = room(3 + count);
+    std::uint64_t reals = 0;
+    bool text = false;
+    for (std::size_t k = 0; k < count; ++k) {
+      line[3 + k] = values[k].bits();
+      reals |= static_cast<std::uint64_t>(values[k].kind() == fmt::Value::Kind::Real) << k;
+      text |= values[k].kind() == fmt::Value::Kind::Text;
+    }
+    if (!text) {  // a text's characters may not last
+      line[0] = reinterpret_cast<std::uintptr_t>(&format);
+      line[1] = count;
+      line[2] = reals;
+      commit(3 + count);
+      lastText_ = nullptr;
       return;
     }
   }
-  entries_.push_back({&format, values_.size(), count});
-  values_.insert(values_.end(), values, values + count);
+  std::string line;
+  fmt::renderLines(line, format, values, count);
+  addText(line);
 }
 
 void RecordedLines::addText(std::string_view bytes) {
-  if (!entries_.empty() && entries_.back().format == nullptr) {
-    entries_.back().count += bytes.size();  // one run of text with the text before
+  if (lastText_ != nullptr) {
+    lastText_[2] += bytes.size();  // one run of text with the text before
   } else {
-    entries_.push_back({nullptr, text_.size(), bytes.size()});
+    std::uint64_t* line = room(3);
+    line[0] = 0;
+    line[1] = text_.size();
+    line[2] = bytes.size();
+    commit(3);
+    lastText_ = line;
   }
   text_.append(bytes);
 }
 
 void RecordedLines::clear() {
-  entries_.clear();
-  values_.clear();
+  for (Chunk& chunk : chunks_) chunk.size = 0;
+  filling_ = 0;
+  lastText_ = nullptr;
   text_.clear();
 }
 
 void RecordedLines::renderTo(fmt::TextBlock& out) const {
-  for (const Entry& e : entries_) {
-    if (e.format == nullptr) {
-      out.append(std::string_view(text_).substr(e.first, e.count));
-    } else {
-      fmt::renderLines(out, *e.format, values_.data() + e.first, e.count);
+  fmt::Value values[kMaxValues];
+  for (const Chunk& chunk : chunks_) {
+    for (std::size_t at = 0; at < chunk.size;) {
+      const std::uint64_t* line = chunk.words.get() + at;
+      if (line[0] == 0) {
+        out.append(std::string_view(text_).substr(line[1], line[2]));
+        at += 3;
+        continue;
+      }
+      const auto& format = *reinterpret_cast<const fmt::Format*>(static_cast<std::uintptr_t>(line[0]));
+      const std::size_t count = line[1];
+      for (std::size_t k = 0; k < count; ++k) values[k] = fmt::Value::fromBits(line[3 + k], (line[2] >> k) & 1u);
+      fmt::renderLines(out, format, values, count);
+      at += 3 + count;
     }
   }
 }
@@ -167,6 +204,13 @@ bool TextWriter::close() {
     fd_ = -1;
   }
   return ok && !failed_;
+}
+
+fmt::TextBlock TextWriter::releaseBlock() {
+  close();
+  fmt::TextBlock block = std::move(block_);
+  block.clear();
+  return block;
 }
 
 // A writer of the memory folder: its text becomes the folder's file of that name.

@@ -3,6 +3,7 @@
 // writes it out in large blocks, on flush() and when it is closed or destroyed.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -20,8 +21,13 @@ namespace kavor {
 bool writeAll(int fd, const char* data, std::size_t size);
 
 // Lines kept as their formats and values and put into text only when asked: a side
-// table that a later stage replaces is then never rendered. Lines whose values hold
-// texts, and lines given as bytes, are kept as text.
+// table that a later stage replaces is then never rendered. The record is a run of
+// 64-bit words: for every line its format, its number of values and which of them are
+// reals (one bit each), then the values, each in the eight bytes of its integer or
+// real. Lines given as bytes, and lines with a text value or more than 64 values, are
+// kept as text: their word for the format is 0, then where the text starts and its
+// length. The words are kept in chunks that a line never straddles: the record grows
+// without copying, and a table written anew fills the chunks of its last writing again.
 class RecordedLines {
  public:
   void add(const fmt::Format& format, const fmt::Value* values, std::size_t count);
@@ -31,12 +37,19 @@ class RecordedLines {
   void clear();
 
  private:
-  struct Entry {
-    const fmt::Format* format;  // null: the bytes text_[first, first + count)
-    std::size_t first, count;
+  static constexpr std::size_t kMaxValues = 64;  // one bit of a line's third word each
+  static constexpr std::size_t kChunkWords = 1024;  // 8 KB, many lines of any table
+  struct Chunk {
+    std::unique_ptr<std::uint64_t[]> words;
+    std::size_t size = 0;  // words in use
   };
-  std::vector<Entry> entries_;
-  std::vector<fmt::Value> values_;
+  // Room for a line of n words (at most 3 + kMaxValues), to be filled and then counted
+  // with commit(n).
+  std::uint64_t* room(std::size_t n);
+  void commit(std::size_t n) { chunks_[filling_].size += n; }
+  std::vector<Chunk> chunks_;
+  std::size_t filling_ = 0;            // the chunk lines go to (none yet: chunks_.size())
+  std::uint64_t* lastText_ = nullptr;  // the last line if it is a text
   std::string text_;
 };
 
@@ -74,6 +87,8 @@ class TextWriter {
   // Flushes and closes the file; false on an error. Lines written after closing are
   // dropped.
   bool close();
+  // The block of a disk writer, once closed: its memory serves another render.
+  fmt::TextBlock releaseBlock();
 
  protected:
   // Called by flush() and close() of an in-memory writer with its whole text: the

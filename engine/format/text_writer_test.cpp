@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace kavor {
 namespace {
@@ -84,6 +86,51 @@ TEST_F(DiskWriterTest, ReportsWriteErrors) {
   notOpened.line("lost");
   EXPECT_FALSE(notOpened.flush());
   EXPECT_FALSE(notOpened.close());
+}
+
+// A recorded table keeps each value in the eight bytes of its integer or real, with a
+// bit of its line for its kind, in chunks of words that its lines fill one after the
+// other: what it renders later must be what the same writes render at once, for values
+// of every kind (a text is kept as text), lines of more values than a line's kind bits,
+// tables of many chunks, and a table written anew, shorter or longer than before.
+TEST(RecordedLines, RenderLaterWhatTheWritesRenderAtOnce) {
+  const std::vector<std::vector<fmt::Value>> lines = {
+      {1, 2.5f, -3.25f, 4},
+      {0, -0.0f, 0.0f, -7},
+      {2147483648LL, 0.1, 1.0e300, -4294967296LL},
+      {3, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<float>::infinity(), 9},
+  };
+  const auto& format = R"(I12 F14.3 E14.4 I12)"_fmt;
+  const auto& many = R"(35(I6 F7.1))"_fmt;
+  std::vector<fmt::Value> sixty, seventy;  // integers and reals by turns, past bit 32
+  for (int k = 0; k < 35; ++k) {
+    for (auto* row : {&sixty, &seventy}) {
+      if (row == &sixty && k >= 30) continue;
+      row->push_back(k * 1000 - 35);
+      row->push_back(0.5f * static_cast<float>(k));
+    }
+  }
+  // One writing of the table: `rows` long rows among the short lines.
+  const auto writeTable = [&](TextWriter& out, int rows) {
+    for (const auto& values : lines) out.write(format, values);
+    for (int r = 0; r < rows; ++r) out.write(many, r % 7 == 0 ? seventy : sixty);
+    out.line("RAW LINE");
+    out.write(R"(A6 I3)"_fmt, {"TEXTO", 1});
+    out.write(format, lines[0]);
+  };
+
+  RecordedLines recorded;
+  for (int rows : {40, 3, 90}) {  // several chunks, then fewer, then more than at first
+    SCOPED_TRACE(rows);
+    TextWriter later(recorded);
+    TextWriter now;
+    writeTable(later, rows);
+    writeTable(now, rows);
+    fmt::TextBlock block;
+    recorded.renderTo(block);
+    EXPECT_EQ(std::string(block.data(), block.size()), now.text());
+    EXPECT_NE(now.text().find("      -0.000"), std::string::npos);
+  }
 }
 
 TEST(MemoryFolder, FilesFollowTheirWriters) {
