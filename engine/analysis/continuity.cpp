@@ -133,12 +133,9 @@ void superposeOwnCase(Store& st, int k) {
   const int nv = std::min(st.NVANOS, MAXVANOS);
   for (int i = 1; i <= nv; ++i) {
     const int N = std::min(st.NSECC(i), MAXSECC);
-    const auto m0 = M0.row(i), v0 = V0.row(i);
-    const auto momk = st.MOMK.row(i, k), cork = st.CORK.row(i, k);
-    for (int s = 1; s <= N; ++s) {
-      m0(s) = momk(s);
-      v0(s) = cork(s);
-    }
+    // The span's rows of the case, copied whole: the rows of a span lie side by side.
+    std::copy_n(&st.MOMK(i, 1, k), N, &M0(i, 1));
+    std::copy_n(&st.CORK(i, 1, k), N, &V0(i, 1));
   }
   superpose(st, k, M0, V0);
 }

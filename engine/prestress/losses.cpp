@@ -97,6 +97,8 @@ void prestressStresses(Store& st) {
       // are taken as such rather than read, so that the slot's pages of the sections
       // not cast yet are never touched.
       float top = 0.0f, bottom = 0.0f;
+      const float A = st.ASC(j, s), I = st.ISC(j, s);
+      const float vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
       if (keepLastStage) {
         top = tab.top(j, s, t - 1);
         bottom = tab.bottom(j, s, t - 1);
@@ -106,8 +108,6 @@ void prestressStresses(Store& st) {
         top = ownGroupsOnly ? 0.0f : tab.top(j, s, t - 1);
         bottom = ownGroupsOnly ? 0.0f : tab.bottom(j, s, t - 1);
         const float x = sectionAbscissa(st, j, s);
-        const float A = st.ASC(j, s), I = st.ISC(j, s);
-        const float vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
         for (int k = 0; k < acting; ++k) {
           const ActingGroup& a = groups[k];
           const int g = a.g;
@@ -132,13 +132,13 @@ void prestressStresses(Store& st) {
       // Those under the smallest moment serve the report alone, which shows every
       // fifth section; the stress checks take those under the largest everywhere.
       if (initial && !built) continue;
-      const float I = st.ISC(j, s), vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
-      const bool reported = reportedSection(s);
       for (int h = 1; h <= nhip; ++h) {
         const float mMax = st.MSMAX(j, s, h);
         tab.topMax(j, s, h) = top - vs * mMax / I;
         tab.bottomMax(j, s, h) = bottom - vi * mMax / I;
-        if (!reported) continue;
+      }
+      if (!reportedSection(s)) continue;
+      for (int h = 1; h <= nhip; ++h) {
         const float mMin = st.MSMIN(j, s, h);
         tab.topMin(j, s, h) = top - vs * mMin / I;
         tab.bottomMin(j, s, h) = bottom - vi * mMin / I;
@@ -271,14 +271,19 @@ void hyperstaticTotals(Run& run) {
       const float P = st.PANC(g);
       // The totals serve the design values and the report rows alone, both at the
       // sections the report shows; they stay 0 elsewhere.
-      for (int j = 1; j <= st.NVANOS; ++j)
+      for (int j = 1; j <= st.NVANOS; ++j) {
+        const auto mht0 = st.MHT0.row(j), vht0 = st.VHT0.row(j);
+        const auto mhtd = st.MHTD.row(j), vhtd = st.VHTD.row(j);
+        const auto mhu0 = st.MHU0.row(j, g), vhu0 = st.VHU0.row(j, g);
+        const auto mhud = st.MHUD.row(j, g), vhud = st.VHUD.row(j, g);
         for (int s = 1; s <= st.NSECC(j); s += kReportedSectionStep) {
           if (!sectionBuilt(st, j, s, t)) continue;
-          st.MHT0(j, s) = st.MHT0(j, s) + P * st.MHU0(j, s, g);
-          st.VHT0(j, s) = st.VHT0(j, s) + P * st.VHU0(j, s, g);
-          st.MHTD(j, s) = st.MHTD(j, s) + P * st.MHUD(j, s, g);
-          st.VHTD(j, s) = st.VHTD(j, s) + P * st.VHUD(j, s, g);
+          mht0(s) = mht0(s) + P * mhu0(s);
+          vht0(s) = vht0(s) + P * vhu0(s);
+          mhtd(s) = mhtd(s) + P * mhud(s);
+          vhtd(s) = vhtd(s) + P * vhud(s);
         }
+      }
     }
   }
 

@@ -87,14 +87,17 @@ template <bool kFromZero>
 void accumulateCaseInto(const Store& st, RealT3<MAXVANOS, MAXSECC, MAXHIP>& S,
                         const RealT3<MAXVANOS, MAXSECC, MAXCASOS>& x, int h, int c,
                         float coefficient, int step) {
-  for (int j = 1; j <= st.NVANOS; ++j)
+  for (int j = 1; j <= st.NVANOS; ++j) {
+    const auto xj = x.row(j, c);
+    const auto Sj = S.row(j, h);
     for (int n = 1; n <= st.NSECC(j); n += step) {
-      const float increment = x(j, n, c);
+      const float increment = xj(n);
       if (increment == 0.0f) continue;
-      float value = kFromZero ? 0.0f : S(j, n, h);
+      float value = kFromZero ? 0.0f : Sj(n);
       accumulate(value, increment, c, coefficient);
-      S(j, n, h) = value;
+      Sj(n) = value;
     }
+  }
 }
 
 // Every section, or every step-th one from the first.

@@ -122,10 +122,11 @@ void checkStresses(Run& run, int H, const char* kind, bool tension, double short
   const double limits[4] = {shortTerm, shortTerm, longTerm, longTerm};
   auto check = [&](auto exceeds) {
     for (int h = 1; h <= H; ++h)
-      for (int j = 1; j <= st.NVANOS; ++j)
+      for (int j = 1; j <= st.NVANOS; ++j) {
+        const auto topShort = st.STSMAX.row(j, h), bottomShort = st.STIMAX.row(j, h);
+        const auto topLong = st.STSMAXD.row(j, h), bottomLong = st.STIMAXD.row(j, h);
         for (int s = 1; s <= st.NSECC(j); ++s) {
-          const float stress[4] = {st.STSMAX(j, s, h), st.STIMAX(j, s, h), st.STSMAXD(j, s, h),
-                                   st.STIMAXD(j, s, h)};
+          const float stress[4] = {topShort(s), bottomShort(s), topLong(s), bottomLong(s)};
           // Most points are within all four limits: one test of the four before the listing.
           if (!exceeds(static_cast<double>(stress[0]), limits[0]) &&
               !exceeds(static_cast<double>(stress[1]), limits[1]) &&
@@ -139,6 +140,7 @@ void checkStresses(Run& run, int H, const char* kind, bool tension, double short
             exceeded = true;
           }
         }
+      }
   };
   if (tension) {
     check([](double value, double limit) { return value > limit; });

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <tuple>
+#include <utility>
 #include <type_traits>
 
 #include "engine/store/limits.h"
@@ -162,7 +163,9 @@ struct PrestressResultTables {
 
 // The tables of the spans, in the order the store lays them out in its area: those of
 // the input, the sections, the load cases, the stages, the envelopes, the combinations,
-// the tendons and the prestress results.
+// the tendons and the prestress results. The tables of the tendon groups lie together
+// (see below), in an order that keeps the hyperstatic ones, which only a deck of
+// several spans fills, apart from those that follow the tendon.
 inline constexpr auto kSpanTables = std::make_tuple(
     &InputTables::ITIPO, &InputTables::XTRAMO,
     &SectionTables::EISC, &SectionTables::ASC, &SectionTables::ISC, &SectionTables::VSUPSC,
@@ -184,10 +187,10 @@ inline constexpr auto kSpanTables = std::make_tuple(
     &CombinationTables::MDNEG, &CombinationTables::QDPOS, &CombinationTables::QDNEG,
     &TendonTables::XINIC, &TendonTables::EXORIG, &TendonTables::XINF1, &TendonTables::EXMIN,
     &TendonTables::XMIN, &TendonTables::XINF2, &TendonTables::EXFIN, &TendonTables::XFIN,
-    &TendonTables::EXCEN, &TendonTables::PENDT, &TendonTables::ALFAC, &TendonTables::XACUM,
-    &TendonTables::FPRET, &TendonTables::MHU0, &TendonTables::VHU0, &TendonTables::MHUD,
-    &TendonTables::VHUD,
+    &TendonTables::MHU0, &TendonTables::VHU0, &TendonTables::MHUD, &TendonTables::VHUD,
+    &TendonTables::EXCEN, &TendonTables::PENDT, &TendonTables::FPRET,
     &PrestressResultTables::PFIN, &PrestressResultTables::PTES,
+    &TendonTables::ALFAC, &TendonTables::XACUM,
     &PrestressResultTables::SPSUP, &PrestressResultTables::SPINF,
     &PrestressResultTables::SPDSUP, &PrestressResultTables::SPDINF,
     &PrestressResultTables::STSMAX, &PrestressResultTables::STIMAX,
@@ -203,21 +206,75 @@ template <typename Table, typename Part> struct TableOfMember<Table Part::*> {
   using type = Table;
 };
 
-// Bytes a table of the spans takes in the store's area under the extents e: its values,
-// rounded up to 16 bytes, so that every table starts on a 16-byte boundary.
+using SpanTableList = decltype(kSpanTables);
+inline constexpr std::size_t kSpanTableCount = std::tuple_size_v<SpanTableList>;
+template <std::size_t I>
+using SpanTableAt =
+    typename TableOfMember<std::remove_cv_t<std::tuple_element_t<I, SpanTableList>>>::type;
+
+// Tables of one shape (value type, rows, third index) form a family. The families of
+// the tendon groups are laid out together, group by group: the values of group 1 of
+// every table of the family, then those of group 2, and so on. A deck uses the first
+// groups (a short deck one or two of twenty), whose values then share pages. Every other
+// table lies on its own: a deck uses every load case, and a stage slot or hypothesis in
+// most tables of its family or in none, so their values fill whole pages or none.
 template <typename Table>
-constexpr std::size_t spanTableBytes(DeckExtents e) {
-  const std::size_t bytes = Table::valuesFor(e) * sizeof(typename Table::value_type);
+constexpr bool laidOutByGroup() {
+  return Table::extent3 == MAXGRUPOS;
+}
+
+// Tables of the family of a table, in the whole list and before the I-th table.
+template <typename Table>
+constexpr int familyMembers() {
+  return []<std::size_t... J>(std::index_sequence<J...>) {
+    return (0 + ... + static_cast<int>(std::is_same_v<SpanTableAt<J>, Table>));
+  }(std::make_index_sequence<kSpanTableCount>{});
+}
+template <std::size_t I>
+constexpr int familyMembersBefore() {
+  return []<std::size_t... J>(std::index_sequence<J...>) {
+    return (0 + ... + static_cast<int>(std::is_same_v<SpanTableAt<J>, SpanTableAt<I>>));
+  }(std::make_index_sequence<I>{});
+}
+
+// A block of the area holds a table on its own or a family laid out by group: its
+// tables, and the place of the I-th table of the list in its block.
+template <typename Table>
+constexpr int tablesInBlock() {
+  return laidOutByGroup<Table>() ? familyMembers<Table>() : 1;
+}
+template <std::size_t I>
+constexpr int placeInBlock() {
+  return laidOutByGroup<SpanTableAt<I>>() ? familyMembersBefore<I>() : 0;
+}
+// The first table of the block of the I-th table of the list.
+template <std::size_t I>
+constexpr std::size_t blockFirst() {
+  std::size_t first = I;
+  if constexpr (placeInBlock<I>() > 0) {
+    [&first]<std::size_t... J>(std::index_sequence<J...>) {
+      ((std::is_same_v<SpanTableAt<J>, SpanTableAt<I>> && J < first ? (first = J) : 0), ...);
+    }(std::make_index_sequence<I>{});
+  }
+  return first;
+}
+
+// Bytes of the block that a table of this type starts under the extents e: the values
+// of its tables, rounded up to 16 bytes, so that every block starts on a 16-byte
+// boundary.
+template <typename Table>
+constexpr std::size_t blockBytes(DeckExtents e) {
+  const std::size_t bytes = static_cast<std::size_t>(tablesInBlock<Table>()) *
+                            Table::valuesFor(e) * sizeof(typename Table::value_type);
   return (bytes + 15) / 16 * 16;
 }
 
-// Bytes every table of the spans takes under the extents e, one after another.
+// Bytes the tables of the spans take under the extents e, block after block.
 constexpr std::size_t spanTableAreaBytes(DeckExtents e) {
-  return std::apply(
-      [e](auto... table) {
-        return (spanTableBytes<typename TableOfMember<decltype(table)>::type>(e) + ...);
-      },
-      kSpanTables);
+  return [e]<std::size_t... I>(std::index_sequence<I...>) {
+    return (std::size_t{0} + ... +
+            (placeInBlock<I>() == 0 ? blockBytes<SpanTableAt<I>>(e) : std::size_t{0}));
+  }(std::make_index_sequence<kSpanTableCount>{});
 }
 
 struct Store : InputTables,
@@ -242,25 +299,41 @@ struct Store : InputTables,
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Lays the tables of the spans out by the extents of the deck, one after another from
-  // the start of the area, each as large as the extents make it: a run touches only the
-  // pages its values fill. Values laid out before are not carried over; a run fixes the
-  // extents once, before it writes any table of the spans.
+  // Lays the tables of the spans out by the extents of the deck, block after block
+  // from the start of the area in the order of the list (a block where the list first
+  // names one of its tables), each as large as the extents make it: a run touches only
+  // the pages its values fill. Values laid out before are not carried over; a run fixes
+  // the extents once, before it writes any table of the spans.
   void layOut(DeckExtents e) {
     checkDeckExtents(e);
     deckExtentsInForce = e;
-    std::size_t at = 0;
-    std::apply([&](auto... table) { (layOutTable(this->*table, e, at), ...); }, kSpanTables);
+    layOutBlocks(e, std::make_index_sequence<kSpanTableCount>{});
   }
   const std::byte* areaBegin() const { return area_; }
   const std::byte* areaEnd() const { return area_ + kAreaBytes; }
 
  private:
-  template <typename Table>
-  void layOutTable(Table& table, DeckExtents e, std::size_t& at) {
+  template <std::size_t... I>
+  void layOutBlocks(DeckExtents e, std::index_sequence<I...>) {
+    std::size_t at = 0;
+    std::size_t blockStart[kSpanTableCount] = {};  // by the first table of the block
+    (layOutTable<I>(e, at, blockStart), ...);
+  }
+  // The I-th table of the list: the m-th table of a block has the m-th values of every
+  // third index of the block.
+  template <std::size_t I>
+  void layOutTable(DeckExtents e, std::size_t& at, std::size_t* blockStart) {
+    using Table = SpanTableAt<I>;
     using T = typename Table::value_type;
-    table.layOut(reinterpret_cast<T*>(area_ + at), e);
-    at += spanTableBytes<Table>(e);
+    if constexpr (placeInBlock<I>() == 0) {
+      blockStart[I] = at;
+      at += blockBytes<Table>(e);
+    }
+    const int perThirdIndex = static_cast<int>(Table::valuesPerThirdIndex(e));
+    T* block = reinterpret_cast<T*>(area_ + blockStart[blockFirst<I>()]);
+    (this->*std::get<I>(kSpanTables))
+        .layOut(block + placeInBlock<I>() * perThirdIndex, e,
+                tablesInBlock<Table>() * perThirdIndex);
   }
 
   alignas(64) std::byte area_[kAreaBytes]{};

@@ -143,9 +143,13 @@ inline DeckExtents deckExtentsInForce;
 // What the tables of the spans share: where the table lies, and the extents in force,
 // which all of them are laid out by. Rows is MAXSECC for the tables of the control
 // sections, whose rows are the deck's sections of a span; the other tables keep all
-// Rows rows of a span. Third is 1 for a two-index table. Within a table the third index
-// is outermost, then the span, the rows of a span side by side. The table is a view of
-// values that its store holds: it cannot be copied (a copy would write into them).
+// Rows rows of a span. Third is 1 for a two-index table. The values of one third index
+// of a table lie together, span after span, the rows of a span side by side; those of
+// the next third index lie a stride further on, the same for every table of the shape
+// (value type, Rows, Third): the values of one third index of the table, or of every
+// table of the shape where the store lays them out together (see store.h). The table
+// is a view of values that its store holds: it cannot be copied (a copy would write
+// into them).
 template <typename T, int Rows, int Third>
 class SpanTableBase {
  public:
@@ -156,26 +160,30 @@ class SpanTableBase {
   SpanTableBase(const SpanTableBase&) = delete;
   SpanTableBase& operator=(const SpanTableBase&) = delete;
 
+  static constexpr int extent3 = Third;
+
+  // Values of one third index of the table under the extents e.
+  static constexpr std::size_t valuesPerThirdIndex(DeckExtents e) {
+    return static_cast<std::size_t>(e.spans) * static_cast<std::size_t>(rowsFor(e));
+  }
   // Values the table holds under the extents e.
   static constexpr std::size_t valuesFor(DeckExtents e) {
-    return static_cast<std::size_t>(Third) * static_cast<std::size_t>(e.spans) *
-           static_cast<std::size_t>(rowsFor(e));
+    return static_cast<std::size_t>(Third) * valuesPerThirdIndex(e);
   }
   static constexpr std::size_t kMaxValues = valuesFor(kModelLimits);
 
-  // Lays the table out at `first` by the extents e, the extents in force from now on:
-  // valuesFor(e) values from there.
-  void layOut(T* first, DeckExtents e) {
+  // Lays the table out by the extents e, the extents in force from now on: the values
+  // of its third index 1 from `first`, those of each next third index `stride` values
+  // further on (for every table of the shape).
+  void layOut(T* first, DeckExtents e, int stride) {
     first_ = first;
+    thirdIndexStride_ = stride;
 #if !defined(NDEBUG) || defined(KAVOR_CHECKED_TABLES)
     laidOut_ = e;
 #else
     (void)e;
 #endif
   }
-  // The first value of the table and one past its last.
-  const T* begin() const { return first_; }
-  const T* end() const { return first_ + valuesFor(inForce()); }
 
  protected:
   SpanTableBase() = default;
@@ -194,7 +202,8 @@ class SpanTableBase {
   // Place of (i, j, k), k counted from 1.
   static int offset(DeckExtents e, int i, int j, int k) {
     const int n = rowsFor(e);
-    return (tableIndex(k, Third) * e.spans + tableIndex(i, e.spans)) * n + tableIndex(j, n);
+    const int third = Third == 1 ? 0 : tableIndex(k, Third) * thirdIndexStride_;
+    return third + tableIndex(i, e.spans) * n + tableIndex(j, n);
   }
   T& at(int i, int j, int k) const { return first_[offset(inForce(), i, j, k)]; }
   TableRow<T> rowAt(int i, int k) const {
@@ -202,8 +211,12 @@ class SpanTableBase {
     return {&first_[offset(e, i, 1, k)], rowsFor(e)};
   }
   void fillValues(T value) {
-    const int n = static_cast<int>(valuesFor(inForce()));
-    for (int x = 0; x < n; ++x) first_[x] = value;
+    const DeckExtents e = inForce();
+    const int n = static_cast<int>(valuesPerThirdIndex(e));
+    for (int k = 1; k <= Third; ++k) {
+      T* values = &first_[offset(e, 1, 1, k)];
+      for (int x = 0; x < n; ++x) values[x] = value;
+    }
   }
 
  private:
@@ -211,6 +224,8 @@ class SpanTableBase {
 #if !defined(NDEBUG) || defined(KAVOR_CHECKED_TABLES)
   DeckExtents laidOut_;
 #endif
+  // Shared by the tables of the shape: one value to load for all of them in a loop.
+  static inline int thirdIndexStride_ = 0;
 };
 
 // (span, row): the rows of span i lie side by side, span after span.
@@ -245,7 +260,6 @@ class SpanTable2 : public SpanTableBase<T, Rows, 1> {
 template <typename T, int Rows, int Third>
 class SpanTable3 : public SpanTableBase<T, Rows, Third> {
  public:
-  static constexpr int extent3 = Third;
   T& operator()(int i, int j, int k) { return this->at(i, j, k); }
   const T& operator()(int i, int j, int k) const { return this->at(i, j, k); }
   // The rows of span i and third index k: (i, 1.., k).
@@ -299,7 +313,8 @@ using Table3 = typename Table3Of<T, N1, N2, N3>::type;
 template <typename Table>
 class OwnTable : public Table {
  public:
-  OwnTable() { this->layOut(values_, deckExtentsInForce); }
+  static_assert(Table::extent3 == 1, "a table of its own has two indices");
+  OwnTable() { this->layOut(values_, deckExtentsInForce, 0); }
 
  private:
   typename Table::value_type values_[Table::kMaxValues]{};

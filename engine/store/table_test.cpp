@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <vector>
@@ -16,52 +17,58 @@ struct Case {
 };
 constexpr Case kCases[] = {{1, 3}, {1, 51}, {2, 21}, {3, 11}, {7, 50}, {MAXVANOS, MAXSECC}};
 
-// Where each table of the spans lies in its store's area: byte offsets from the start.
-struct Placed {
-  std::ptrdiff_t begin, end;
-  std::size_t values, valueSize;
-};
-std::vector<Placed> placeOfEveryTable(const Store& st) {
-  std::vector<Placed> placed;
-  std::apply(
-      [&](auto... member) {
-        (placed.push_back({reinterpret_cast<const std::byte*>((st.*member).begin()) - st.areaBegin(),
-                           reinterpret_cast<const std::byte*>((st.*member).end()) - st.areaBegin(),
-                           std::remove_reference_t<decltype(st.*member)>::valuesFor(deckExtentsInForce),
-                           sizeof(typename std::remove_reference_t<decltype(st.*member)>::value_type)}),
-         ...);
-      },
-      kSpanTables);
-  return placed;
-}
-
-// Tables of a short deck lie one after another from the start of the area, each as
-// large as the deck makes it, none over another, and those of the largest deck of the
-// model fit in the area too.
+// Tables of every deck lie within the area, no value of one over a value of another,
+// packed from the start of the area: a short deck fills only its first pages. The
+// tables of the tendon groups lie group by group, so that group 1 of all of them fills
+// one stretch of the area.
 TEST(SpanTableArea, TablesOfEveryDeckLieApartWithinTheArea) {
   for (const Case c : kCases) {
     SCOPED_TRACE(testing::Message() << c.spans << " spans, " << c.sections << " sections");
+    const DeckExtents e{c.spans, c.sections};
     auto st = std::make_unique<Store>();
-    st->layOut({c.spans, c.sections});
-    std::vector<Placed> placed = placeOfEveryTable(*st);
-    ASSERT_EQ(placed.size(), std::tuple_size_v<decltype(kSpanTables)>);
-    std::size_t bytes = 0;
-    for (const Placed& p : placed) {
-      EXPECT_EQ(p.begin % 16, 0);
-      EXPECT_EQ(static_cast<std::size_t>(p.end - p.begin), p.values * p.valueSize);
-      bytes += p.values * p.valueSize;
-    }
-    std::sort(placed.begin(), placed.end(),
-              [](const Placed& a, const Placed& b) { return a.begin < b.begin; });
-    EXPECT_EQ(placed.front().begin, 0);
-    for (std::size_t t = 1; t < placed.size(); ++t) {
-      EXPECT_LE(placed[t - 1].end, placed[t].begin) << "table " << t;
-      EXPECT_LT(placed[t].begin - placed[t - 1].end, 16) << "table " << t;
-    }
-    EXPECT_LE(placed.back().end, st->areaEnd() - st->areaBegin());
-    EXPECT_EQ(static_cast<std::size_t>(placed.back().end + 15) / 16 * 16,
-              spanTableAreaBytes({c.spans, c.sections}));
-    EXPECT_LE(bytes, spanTableAreaBytes({c.spans, c.sections}));
+    st->layOut(e);
+    std::vector<int> owner(Store::kAreaBytes / 4, -1);  // table of each 4-byte value
+    std::size_t values = 0, end = 0;
+    std::ptrdiff_t groupOneFirst = PTRDIFF_MAX, groupOneLast = -1;
+    int groupTables = 0, table = 0;
+    auto mark = [&](const auto* value, int k, bool byGroup) {
+      const std::ptrdiff_t at = reinterpret_cast<const std::byte*>(value) - st->areaBegin();
+      ASSERT_GE(at, 0);
+      ASSERT_LT(at, static_cast<std::ptrdiff_t>(Store::kAreaBytes));
+      ASSERT_EQ(at % 4, 0);
+      EXPECT_EQ(owner[at / 4], -1) << "table " << table << " over table " << owner[at / 4];
+      owner[at / 4] = table;
+      ++values;
+      end = std::max(end, static_cast<std::size_t>(at) + 4);
+      if (byGroup && k == 1) {
+        groupOneFirst = std::min(groupOneFirst, at);
+        groupOneLast = std::max(groupOneLast, at);
+      }
+    };
+    auto markTable = [&](auto& t) {
+      using Table = std::remove_reference_t<decltype(t)>;
+      const int rows = Table::extent2 == MAXSECC ? c.sections : Table::extent2;
+      const bool byGroup = Table::extent3 == MAXGRUPOS;
+      groupTables += byGroup;
+      for (int k = 1; k <= Table::extent3; ++k)
+        for (int i = 1; i <= c.spans; ++i)
+          for (int j = 1; j <= rows; ++j) {
+            if constexpr (Table::extent3 == 1) {
+              mark(&t(i, j), k, byGroup);
+            } else {
+              mark(&t(i, j, k), k, byGroup);
+            }
+          }
+      ++table;
+    };
+    std::apply([&](auto... member) { (markTable(st.get()->*member), ...); }, kSpanTables);
+    EXPECT_EQ(table, static_cast<int>(kSpanTableCount));
+    // Nothing lies beyond the area the extents take, and the area takes little more
+    // than the values (a block starts on 16 bytes).
+    EXPECT_LE(end, spanTableAreaBytes(e));
+    EXPECT_LT(spanTableAreaBytes(e) - 4 * values, 16 * kSpanTableCount);
+    EXPECT_EQ(groupOneLast + 4 - groupOneFirst,
+              static_cast<std::ptrdiff_t>(4 * groupTables * c.spans * c.sections));
   }
   EXPECT_EQ(spanTableAreaBytes(kModelLimits), Store::kAreaBytes);
 }
@@ -73,10 +80,10 @@ TEST(SpanTableArea, IndicesOfTheExtentsInForceReachDistinctPackedValues) {
     SCOPED_TRACE(testing::Message() << c.spans << " spans, " << c.sections << " sections");
     auto st = std::make_unique<Store>();
     st->layOut({c.spans, c.sections});
-    const float* base3 = st->MCOMB.begin();
-    const float* base2 = st->FLEH1.begin();
+    const float* base3 = &st->MCOMB(1, 1, 1);
+    const float* base2 = &st->FLEH1(1, 1);
     OwnTable<RealT2<MAXVANOS, MAXSECC>> own;
-    const float* baseOwn = own.begin();
+    const float* baseOwn = &own(1, 1);
     std::set<long> seen3, seen2;
     for (int k = 1; k <= MAXHIP; ++k) {
       for (int i = 1; i <= c.spans; ++i) {
