@@ -38,7 +38,7 @@ class RecordedLines {
 
  private:
   static constexpr std::size_t kMaxValues = 64;  // one bit of a line's third word each
-  static constexpr std::size_t kChunkWords = 1024;  // 8 KB, many lines of any table
+  static constexpr std::size_t kChunkWords = 256;  // 2 KB: small tables take a page, not more
   struct Chunk {
     std::unique_ptr<std::uint64_t[]> words;
     std::size_t size = 0;  // words in use
