@@ -213,14 +213,18 @@ using SpanTableAt =
     typename TableOfMember<std::remove_cv_t<std::tuple_element_t<I, SpanTableList>>>::type;
 
 // Tables of one shape (value type, rows, third index) form a family. The families of
-// the tendon groups are laid out together, group by group: the values of group 1 of
-// every table of the family, then those of group 2, and so on. A deck uses the first
-// groups (a short deck one or two of twenty), whose values then share pages. Every other
-// table lies on its own: a deck uses every load case, and a stage slot or hypothesis in
-// most tables of its family or in none, so their values fill whole pages or none.
+// the tendon groups of a short deck are laid out together, group by group: the values
+// of group 1 of every table of the family, then those of group 2, and so on. A short
+// deck uses the first groups (one or two of twenty), whose values then share pages
+// rather than take a page in every table. A long deck's group fills pages of a table of
+// its own (and a group acts on a few of its spans only): its tables lie on their own,
+// as every other table does: a deck uses every load case, and a stage slot or
+// hypothesis in most tables of its family or in none, so their values fill whole pages
+// or none. Short: a group's values of one table fill at most a quarter of a page.
 template <typename Table>
-constexpr bool laidOutByGroup() {
-  return Table::extent3 == MAXGRUPOS;
+constexpr bool laidOutByGroup(DeckExtents e) {
+  return Table::extent3 == MAXGRUPOS &&
+         Table::valuesPerThirdIndex(e) * sizeof(typename Table::value_type) <= 1024;
 }
 
 // Tables of the family of a table, in the whole list and before the I-th table.
@@ -240,22 +244,20 @@ constexpr int familyMembersBefore() {
 // A block of the area holds a table on its own or a family laid out by group: its
 // tables, and the place of the I-th table of the list in its block.
 template <typename Table>
-constexpr int tablesInBlock() {
-  return laidOutByGroup<Table>() ? familyMembers<Table>() : 1;
+constexpr int tablesInBlock(DeckExtents e) {
+  return laidOutByGroup<Table>(e) ? familyMembers<Table>() : 1;
 }
 template <std::size_t I>
-constexpr int placeInBlock() {
-  return laidOutByGroup<SpanTableAt<I>>() ? familyMembersBefore<I>() : 0;
+constexpr int placeInBlock(DeckExtents e) {
+  return laidOutByGroup<SpanTableAt<I>>(e) ? familyMembersBefore<I>() : 0;
 }
-// The first table of the block of the I-th table of the list.
+// The first table of the family of the I-th table of the list.
 template <std::size_t I>
-constexpr std::size_t blockFirst() {
+constexpr std::size_t familyFirst() {
   std::size_t first = I;
-  if constexpr (placeInBlock<I>() > 0) {
-    [&first]<std::size_t... J>(std::index_sequence<J...>) {
-      ((std::is_same_v<SpanTableAt<J>, SpanTableAt<I>> && J < first ? (first = J) : 0), ...);
-    }(std::make_index_sequence<I>{});
-  }
+  [&first]<std::size_t... J>(std::index_sequence<J...>) {
+    ((std::is_same_v<SpanTableAt<J>, SpanTableAt<I>> && J < first ? (first = J) : 0), ...);
+  }(std::make_index_sequence<I>{});
   return first;
 }
 
@@ -264,7 +266,7 @@ constexpr std::size_t blockFirst() {
 // boundary.
 template <typename Table>
 constexpr std::size_t blockBytes(DeckExtents e) {
-  const std::size_t bytes = static_cast<std::size_t>(tablesInBlock<Table>()) *
+  const std::size_t bytes = static_cast<std::size_t>(tablesInBlock<Table>(e)) *
                             Table::valuesFor(e) * sizeof(typename Table::value_type);
   return (bytes + 15) / 16 * 16;
 }
@@ -273,7 +275,7 @@ constexpr std::size_t blockBytes(DeckExtents e) {
 constexpr std::size_t spanTableAreaBytes(DeckExtents e) {
   return [e]<std::size_t... I>(std::index_sequence<I...>) {
     return (std::size_t{0} + ... +
-            (placeInBlock<I>() == 0 ? blockBytes<SpanTableAt<I>>(e) : std::size_t{0}));
+            (placeInBlock<I>(e) == 0 ? blockBytes<SpanTableAt<I>>(e) : std::size_t{0}));
   }(std::make_index_sequence<kSpanTableCount>{});
 }
 
@@ -325,15 +327,15 @@ struct Store : InputTables,
   void layOutTable(DeckExtents e, std::size_t& at, std::size_t* blockStart) {
     using Table = SpanTableAt<I>;
     using T = typename Table::value_type;
-    if constexpr (placeInBlock<I>() == 0) {
+    const int place = placeInBlock<I>(e);
+    if (place == 0) {
       blockStart[I] = at;
       at += blockBytes<Table>(e);
     }
     const int perThirdIndex = static_cast<int>(Table::valuesPerThirdIndex(e));
-    T* block = reinterpret_cast<T*>(area_ + blockStart[blockFirst<I>()]);
+    T* block = reinterpret_cast<T*>(area_ + blockStart[place == 0 ? I : familyFirst<I>()]);
     (this->*std::get<I>(kSpanTables))
-        .layOut(block + placeInBlock<I>() * perThirdIndex, e,
-                tablesInBlock<Table>() * perThirdIndex);
+        .layOut(block + place * perThirdIndex, e, tablesInBlock<Table>(e) * perThirdIndex);
   }
 
   alignas(64) std::byte area_[kAreaBytes]{};
