@@ -56,7 +56,7 @@ void clear(SpanDiagram& out) {
 
 }  // namespace
 
-void analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float ML, float MR,
+bool analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float ML, float MR,
                  float VL, float VR, SpanDiagram& out) {
   const int n = std::min(st.NSECC(i), MAXSECC);
   const SpanAbscissae xAt = spanAbscissae(st, i);
@@ -72,7 +72,7 @@ void analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float M
     clear(out);
     out.RL = 0.0f + VL;
     out.RR = -0.0f + VR;
-    return;
+    return true;
   }
 
   Stretch s[MAXTRAMOSCARGA];
@@ -144,6 +144,7 @@ void analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float M
 
   out.RL = out.V(1) + VL;
   out.RR = -out.V(n) + VR;
+  return false;
 }
 
 void analyseRightCantilever(const Store& st, int i, int k, float c, SpanDiagram& out) {

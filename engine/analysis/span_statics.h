@@ -23,8 +23,10 @@ struct PointLoads {
 
 // Simply supported span i under the load stretches of case k (clipped to the current
 // phase IETAPA/IFASE), the point loads, the end moments ML, MR and the shears VL, VR
-// that what hangs from the supports delivers to them.
-void analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float ML, float MR,
+// that what hangs from the supports delivers to them. True when the span carries
+// nothing (no load, no end moments, a positive finite length): its moments and shears
+// are then exact zeros (+0) at every section.
+bool analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float ML, float MR,
                  float VL, float VR, SpanDiagram& out);
 
 // Cantilever fixed at the left support of span i with its tip at local abscissa c.

@@ -23,11 +23,27 @@ bool unloadedSpan(TableRow<const float> m0, TableRow<const float> eisc, int N,
   return true;
 }
 
+// unloadedSpan for a span whose diagram is known to be zeros: what is left of it is
+// the span's length and stiffness.
+bool regularSpan(const Store& st, int j) {
+  const SpanAbscissae xAt = spanAbscissae(st, j);
+  const float L = xAt.length;
+  const int N = st.NSECC(j);
+  if (N < 3 || N > MAXSECC || !(L > 0.0f) || !std::isfinite(xAt.intervals * L)) return false;
+  const auto eisc = st.EISC.row(j);
+  for (int s = 1; s <= N; ++s) {
+    const float EI = eisc(s);
+    if (EI == 0.0f || EI * L == 0.0f || std::isnan(EI)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void analyseLiveLoadSpan(Store& st, int j, int k, const PointLoads& loads, SpanDiagram& span,
-                         SectionTable& M0, SectionTable& V0) {
-  analyseSpan(st, j, k, loads, 0.0f, 0.0f, 0.0f, 0.0f, span);
+                         SectionTable& M0, SectionTable& V0, UnloadedSpans* unloaded) {
+  const bool zero = analyseSpan(st, j, k, loads, 0.0f, 0.0f, 0.0f, 0.0f, span);
+  if (unloaded != nullptr) unloaded->zero[j] = zero;
   st.REACI(j, k) = span.RL;
   st.REACD(j, k) = span.RR;
   const auto m0 = M0.row(j), v0 = V0.row(j);
@@ -38,9 +54,13 @@ void analyseLiveLoadSpan(Store& st, int j, int k, const PointLoads& loads, SpanD
 }
 
 void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const SectionTable& V0,
-                           int solveMode) {
+                           int solveMode, UnloadedSpans* unloaded) {
   Store& st = run.st;
   const int nvanos = st.NVANOS;
+  if (unloaded != nullptr && !unloaded->regularKnown && nvanos > 1) {
+    for (int j = 1; j <= nvanos; ++j) unloaded->regular[j] = regularSpan(st, j);
+    unloaded->regularKnown = true;
+  }
   st.MHIPI(1, k) = 0.0f;
   st.MHIPD(nvanos, k) = 0.0f;
   if (nvanos > 1) {
@@ -51,7 +71,8 @@ void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const Sectio
       const int N = st.NSECC(j);
       const auto m0 = M0.row(j);
       const auto eisc = st.EISC.row(j);
-      if (unloadedSpan(m0, eisc, N, xAt)) {
+      const bool zero = unloaded != nullptr && unloaded->zero[j];
+      if (zero ? unloaded->regular[j] : unloadedSpan(m0, eisc, N, xAt)) {
         st.ROTI(j) = 0.0f;
         st.ROTD(j) = 0.0f;
         continue;

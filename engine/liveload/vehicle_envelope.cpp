@@ -19,6 +19,7 @@ constexpr float kVehicleLength = 3.0f;
 struct PositionScratch {
   OwnTable<SectionTable> M0, V0;
   SpanDiagram span;
+  UnloadedSpans unloaded;  // the spans' stiffness is found once for all positions
 };
 
 void solvePosition(Run& run, int p, int solveMode, PositionScratch& scratch) {
@@ -59,9 +60,9 @@ void solvePosition(Run& run, int p, int solveMode, PositionScratch& scratch) {
       }
     }
     st.ICARGA(j, k) = 0;
-    analyseLiveLoadSpan(st, j, k, loads, span, M0, V0);
+    analyseLiveLoadSpan(st, j, k, loads, span, M0, V0, &scratch.unloaded);
   }
-  solveOnContinuousBeam(run, k, M0, V0, solveMode);
+  solveOnContinuousBeam(run, k, M0, V0, solveMode, &scratch.unloaded);
 
   // Moments and shears are distributed transversally by CREPARTO; the reactions are
   // the whole vehicle's. The largest and smallest of each are taken into the envelope.
