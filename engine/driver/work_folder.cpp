@@ -80,7 +80,16 @@ std::unique_ptr<TextWriter> DiskFolder::create(std::string_view name) {
   const std::string key = lowerCase(name);
   auto [it, isNew] = tables_.try_emplace(key);
   if (isNew) created_.emplace_back(name);
+  later_.erase(key);
   return std::make_unique<TextWriter>(it->second);  // created anew: the writer empties it
+}
+
+void DiskFolder::createLater(std::string_view name, std::function<void(TextWriter&)> write) {
+  const std::string key = lowerCase(name);
+  auto [it, isNew] = tables_.try_emplace(key);
+  if (isNew) created_.emplace_back(name);
+  it->second.clear();
+  later_[key] = std::move(write);
 }
 
 std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
@@ -110,7 +119,13 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed, fmt::TextBlock te
   text.reserve(1 << 16);  // one buffer for every table, taken from the system only as far as it is written
   for (std::size_t k = 0; k < created_.size(); ++k) {
     text.clear();
-    tables_.at(lowerCase(created_[k])).renderTo(text);
+    RecordedLines& table = tables_.at(lowerCase(created_[k]));
+    if (const auto later = later_.find(lowerCase(created_[k])); later != later_.end()) {
+      TextWriter writer(table);
+      later->second(writer);
+      writer.close();
+    }
+    table.renderTo(text);
     // An existing table is written over and cut at its new end: the table of the last
     // run in this folder is about as long, and the file system then frees and
     // allocates no blocks.

@@ -3,6 +3,7 @@
 // differs only in case instead of standing beside it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +33,8 @@ class DiskFolder : public OutputFolder {
   // anew (the tables are rewritten at every stage), and go to disk once, with the last
   // content, through writeTables(); only those are rendered.
   std::unique_ptr<TextWriter> create(std::string_view name) override;
+  // A side table written through `write` when writeTables() writes it, not before.
+  void createLater(std::string_view name, std::function<void(TextWriter&)> write) override;
 
   // A file written to disk as it grows (the report), replacing the existing one of the
   // same name in any case.
@@ -54,6 +57,7 @@ class DiskFolder : public OutputFolder {
   std::string dir_;
   mutable std::optional<std::vector<std::string>> entries_;  // names in the folder
   std::map<std::string, RecordedLines> tables_;  // side tables by lower-case name
+  std::map<std::string, std::function<void(TextWriter&)>> later_;  // those still to write
   std::vector<std::string> created_;  // their names as first given, in order
 };
 

@@ -54,6 +54,44 @@ TEST(DiskFolder, EachTableIsWrittenOnceWithItsLastText) {
   fs::remove_all(dir);
 }
 
+// A table written later is put together once, when the tables go out, from what its
+// last writing holds; create() and createLater() of one name replace each other, in
+// whichever order they come, and the folder keeps the name's first spelling.
+TEST(DiskFolder, ATableWrittenLaterIsPutTogetherOnceFromItsLastWriting) {
+  const fs::path dir = fs::temp_directory_path() / ("kavor-folder-later-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  DiskFolder folder(dir);
+  int calls = 0;
+  const auto later = [&calls](std::string text) {
+    return [&calls, text](TextWriter& file) {
+      ++calls;
+      file.line(text);
+    };
+  };
+  folder.createLater("MOMENTAC.TXT", later("stage 1"));
+  folder.createLater("momentac.txt", later("stage 2"));
+  auto now = folder.create("HIPRET.TXT");
+  now->line("written at once");
+  now->close();
+  folder.createLater("HIPRET.TXT", later("written later, over it"));
+  folder.createLater("TRAZADO.TXT", later("replaced"));
+  auto over = folder.create("TRAZADO.TXT");
+  over->line("written at once, over it");
+  over->close();
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(fs::is_empty(dir));
+
+  std::vector<std::string> failed;
+  ASSERT_TRUE(folder.writeTables(failed));
+  EXPECT_EQ(calls, 2);  // the last writings of MOMENTAC.TXT and HIPRET.TXT
+  EXPECT_EQ(contents(dir / "MOMENTAC.TXT"), "stage 2\n");
+  EXPECT_EQ(contents(dir / "HIPRET.TXT"), "written later, over it\n");
+  EXPECT_EQ(contents(dir / "TRAZADO.TXT"), "written at once, over it\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+  fs::remove_all(dir);
+}
+
 TEST(DiskFolder, ATableThatCannotBeWrittenIsNamed) {
   const fs::path dir = fs::temp_directory_path() / ("kavor-folder-ro-" + std::to_string(::getpid()));
   fs::remove_all(dir);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -116,6 +117,15 @@ class OutputFolder {
   virtual ~OutputFolder() = default;
   // Creates (or replaces) the file and returns its writer.
   virtual std::unique_ptr<TextWriter> create(std::string_view name) = 0;
+  // Creates (or replaces) the file with what `write` puts through the writer it is given,
+  // from values it holds. A folder may call it only when the file goes out: a table that
+  // every stage writes anew is then put together once, from the values of its last
+  // writing. Here it is written at once.
+  virtual void createLater(std::string_view name, std::function<void(TextWriter&)> write) {
+    const std::unique_ptr<TextWriter> file = create(name);
+    write(*file);
+    file->close();
+  }
 };
 
 class MemoryFolder : public OutputFolder {

@@ -2,12 +2,14 @@
 // elastic shortening, and the hyperstatic totals with HIPRET.TXT.
 #include "engine/prestress/losses.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/analysis/continuity.h"
 #include "engine/prestress/group_coverage.h"
 #include "engine/format/span_rows.h"
 #include "engine/results/combinations.h"
+#include "engine/store/span_values.h"
 
 namespace kavor {
 namespace {
@@ -287,13 +289,16 @@ void hyperstaticTotals(Run& run) {
     }
   }
 
-  // Initial hyperstatic moment of group 1 per unit force, for the sequencer.
-  auto hipret = run.folder.create("HIPRET.TXT");
-  hipret->write(R"(" VANO   SECCION   MOMHIPINI")"_fmt);
-  for (int j = 1; j <= st.NVANOS; ++j)
-    for (int s = 1; s <= st.NSECC(j); ++s)
-      hipret->write("I3 5X I3 4X F12.5"_fmt, {j, s, st.MHU0(j, s, 1)});
-  hipret->close();
+  // Initial hyperstatic moment of group 1 per unit force, for the sequencer. Every stage
+  // writes it anew and the last one's stays: its values are taken now and the table is
+  // put together when it goes out.
+  SpanValues<1> moments(st, [&](int j, int s) { return std::array{st.MHU0(j, s, 1)}; });
+  run.folder.createLater("HIPRET.TXT", [moments = std::move(moments)](TextWriter& hipret) {
+    hipret.write(R"(" VANO   SECCION   MOMHIPINI")"_fmt);
+    moments.forEach([&](int j, int s, const std::array<float, 1>& m) {
+      hipret.write("I3 5X I3 4X F12.5"_fmt, {j, s, m[0]});
+    });
+  });
 
   auto printPart = [&](const RealT2<MAXVANOS, MAXSECC>& moment,
                        const RealT2<MAXVANOS, MAXSECC>& shear) {

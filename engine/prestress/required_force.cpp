@@ -5,24 +5,29 @@
 #include "engine/prestress/required_force.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/prestress/group_coverage.h"
 #include "engine/prestress/section_force.h"
+#include "engine/store/span_values.h"
 
 namespace kavor {
 namespace {
 
 constexpr float kSteelModulus = 2.0e7f;  // T/m2
 
+// Every stage writes the table anew and the last one's stays: its values are taken now
+// and the table is put together when it goes out.
 void writeTrazado(Run& run, int hypotheses) {
   const Store& st = run.st;
-  auto file = run.folder.create("TRAZADO.TXT");
-  file->write(R"("VANO" 3X "SECCION" 3X "TRAZADO")"_fmt);
-  for (int h = 1; h <= hypotheses; ++h)
-    for (int j = 1; j <= st.NVANOS; ++j)
-      for (int s = 1; s <= st.NSECC(j); ++s)
-        file->write("3X I3 5X I3 2X 1X F10.3"_fmt, {j, s, st.EXCEN(j, s, 1)});
-  file->close();
+  SpanValues<1> layout(st, [&](int j, int s) { return std::array{st.EXCEN(j, s, 1)}; });
+  run.folder.createLater("TRAZADO.TXT", [layout = std::move(layout), hypotheses](TextWriter& file) {
+    file.write(R"("VANO" 3X "SECCION" 3X "TRAZADO")"_fmt);
+    for (int h = 1; h <= hypotheses; ++h)
+      layout.forEach([&](int j, int s, const std::array<float, 1>& e) {
+        file.write("3X I3 5X I3 2X 1X F10.3"_fmt, {j, s, e[0]});
+      });
+  });
 }
 
 // Group 1 carries a force at the section: the required force is divided by its

@@ -10,7 +10,11 @@
 // coefficients in opposite roles, and each is kept as the design tables use it.
 #include "engine/results/combinations.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/prestress/group_coverage.h"
+#include "engine/store/span_values.h"
 
 namespace kavor {
 namespace {
@@ -34,29 +38,34 @@ void buildHypotheses(Store& st) {
 
 // MOMENTAC.TXT, read by the sequencer item by item. Moments in T·m times 10 (kN·m);
 // the self-weight column is what earlier stage slots accumulated, the others are the
-// cases of this slot.
+// cases of this slot. Every stage slot writes it anew and the last one's stays: its
+// values are taken now and the table is put together when it goes out.
 void writeMomentTable(Run& run, float psi1, float psi2) {
   const Store& st = run.st;
-  auto file = run.folder.create("MOMENTAC.TXT");
-  file->freeForm({"PSI1"});
-  file->freeForm({psi1});
-  file->freeForm({"PSI2"});
-  file->freeForm({psi2});
-  file->freeForm({"VANOS"});
-  file->freeForm({st.NVANOS});
-  for (int j = 1; j <= st.NVANOS; ++j) file->freeForm({st.LUZ(j)});
-  file->freeForm({"SECCIONES DE CONTROL"});
-  file->freeForm({st.NSECC(1)});
-  file->line("Vano, Sec.Control, PP, CM, T, SC+, SC-, Carro+, Carro-");
-  for (int j = 1; j <= st.NVANOS; ++j) {
-    for (int n = 1; n <= st.NSECC(j); ++n) {
-      file->write(R"(I3 1X I3 1X 7(1X F11.3))"_fmt,
-                  {j, n, 10.0f * st.MCOMB(j, n, kSelfWeight), 10.0f * st.MTOT(j, n, 2),
-                   10.0f * st.MTOT(j, n, 3), 10.0f * st.MTOT(j, n, 4), 10.0f * st.MTOT(j, n, 5),
-                   10.0f * st.MTOT(j, n, 6), 10.0f * st.MTOT(j, n, 7)});
-    }
-  }
-  file->close();
+  std::vector<float> lengths;
+  for (int j = 1; j <= st.NVANOS; ++j) lengths.push_back(st.LUZ(j));
+  SpanValues<7> moments(st, [&](int j, int n) {
+    return std::array{10.0f * st.MCOMB(j, n, kSelfWeight), 10.0f * st.MTOT(j, n, 2), 10.0f * st.MTOT(j, n, 3),
+                      10.0f * st.MTOT(j, n, 4),             10.0f * st.MTOT(j, n, 5), 10.0f * st.MTOT(j, n, 6),
+                      10.0f * st.MTOT(j, n, 7)};
+  });
+  run.folder.createLater("MOMENTAC.TXT", [psi1, psi2, spans = st.NVANOS, sections = st.NSECC(1),
+                                          lengths = std::move(lengths),
+                                          moments = std::move(moments)](TextWriter& file) {
+    file.freeForm({"PSI1"});
+    file.freeForm({psi1});
+    file.freeForm({"PSI2"});
+    file.freeForm({psi2});
+    file.freeForm({"VANOS"});
+    file.freeForm({spans});
+    for (const float L : lengths) file.freeForm({L});
+    file.freeForm({"SECCIONES DE CONTROL"});
+    file.freeForm({sections});
+    file.line("Vano, Sec.Control, PP, CM, T, SC+, SC-, Carro+, Carro-");
+    moments.forEach([&](int j, int n, const std::array<float, 7>& m) {
+      file.write(R"(I3 1X I3 1X 7(1X F11.3))"_fmt, {j, n, m[0], m[1], m[2], m[3], m[4], m[5], m[6]});
+    });
+  });
 }
 
 // Coefficient of load case c in the accumulated value of hypothesis h.
