@@ -119,13 +119,14 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed, fmt::TextBlock te
   text.reserve(1 << 16);  // one buffer for every table, taken from the system only as far as it is written
   for (std::size_t k = 0; k < created_.size(); ++k) {
     text.clear();
-    RecordedLines& table = tables_.at(lowerCase(created_[k]));
-    if (const auto later = later_.find(lowerCase(created_[k])); later != later_.end()) {
-      TextWriter writer(table);
+    const std::string key = lowerCase(created_[k]);
+    if (const auto later = later_.find(key); later != later_.end()) {
+      TextWriter writer(text);  // rendered straight into the text that goes out
       later->second(writer);
       writer.close();
+    } else {
+      tables_.at(key).renderTo(text);
     }
-    table.renderTo(text);
     // An existing table is written over and cut at its new end: the table of the last
     // run in this folder is about as long, and the file system then frees and
     // allocates no blocks.

@@ -110,6 +110,8 @@ TextWriter::TextWriter(int fd) : fd_(fd), onDisk_(true), failed_(fd < 0) {
 
 TextWriter::TextWriter(RecordedLines& lines) : record_(&lines) { lines.clear(); }
 
+TextWriter::TextWriter(fmt::TextBlock& text) : into_(&text) {}
+
 TextWriter::~TextWriter() { close(); }
 
 template <typename Format>
@@ -125,15 +127,16 @@ void TextWriter::put(const Format& format, const fmt::Value* values, std::size_t
     }
     return;
   }
-  if (onDisk_) {
+  if (onDisk_ || into_ != nullptr) {
+    fmt::TextBlock& block = into_ != nullptr ? *into_ : block_;
     if constexpr (std::is_same_v<Format, fmt::Format>) {
-      fmt::renderLines(block_, format, values, count);
+      fmt::renderLines(block, format, values, count);
     } else {  // a format made at run time: rendered as text, then put in the block
       std::string lines;
       fmt::renderLines(lines, format, values, count);
-      block_.append(lines);
+      block.append(lines);
     }
-    if (block_.size() >= kBlockSize) flush();
+    if (onDisk_ && block_.size() >= kBlockSize) flush();
     return;
   }
   fmt::renderLines(buffer_, format, values, count);
@@ -172,6 +175,10 @@ void TextWriter::append(std::string_view bytes) {
     record_->addText(bytes);
     return;
   }
+  if (into_ != nullptr) {
+    into_->append(bytes);
+    return;
+  }
   if (onDisk_) {
     block_.append(bytes);
     if (block_.size() >= kBlockSize) flush();
@@ -193,7 +200,7 @@ bool TextWriter::flush() {
 
 bool TextWriter::close() {
   if (closed_) return !failed_;
-  if (record_ != nullptr) {
+  if (record_ != nullptr || into_ != nullptr) {
     closed_ = true;
     return true;
   }

@@ -65,6 +65,8 @@ class TextWriter {
   // them. Its formats must outlive the record (the "..."_fmt formats live as long as
   // the program).
   explicit TextWriter(RecordedLines& lines);
+  // Writer that renders its lines at the end of `text`, which must outlive it.
+  explicit TextWriter(fmt::TextBlock& text);
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
   virtual ~TextWriter();
@@ -102,6 +104,7 @@ class TextWriter {
   void put(const Format& format, const fmt::Value* values, std::size_t count);
   void append(std::string_view bytes);
   RecordedLines* record_ = nullptr;
+  fmt::TextBlock* into_ = nullptr;
   int fd_ = -1;
   std::string buffer_;   // the text of an in-memory writer
   fmt::TextBlock block_;  // a disk writer's text not yet sent to its file
