@@ -43,19 +43,48 @@ bool EsArchivoDeBarrido(std::string_view nombre) {
   return igualSinCaso(extension, ".DAT") || igualSinCaso(extension, ".RES");
 }
 
-bool BorrarArchivosDeBarrido(const fs::path& carpeta, std::string& error) {
+namespace {
+
+// The files of `carpeta` that sweeps write.
+bool archivosDeBarrido(const fs::path& carpeta, std::vector<fs::path>& archivos, std::string& error) {
   std::error_code ec;
   fs::directory_iterator it(carpeta, ec);
   if (ec) {
     error = "no se puede leer la carpeta " + carpeta.string() + ": " + ec.message();
     return false;
   }
-  std::vector<fs::path> archivos;
   for (const fs::directory_entry& entrada : it)
     if (!entrada.is_directory(ec) && EsArchivoDeBarrido(entrada.path().filename().string()))
       archivos.push_back(entrada.path());
+  return true;
+}
+
+}  // namespace
+
+bool BorrarArchivosDeBarrido(const fs::path& carpeta, std::string& error) {
+  std::vector<fs::path> archivos;
+  if (!archivosDeBarrido(carpeta, archivos, error)) return false;
   for (const fs::path& archivo : archivos)
     if (!Borrar(archivo, error)) return false;
+  return true;
+}
+
+bool ApartarArchivosDeBarrido(const fs::path& carpeta, const fs::path& aparte, std::vector<fs::path>& apartados,
+                              std::string& error) {
+  std::vector<fs::path> archivos;
+  if (!archivosDeBarrido(carpeta, archivos, error)) return false;
+  for (const fs::path& archivo : archivos) {
+    std::error_code ec;
+    const fs::path destino = aparte / archivo.filename();
+    if (fs::hard_link_count(archivo, ec) == 1 && !ec) {
+      fs::rename(archivo, destino, ec);
+      if (!ec) {
+        apartados.push_back(destino);
+        continue;
+      }
+    }
+    if (!Borrar(archivo, error)) return false;
+  }
   return true;
 }
 

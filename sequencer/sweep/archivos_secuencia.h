@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Secuenciador {
 
@@ -17,5 +18,12 @@ bool EsArchivoDeBarrido(std::string_view nombre);
 // Deletes the files of `carpeta` that sweeps write; every other file and every subfolder
 // stays. An empty folder is no error. False, with `error`, when a file cannot be deleted.
 bool BorrarArchivosDeBarrido(const std::filesystem::path& carpeta, std::string& error);
+
+// The same files taken out of `carpeta` into the folder `aparte`, on the same file
+// system, where their room on disk can serve the new sweep's files; `apartados` gets
+// their new paths. A file that cannot be moved there, or that has another name besides
+// (which a file written over in place would change too), is deleted at once.
+bool ApartarArchivosDeBarrido(const std::filesystem::path& carpeta, const std::filesystem::path& aparte,
+                              std::vector<std::filesystem::path>& apartados, std::string& error);
 
 }  // namespace Secuenciador

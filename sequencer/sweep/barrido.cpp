@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -205,6 +206,44 @@ bool Mover(const fs::path& origen, const fs::path& destino, std::string& error) 
   return CopiarSobre(origen, destino, error);
 }
 
+// The files an earlier sweep left in Secuencia, taken out of it at the start into the
+// sweep's temporary folder. Deleting a file gives its blocks back to the disk, which on
+// a file system that discards freed blocks at once waits for the disk every time: their
+// room serves this sweep's files instead. A step file is written over an earlier one in
+// place, and an earlier report becomes the report that the engine writes over in a run
+// folder. What is left when the sweep ends goes with its temporary folder.
+class Anteriores {
+ public:
+  void tomarDe(const std::vector<fs::path>& archivos) {
+    for (const fs::path& f : archivos) {
+      std::string ext = f.extension().string();
+      for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (ext == ".DAT") dat_.push_back(f);
+      else if (ext == ".RES") res_.push_back(f);
+    }
+  }
+  // Writes `texto` as the file `destino` over an earlier step file moved there; false
+  // when there is none left, or it could not be moved.
+  bool escribirEncima(const fs::path& destino, const Util::TextLines& texto) {
+    if (dat_.empty()) return false;
+    const fs::path viejo = dat_.back();
+    dat_.pop_back();
+    std::error_code ec;
+    fs::rename(viejo, destino, ec);
+    return !ec && Util::writeOver(destino, texto);
+  }
+  // An earlier report moved to `destino`, when there is one left.
+  void ponerInforme(const fs::path& destino) {
+    if (res_.empty()) return;
+    std::error_code ec;
+    fs::rename(res_.back(), destino, ec);
+    res_.pop_back();
+  }
+
+ private:
+  std::vector<fs::path> dat_, res_;
+};
+
 // The folder under the system's temporary folder that holds the steps' folders; it
 // goes, with everything in it, when the sweep ends or stops.
 class CarpetaTemporal {
@@ -326,6 +365,7 @@ class Barrido {
   std::vector<fs::path> libres_;
   int carpetasHechas_ = 0;
   Marcas marcas_;
+  Anteriores anteriores_;
 };
 
 }  // namespace
@@ -547,7 +587,8 @@ void Barrido::cerrar(Paso& paso) {
   std::optional<std::pair<fs::path, fs::path>> informeMovido;
   if (paso.generado) {
     const fs::path dat = secuencia_ / paso.archivo.nombreDat;
-    if (!Util::writeFresh(dat, paso.archivo.texto) && paso.etapa != Paso::Etapa::Fallido)
+    if (!anteriores_.escribirEncima(dat, paso.archivo.texto) && !Util::writeFresh(dat, paso.archivo.texto) &&
+        paso.etapa != Paso::Etapa::Fallido)
       paso.fallar("no se puede escribir " + dat.string());
     // The report goes to Secuencia; the working folder may get a copy of it at the end.
     if (paso.informe) {
@@ -590,6 +631,9 @@ bool Barrido::tomarCarpeta(Paso& paso, std::string& error) {
   libres_.pop_back();
   // Read again, not taken from the last step there: a run stopped at its bound may
   // have written files after the folder was last read.
+  // A folder without a report gets an earlier sweep's as the engine's: the engine
+  // writes its report over it (it is marked below, like every file left there).
+  if (!fs::exists(paso.carpeta / "kavor.res")) anteriores_.ponerInforme(paso.carpeta / "kavor.res");
   if (!paso.listado.leerCorrida(paso.carpeta)) {
     error = "no se puede leer la carpeta " + paso.carpeta.string();
     return false;
@@ -654,7 +698,13 @@ Resultado Barrido::ejecutar() {
     fs::create_directory(secuencia_, ec);
     if (ec) return noSePuede("No se puede crear la carpeta " + secuencia_.string());
   }
-  if (!BorrarArchivosDeBarrido(secuencia_, error)) return noSePuede(error);
+  // The files of an earlier sweep leave Secuencia at once, into the sweep's temporary
+  // folder, where their room on disk serves this sweep's files (see Anteriores).
+  const fs::path apartados = temporal_.ruta() / "anteriores";
+  std::vector<fs::path> anteriores;
+  fs::create_directory(apartados, ec);
+  if (!ApartarArchivosDeBarrido(secuencia_, apartados, anteriores, error)) return noSePuede(error);
+  anteriores_.tomarDe(anteriores);
   if (!CopiarSobre(Util::findFile(p_.carpeta, "KAVOR.DAT"), Util::findFile(p_.carpeta, "KAVOR.BAK"), error))
     return noSePuede(error);
 

@@ -252,6 +252,50 @@ TEST(CarpetasDePaso, NoTemporaryFolderStopsBeforeAnythingIsTouched) {
 }
 
 #ifdef REAL_ENGINE
+// A second sweep in the same folder, over what the first left in Secuencia.
+void barrerOtraVez(Corrida& c, int luces, int cantos, const char* motor, int trabajos) {
+  c.ventana.rango(luces, cantos);
+  Secuenciador::Opciones o;
+  o.NumVanos = 1;
+  o.carpeta = c.carpeta.path();
+  o.motor = motor;
+  o.trabajos = trabajos;
+  Entorno tmpdir("TMPDIR", c.temporal.path().string());
+  Secuenciador::FijarPancActual(1234.5f);
+  c.r = Secuenciador::Secuenciar(c.ventana, o);
+}
+
+// The files an earlier sweep left in Secuencia give their room to the new sweep's: the
+// new sweep's files are what a sweep in a fresh folder writes, none of the earlier ones
+// is left, and an earlier report never passes for a run's (an engine that writes nothing
+// still leaves no report).
+TEST(CarpetasDePaso, AnEarlierSweepsFilesNeverPassForTheNewOnes) {
+  const Caso grande{"grande", 1, false, 3, 3, REAL_ENGINE, Estado::Completado, 9};
+  const Caso pequeno{"pequeno", 1, false, 2, 2, REAL_ENGINE, Estado::Completado, 4};
+  for (int trabajos : {1, 8}) {
+    SCOPED_TRACE(trabajos);
+    Corrida nueva, encima, mudo;
+    correr(pequeno, trabajos, nueva);
+    correr(grande, trabajos, encima);
+    ASSERT_EQ(encima.r.estado, Estado::Completado);
+    barrerOtraVez(encima, 2, 2, REAL_ENGINE, trabajos);
+    ASSERT_EQ(encima.r.estado, Estado::Completado) << encima.mensaje();
+    const auto a = contenido(nueva.carpeta.path() / "Secuencia"), b = contenido(encima.carpeta.path() / "Secuencia");
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(b.size(), 2u + 2u * 4u);  // the table, its CSV and the files of 4 steps
+    soloLosArchivosDeUnBarrido(encima.carpeta.path());
+    EXPECT_TRUE(fs::is_empty(encima.temporal.path()));
+
+    correr(grande, trabajos, mudo);
+    barrerOtraVez(mudo, 2, 2, STAND_IN_SILENT, trabajos);
+    EXPECT_EQ(mudo.r.estado, Estado::DetenidoPorError);
+    EXPECT_NE(mudo.r.aviso.texto.find("el motor no dejó kavor.res"), std::string::npos) << mudo.r.aviso.texto;
+    EXPECT_FALSE(mudo.carpeta.exists("Secuencia/KVR_1x1.RES"));
+    EXPECT_FALSE(mudo.carpeta.exists("Secuencia/KVR_3x3.RES"));
+    EXPECT_TRUE(fs::is_empty(mudo.temporal.path()));
+  }
+}
+
 // Step folders on another file system than the working folder (files are then copied
 // where they would be moved): the same files.
 TEST(CarpetasDePaso, OnAnotherFileSystemTheSameFiles) {
