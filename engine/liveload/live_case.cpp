@@ -47,7 +47,13 @@ void analyseLiveLoadSpan(Store& st, int j, int k, const PointLoads& loads, SpanD
   st.REACI(j, k) = span.RL;
   st.REACD(j, k) = span.RR;
   const auto m0 = M0.row(j), v0 = V0.row(j);
-  for (int s = 1; s <= st.NSECC(j); ++s) {
+  const int n = st.NSECC(j);
+  if (zero) {  // the diagram is +0 everywhere
+    for (int s = 1; s <= n; ++s) m0(s) = 0.0f;
+    for (int s = 1; s <= n; ++s) v0(s) = 0.0f;
+    return;
+  }
+  for (int s = 1; s <= n; ++s) {
     m0(s) = span.M(s);
     v0(s) = span.V(s);
   }
