@@ -12,30 +12,24 @@ namespace {
 // ends: every ordinate of the integration is a signed zero and every Simpson sum starts
 // from +0, so the integral is +0, as long as the stiffness turns no ordinate into a NaN
 // (a zero EI or EI·L) and the abscissae are finite.
-bool unloadedSpan(TableRow<const float> m0, TableRow<const float> eisc, int N,
-                  const SpanAbscissae& xAt) {
+// The span's length and stiffness let an unloaded span turn by exactly zero at its
+// ends: a positive finite length, at least three sections, no zero or NaN stiffness.
+bool regularSpan(TableRow<const float> eisc, int N, const SpanAbscissae& xAt) {
   const float L = xAt.length;
   if (N < 3 || N > MAXSECC || !(L > 0.0f) || !std::isfinite(xAt.intervals * L)) return false;
-  for (int s = 1; s <= N; ++s) {
-    const float EI = eisc(s);
-    if (!(m0(s) == 0.0f) || EI == 0.0f || EI * L == 0.0f || std::isnan(EI)) return false;
-  }
-  return true;
-}
-
-// unloadedSpan for a span whose diagram is known to be zeros: what is left of it is
-// the span's length and stiffness.
-bool regularSpan(const Store& st, int j) {
-  const SpanAbscissae xAt = spanAbscissae(st, j);
-  const float L = xAt.length;
-  const int N = st.NSECC(j);
-  if (N < 3 || N > MAXSECC || !(L > 0.0f) || !std::isfinite(xAt.intervals * L)) return false;
-  const auto eisc = st.EISC.row(j);
   for (int s = 1; s <= N; ++s) {
     const float EI = eisc(s);
     if (EI == 0.0f || EI * L == 0.0f || std::isnan(EI)) return false;
   }
   return true;
+}
+
+bool unloadedSpan(TableRow<const float> m0, TableRow<const float> eisc, int N,
+                  const SpanAbscissae& xAt) {
+  if (N < 1 || N > MAXSECC) return false;
+  for (int s = 1; s <= N; ++s)
+    if (!(m0(s) == 0.0f)) return false;
+  return regularSpan(eisc, N, xAt);
 }
 
 }  // namespace
@@ -64,7 +58,8 @@ void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const Sectio
   Store& st = run.st;
   const int nvanos = st.NVANOS;
   if (unloaded != nullptr && !unloaded->regularKnown && nvanos > 1) {
-    for (int j = 1; j <= nvanos; ++j) unloaded->regular[j] = regularSpan(st, j);
+    for (int j = 1; j <= nvanos; ++j)
+      unloaded->regular[j] = regularSpan(st.EISC.row(j), st.NSECC(j), spanAbscissae(st, j));
     unloaded->regularKnown = true;
   }
   st.MHIPI(1, k) = 0.0f;

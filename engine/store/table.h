@@ -228,50 +228,29 @@ class SpanTableBase {
   static inline int thirdIndexStride_ = 0;
 };
 
-// (span, row): the rows of span i lie side by side, span after span.
-template <typename T, int Rows>
-class SpanTable2 : public SpanTableBase<T, Rows, 1> {
- public:
-  T& operator()(int i, int j) { return this->at(i, j, 1); }
-  const T& operator()(int i, int j) const { return this->at(i, j, 1); }
-  // Row i: (i, 1..).
-  TableRow<T> row(int i) { return this->rowAt(i, 1); }
-  TableRow<const T> row(int i) const { return this->rowAt(i, 1); }
-  // Every value within the extents in force.
-  void fill(T value) { this->fillValues(value); }
-
- private:
-  // A table of the spans made anywhere but in the store or as an OwnTable would lie
-  // nowhere.
-  SpanTable2() = default;
-  friend struct InputTables;
-  friend struct SectionTables;
-  friend struct LoadCaseTables;
-  friend struct StagedTables;
-  friend struct LiveLoadTables;
-  friend struct CombinationTables;
-  friend struct TendonTables;
-  friend struct PrestressResultTables;
-  friend class OwnTable<SpanTable2>;
-};
-
-// (span, row, third index): the values of one third index lie together, as a table of
-// two indices, one third index after another.
+// A table of the spans: (span, row) when Third is 1, the rows of span i side by side,
+// span after span; (span, row, third index) otherwise, the values of one third index
+// together, as a table of two indices, one third index after another.
 template <typename T, int Rows, int Third>
-class SpanTable3 : public SpanTableBase<T, Rows, Third> {
+class SpanTable : public SpanTableBase<T, Rows, Third> {
  public:
-  T& operator()(int i, int j, int k) { return this->at(i, j, k); }
-  const T& operator()(int i, int j, int k) const { return this->at(i, j, k); }
+  T& operator()(int i, int j) requires(Third == 1) { return this->at(i, j, 1); }
+  const T& operator()(int i, int j) const requires(Third == 1) { return this->at(i, j, 1); }
+  T& operator()(int i, int j, int k) requires(Third > 1) { return this->at(i, j, k); }
+  const T& operator()(int i, int j, int k) const requires(Third > 1) { return this->at(i, j, k); }
+  // Row i: (i, 1..).
+  TableRow<T> row(int i) requires(Third == 1) { return this->rowAt(i, 1); }
+  TableRow<const T> row(int i) const requires(Third == 1) { return this->rowAt(i, 1); }
   // The rows of span i and third index k: (i, 1.., k).
-  TableRow<T> row(int i, int k) { return this->rowAt(i, k); }
-  TableRow<const T> row(int i, int k) const { return this->rowAt(i, k); }
+  TableRow<T> row(int i, int k) requires(Third > 1) { return this->rowAt(i, k); }
+  TableRow<const T> row(int i, int k) const requires(Third > 1) { return this->rowAt(i, k); }
   // Every value within the extents in force.
   void fill(T value) { this->fillValues(value); }
 
  private:
   // A table of the spans made anywhere but in the store or as an OwnTable would lie
   // nowhere.
-  SpanTable3() = default;
+  SpanTable() = default;
   friend struct InputTables;
   friend struct SectionTables;
   friend struct LoadCaseTables;
@@ -280,8 +259,13 @@ class SpanTable3 : public SpanTableBase<T, Rows, Third> {
   friend struct CombinationTables;
   friend struct TendonTables;
   friend struct PrestressResultTables;
-  friend class OwnTable<SpanTable3>;
+  friend class OwnTable<SpanTable>;
 };
+
+template <typename T, int Rows>
+using SpanTable2 = SpanTable<T, Rows, 1>;
+template <typename T, int Rows, int Third>
+using SpanTable3 = SpanTable<T, Rows, Third>;
 
 // A table whose first two extents are the spans and the control sections of the model
 // is a table of the control sections, laid out by the deck's extents. Other tables of

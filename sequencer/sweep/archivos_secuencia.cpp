@@ -62,11 +62,8 @@ bool archivosDeBarrido(const fs::path& carpeta, std::vector<fs::path>& archivos,
 }  // namespace
 
 bool BorrarArchivosDeBarrido(const fs::path& carpeta, std::string& error) {
-  std::vector<fs::path> archivos;
-  if (!archivosDeBarrido(carpeta, archivos, error)) return false;
-  for (const fs::path& archivo : archivos)
-    if (!Borrar(archivo, error)) return false;
-  return true;
+  std::vector<fs::path> ninguno;
+  return ApartarArchivosDeBarrido(carpeta, {}, ninguno, error);
 }
 
 bool ApartarArchivosDeBarrido(const fs::path& carpeta, const fs::path& aparte, std::vector<fs::path>& apartados,
@@ -76,7 +73,7 @@ bool ApartarArchivosDeBarrido(const fs::path& carpeta, const fs::path& aparte, s
   for (const fs::path& archivo : archivos) {
     std::error_code ec;
     const fs::path destino = aparte / archivo.filename();
-    if (fs::hard_link_count(archivo, ec) == 1 && !ec) {
+    if (!aparte.empty() && fs::hard_link_count(archivo, ec) == 1 && !ec) {
       fs::rename(archivo, destino, ec);
       if (!ec) {
         apartados.push_back(destino);

@@ -22,7 +22,8 @@ bool BorrarArchivosDeBarrido(const std::filesystem::path& carpeta, std::string& 
 // The same files taken out of `carpeta` into the folder `aparte`, on the same file
 // system, where their room on disk can serve the new sweep's files; `apartados` gets
 // their new paths. A file that cannot be moved there, or that has another name besides
-// (which a file written over in place would change too), is deleted at once.
+// (which a file written over in place would change too), is deleted at once; with no
+// `aparte` every one is.
 bool ApartarArchivosDeBarrido(const std::filesystem::path& carpeta, const std::filesystem::path& aparte,
                               std::vector<std::filesystem::path>& apartados, std::string& error);
 
