@@ -2,7 +2,8 @@
 //
 // A format is cut into segments (format_parser.h): the report's layouts while the
 // engine is compiled, a format made at run time once, kept in a small cache. The
-// renderer walks the segments, a field at a time, into a buffer on the stack.
+// renderer walks the segments, a field at a time, at a cursor in the room of a block of
+// text that it has made sure of once per pass through the format.
 #include "engine/format/fixed_format.h"
 
 #include <array>
@@ -31,6 +32,7 @@ namespace {
 using detail::Item;
 using detail::kSlack;
 using detail::ParsedFormat;
+using detail::Put;
 using detail::Segment;
 
 std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
@@ -170,387 +172,98 @@ const ParsedFormat& parsedFormat(std::string_view format) {
   return cache.emplace(std::string(format), std::move(parsed)).first->second;
 }
 
-[[noreturn]] void wrongKind(std::string_view format, const char* expected, std::size_t index) {
+}  // namespace
+
+char* detail::putWideField(char* p, Put put, const Value& v, int w, int d) {
+  switch (put) {
+    case Put::WideInteger: return putBytes(p, formatI(v.integer(), w));
+    case Put::Exponent: return putBytes(p, formatE(v.real(), w, d));
+    default: return putBytes(p, formatF(v.real(), w, d));
+  }
+}
+
+void detail::wrongKind(std::string_view format, const char* expected, std::size_t index) {
   throw std::invalid_argument("format \"" + std::string(format) + "\": value " + std::to_string(index + 1) +
                               " is not " + expected);
 }
 
-}  // namespace
-
 namespace {
 
-// Two decimal digits at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using namespace detail;
 
-constexpr unsigned long long kTenTo[] = {1ull,
-                                         10ull,
-                                         100ull,
-                                         1000ull,
-                                         10000ull,
-                                         100000ull,
-                                         1000000ull,
-                                         10000000ull,
-                                         100000000ull,
-                                         1000000000ull,
-                                         10000000000ull,
-                                         100000000000ull,
-                                         1000000000000ull,
-                                         10000000000000ull,
-                                         100000000000000ull,
-                                         1000000000000000ull,
-                                         10000000000000000ull,
-                                         100000000000000000ull,
-                                         1000000000000000000ull,
-                                         10000000000000000000ull};
-
-// The smallest number with more than k decimal digits, for k from -kDigitsBelow up to
-// kSlack: none has fewer than one (0 for k <= 0), a 64-bit number has at most 20 (the
-// largest value for k >= 20; the values written here stay below 2^63).
-constexpr int kDigitsBelow = 12;
-constexpr auto kDigitLimits = [] {
-  std::array<unsigned long long, kDigitsBelow + kSlack + 1> limits{};
-  for (std::size_t at = 0; at < limits.size(); ++at) {
-    const int k = static_cast<int>(at) - kDigitsBelow;
-    limits[at] = k <= 0 ? 0 : k >= 20 ? ~0ull : kTenTo[k];
-  }
-  return limits;
-}();
-
-// Whether n has at most `digits` decimal digits (0 has one); digits runs from
-// -kDigitsBelow to kSlack.
-[[gnu::always_inline]] inline bool fitsIn(unsigned long long n, int digits) {
-  return n < kDigitLimits[static_cast<std::size_t>(digits + kDigitsBelow)];
-}
-
-// Writes the decimal digits of n (one for 0) ending just before `end`; returns where
-// they start. The caller has made sure that they fit in front of `end`.
-[[gnu::always_inline]] inline char* digitsOf(char* end, unsigned long long n) {
-  while (n >= 4294967296ull) {  // rare: 64-bit divisions only above 2^32
-    const auto pair = static_cast<unsigned>(n % 100) * 2;
-    n /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
-  }
-  auto small = static_cast<unsigned>(n);
-  while (small >= 100) {
-    const unsigned pair = (small % 100) * 2;
-    small /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
-  }
-  if (small >= 10) {
-    *--end = kDigitPairs[small * 2 + 1];
-    *--end = kDigitPairs[small * 2];
-  } else {
-    *--end = static_cast<char>('0' + small);
-  }
-  return end;
-}
-
-// The D decimals of a fixed field (n < 10^D, leading zeros included), ending just
-// before `end`: a constant number of digits, written without a loop.
-template <int D>
-[[gnu::always_inline]] inline char* decimalsBefore(char* end, unsigned n) {
-  for (int k = 0; k + 2 <= D; k += 2) {
-    const unsigned pair = (n % 100) * 2;
-    n /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
-  }
-  if constexpr (D % 2 == 1) *--end = static_cast<char>('0' + n);
-  return end;
-}
-
-constexpr char kBlankRun[2 * kSlack + 1] =
-    "                                                                "
-    "                                                                ";
-constexpr char kStarRun[kSlack + 1] = "****************************************************************";
-
-// The text of a render: lines are put together in a buffer on the stack and go to
-// `out` in large pieces. Positions count the bytes of this render, wherever they are.
-class Output {
- public:
-  explicit Output(std::string& out) : out_(out), start_(out.size()) {}
-  ~Output() { spill(); }
-
-  std::size_t position() const { return out_.size() - start_ + used_; }
-  // Takes back what was written after `position` (never more than the last line).
-  void cutTo(std::size_t position) {
-    const std::size_t spilled = out_.size() - start_;
-    if (position >= spilled) {
-      used_ = position - spilled;
-    } else {
-      out_.resize(start_ + position);
-      used_ = 0;
-    }
-  }
-  // Room for n bytes at the end, to be written and then committed; kSlack bytes past
-  // them may be written too (a field is put down with fixed-size copies), as they lie
-  // beyond what is committed.
-  char* room(std::size_t n) {
-    if (used_ + n > kSize) spill();
-    return buffer_ + used_;
-  }
-  void commit(std::size_t n) { used_ += n; }
-  void put(char c) {
-    if (used_ == kSize) spill();
-    buffer_[used_++] = c;
-  }
-  // A literal of the parsed format: `length` bytes followed by kSlack readable blanks.
-  void putLiteral(const char* text, std::size_t length) {
-    if (length <= 16) {
-      std::memcpy(room(length), text, 16);
-      used_ += length;
-      return;
-    }
-    if (length <= kSlack) {
-      std::memcpy(room(length), text, kSlack);
-      used_ += length;
-      return;
-    }
-    put(std::string_view(text, length));
-  }
-  void put(std::string_view text) {
-    if (text.size() > kSize / 2) {
-      spill();
-      out_.append(text);
-      return;
-    }
-    std::memcpy(room(text.size()), text.data(), text.size());
-    used_ += text.size();
-  }
-  void blanks(std::size_t n) {
-    if (n <= kSlack) {
-      std::memcpy(room(n), kBlankRun, kSlack);
-      used_ += n;
-      return;
-    }
-    if (n > kSize / 2) {
-      spill();
-      out_.append(n, ' ');
-      return;
-    }
-    std::memset(room(n), ' ', n);
-    used_ += n;
-  }
-
- private:
-  void spill() {
-    out_.append(buffer_, used_);
-    used_ = 0;
-  }
-  static constexpr std::size_t kSize = 4096;
-  std::string& out_;
-  std::size_t start_;
-  std::size_t used_ = 0;
-  char buffer_[kSize + kSlack];
-};
-
-// The text of a render written straight into a block of text (the disk writer's), which
-// grows when a render needs more room. Positions count the bytes of this render.
-class BlockOutput {
- public:
-  explicit BlockOutput(TextBlock& out) : out_(out), start_(out.size()) {}
-
-  std::size_t position() const { return out_.size() - start_; }
-  void cutTo(std::size_t position) { out_.shrinkTo(start_ + position); }
-  char* room(std::size_t n) { return out_.room(n); }
-  void commit(std::size_t n) { out_.commit(n); }
-  void put(char c) {
-    *room(1) = c;
-    commit(1);
-  }
-  void putLiteral(const char* text, std::size_t length) {
-    if (length <= 16) {
-      std::memcpy(room(length), text, 16);
-    } else if (length <= kSlack) {
-      std::memcpy(room(length), text, kSlack);
-    } else {
-      std::memcpy(room(length), text, length);
-    }
-    commit(length);
-  }
-  void put(std::string_view text) {
-    std::memcpy(room(text.size()), text.data(), text.size());
-    commit(text.size());
-  }
-  void blanks(std::size_t n) {
-    if (n <= kSlack) {
-      std::memcpy(room(n), kBlankRun, kSlack);
-    } else {
-      std::memset(room(n), ' ', n);
-    }
-    commit(n);
-  }
-
- private:
-  TextBlock& out_;
-  std::size_t start_;
-};
-
-// A field of width w (1..kSlack), right-aligned: `length` characters of text follow
-// w - length blanks. The field is put down in the output as kSlack blanks (one block
-// copy), and the caller writes its text backwards from the returned end of the field.
-template <typename Out>
-[[gnu::always_inline]] inline char* blankField(Out& out, int w) {
-  char* field = out.room(static_cast<std::size_t>(w));
-  if (w <= 16) {
-    std::memcpy(field, kBlankRun, 16);
-  } else {
-    std::memcpy(field, kBlankRun, kSlack);
-  }
-  out.commit(static_cast<std::size_t>(w));
-  return field + w;
-}
-
-template <typename Out>
-void putStars(Out& out, int w) {
-  std::memcpy(out.room(static_cast<std::size_t>(w)), kStarRun, kSlack);
-  out.commit(static_cast<std::size_t>(w));
-}
-
-// Fw.d with d = D decimals, without building strings, for the values whose scaled
-// magnitude is exact (see printMagnitude); false when the slow path must run. The
-// number of decimals is a constant of each instance, so that the scaling and the
-// split into whole units and decimals are multiplications.
-template <int D, typename Out>
-[[gnu::always_inline]] inline bool putFixed(Out& out, double value, int w) {
-  if (w < 1 || w > static_cast<int>(kSlack) || !std::isfinite(value)) return false;
-  const bool negative = std::signbit(value);
-  const double magnitude = std::fabs(value);
-  constexpr auto ten = kTenTo[D];
-  const double scaled = magnitude * static_cast<double>(ten);
-  // A single-precision value (24 significant bits) times 10^d for d <= 9 (5^9 takes
-  // 21 bits) is exact in double; other values take printf's path.
-  if (!(scaled < 9007199254740992.0) ||
-      static_cast<double>(static_cast<float>(magnitude)) != magnitude) {
-    return false;
-  }
-  // Nearest integer, an exact half going to the even one; scaled - whole is exact here.
-  unsigned long long units = static_cast<unsigned long long>(scaled);
-  const double fraction = scaled - static_cast<double>(units);
-  if (fraction > 0.5 || (fraction == 0.5 && (units & 1u) != 0)) ++units;
-  const unsigned long long whole = units / ten;
-  const unsigned long long decimals = units % ten;
-  // The integer digits, the point, the decimals, the sign: the integer digits have the
-  // columns the rest leaves them. The zero before the point of a magnitude below one goes
-  // first when the field is narrow, as long as a digit stays.
-  const int wholeRoom = w - 1 - D - (negative ? 1 : 0);
-  const bool dropZero = wholeRoom == 0 && D > 0 && whole == 0;
-  if (!dropZero && !fitsIn(whole, wholeRoom)) {
-    putStars(out, w);
-    return true;
-  }
-  char* p = blankField(out, w);
-  if constexpr (D > 0) p = decimalsBefore<D>(p, static_cast<unsigned>(decimals));
-  *--p = '.';
-  if (!dropZero) p = digitsOf(p, whole);
-  if (negative) *--p = '-';
-  return true;
-}
-
-template <typename Out>
-[[gnu::always_inline]] inline bool putFixedFast(Out& out, double value, int w, int d) {
-  switch (d) {
-    case 0: return putFixed<0>(out, value, w);
-    case 1: return putFixed<1>(out, value, w);
-    case 2: return putFixed<2>(out, value, w);
-    case 3: return putFixed<3>(out, value, w);
-    case 4: return putFixed<4>(out, value, w);
-    case 5: return putFixed<5>(out, value, w);
-    case 6: return putFixed<6>(out, value, w);
-    case 7: return putFixed<7>(out, value, w);
-    case 8: return putFixed<8>(out, value, w);
-    case 9: return putFixed<9>(out, value, w);
-    default: return false;
-  }
-}
-
-template <typename Out>
-void putInteger(Out& out, long long value, int w) {
-  if (w < 1 || w > static_cast<int>(kSlack)) {
-    out.put(formatI(value, w));
-    return;
-  }
-  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
-  if (!fitsIn(magnitude, w - (value < 0 ? 1 : 0))) {
-    putStars(out, w);
-    return;
-  }
-  char* p = digitsOf(blankField(out, w), magnitude);
-  if (value < 0) *--p = '-';
-}
-
-template <typename Out>
-void putText(Out& out, std::string_view text, int w) {
-  if (w < 0) {
-    out.put(text);
-  } else if (static_cast<int>(text.size()) >= w) {
-    out.put(text.substr(0, static_cast<std::size_t>(w)));
-  } else {
-    out.blanks(static_cast<std::size_t>(w) - text.size());
-    out.put(text);
-  }
-}
-
-template <typename Out>
-void renderInto(Out& out, std::string_view format, const Segment* const segments, const std::size_t size,
-                const char* const texts, const bool hasData, const Value* values, std::size_t count) {
+// The lines of a format with its values, at the end of `block`. Before each pass
+// through the format the block is given room for the most that pass can write
+// (passBytes, and kSlack beyond it for the fixed-size copies), so that the fields are
+// put down at a cursor with no test of room; only a text without width asks for more.
+void renderInto(TextBlock& block, std::string_view format, const Segment* const segments, const std::size_t size,
+                const char* const texts, const bool hasData, const std::size_t passBytes, const Value* values,
+                const std::size_t count) {
   std::size_t next = 0;
-  // Where the line stood after the last field of the current repeat, while nothing but
-  // blanks of that repeat followed it.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::size_t afterField = kNone;
-  std::size_t fieldRepeat = 0;  // skipTo of the repeat that field belongs to
   for (;;) {
+    char* p = block.room(passBytes);
+    char* base = block.data();
+    // Where the line stood (from base) after the last field of the current repeat, while
+    // nothing but blanks of that repeat followed it.
+    std::size_t afterField = kNone;
+    std::uint32_t fieldRepeat = 0;  // skipTo of the repeat that field belongs to
     for (std::size_t at = 0; at < size; ++at) {
-      const Segment& segment = segments[at];
-      out.putLiteral(texts + segment.text, segment.length);
+      const Segment segment = segments[at];
+      p = putLiteral(p, texts + segment.text, segment.length);
       if (!segment.onlyRepeatBlanks) afterField = kNone;
-      if (segment.kind == Item::Kind::Literal) continue;  // no field
+      if (segment.put == Put::None) continue;  // no field
       if (next == count) {
         // A row of a repeat with fewer values than fields ends after its last value
         // (the blanks that follow it inside the repeat are taken back) and the format
         // goes on after the repeat (its line end still counts); elsewhere output ends
         // at the first field left without a value.
         if (segment.skipTo != 0) {
-          if (afterField != kNone && fieldRepeat == segment.skipTo) out.cutTo(afterField);
+          if (afterField != kNone && fieldRepeat == segment.skipTo) p = base + afterField;
           afterField = kNone;
           at = segment.skipTo - 1;
           continue;
         }
-        out.put('\n');
+        *p++ = '\n';
+        block.setSize(static_cast<std::size_t>(p - base));
         return;
       }
       const Value& v = values[next];
-      switch (segment.kind) {
-        case Item::Kind::I:
-          if (v.kind() != Value::Kind::Integer) wrongKind(format, "an integer", next);
-          putInteger(out, v.integer(), segment.w);
+      const int w = segment.w;
+      switch (segment.put) {
+        case Put::Integer: p = putField<Put::Integer>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed0: p = putField<Put::Fixed0>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed1: p = putField<Put::Fixed1>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed2: p = putField<Put::Fixed2>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed3: p = putField<Put::Fixed3>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed4: p = putField<Put::Fixed4>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed5: p = putField<Put::Fixed5>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed6: p = putField<Put::Fixed6>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed7: p = putField<Put::Fixed7>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed8: p = putField<Put::Fixed8>(p, v, w, segment.d, format, next); break;
+        case Put::Fixed9: p = putField<Put::Fixed9>(p, v, w, segment.d, format, next); break;
+        case Put::WideInteger: p = putField<Put::WideInteger>(p, v, w, segment.d, format, next); break;
+        case Put::WideFixed: p = putField<Put::WideFixed>(p, v, w, segment.d, format, next); break;
+        case Put::Exponent: p = putField<Put::Exponent>(p, v, w, segment.d, format, next); break;
+        case Put::Text: p = putField<Put::Text>(p, v, w, segment.d, format, next); break;
+        case Put::WholeText: {
+          expectKind(v, Value::Kind::Text, format, next);
+          // The room of the pass counted this field as empty: room for the text and the
+          // rest of the pass.
+          const std::string_view text = v.text();
+          block.setSize(static_cast<std::size_t>(p - base));
+          p = block.room(text.size() + passBytes);
+          base = block.data();
+          p = putBytes(p, text);
           break;
-        case Item::Kind::F:
-          if (v.kind() != Value::Kind::Real) wrongKind(format, "a real", next);
-          if (!putFixedFast(out, v.real(), segment.w, segment.d)) out.put(formatF(v.real(), segment.w, segment.d));
-          break;
-        case Item::Kind::E:
-          if (v.kind() != Value::Kind::Real) wrongKind(format, "a real", next);
-          out.put(formatE(v.real(), segment.w, segment.d));
-          break;
-        default:  // A
-          if (v.kind() != Value::Kind::Text) wrongKind(format, "a text", next);
-          putText(out, v.text(), segment.w);
-          break;
+        }
+        case Put::None: break;
       }
       ++next;
       fieldRepeat = segment.skipTo;
-      afterField = segment.skipTo != 0 ? out.position() : kNone;
+      afterField = segment.skipTo != 0 ? static_cast<std::size_t>(p - base) : kNone;
     }
-    out.put('\n');
-    afterField = kNone;
+    *p++ = '\n';
+    block.setSize(static_cast<std::size_t>(p - base));
     if (next == count) return;
     // Values left at the end of the format: start it again on a new line.
     if (!hasData)
@@ -558,21 +271,32 @@ void renderInto(Out& out, std::string_view format, const Segment* const segments
   }
 }
 
-void render(std::string& text, std::string_view format, const Segment* segments, std::size_t size,
-            const char* texts, bool hasData, const Value* values, std::size_t count) {
-  Output out(text);
-  renderInto(out, format, segments, size, texts, hasData, values, count);
+// Renders into a text string through a block of this thread's, kept for the next one.
+void renderThroughBlock(std::string& out, std::string_view format, const Segment* segments, std::size_t size,
+                        const char* texts, bool hasData, std::size_t passBytes, const Value* values,
+                        std::size_t count) {
+  thread_local TextBlock block;
+  block.clear();
+  renderInto(block, format, segments, size, texts, hasData, passBytes, values, count);
+  out.append(block.data(), block.size());
 }
 
 }  // namespace
 
 void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count) {
-  render(out, format.text_, format.segments_, format.count_, format.texts_, format.hasData_, values, count);
+  thread_local TextBlock block;
+  block.clear();
+  renderLines(block, format, values, count);
+  out.append(block.data(), block.size());
 }
 
 void renderLines(TextBlock& out, const Format& format, const Value* values, std::size_t count) {
-  BlockOutput block(out);
-  renderInto(block, format.text_, format.segments_, format.count_, format.texts_, format.hasData_, values, count);
+  if (count == format.fields_ && format.fullPass_ != nullptr) {
+    format.fullPass_(out, values);
+    return;
+  }
+  renderInto(out, format.text_, format.segments_, format.count_, format.texts_, format.hasData_, format.passBytes_,
+             values, count);
 }
 
 void TextBlock::grow(std::size_t need) {
@@ -590,8 +314,8 @@ void TextBlock::append(std::string_view bytes) {
 
 void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count) {
   const ParsedFormat& parsed = parsedFormat(format);
-  render(out, format, parsed.segments.data(), parsed.segments.size(), parsed.texts.data(), parsed.hasData, values,
-         count);
+  renderThroughBlock(out, format, parsed.segments.data(), parsed.segments.size(), parsed.texts.data(),
+                     parsed.hasData, parsed.passBytes, values, count);
 }
 
 std::vector<std::string> render(std::string_view format, const std::vector<Value>& values) {

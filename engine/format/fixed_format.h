@@ -99,6 +99,7 @@ class TextBlock {
   }
   std::size_t size() const { return size_; }
   const char* data() const { return data_.get(); }
+  char* data() { return data_.get(); }
   void clear() { size_ = 0; }
   void reserve(std::size_t capacity) {
     if (capacity > capacity_) grow(capacity);
@@ -111,8 +112,9 @@ class TextBlock {
     return data_.get() + size_;
   }
   void commit(std::size_t n) { size_ += n; }
-  // Takes back the bytes past `size` (a row cut short after its last value).
-  void shrinkTo(std::size_t size) { size_ = size; }
+  // Ends the text at `size`: bytes written within the room of the last room() are taken,
+  // bytes past `size` taken back.
+  void setSize(std::size_t size) { size_ = size; }
 
  private:
   void grow(std::size_t need);
@@ -123,9 +125,18 @@ class TextBlock {
 
 class Format {
  public:
+  // Writes one pass of the format given a value for each of its fields.
+  using FullPass = void (*)(TextBlock& out, const Value* values);
   constexpr Format(std::string_view text, const detail::Segment* segments, std::size_t count, const char* texts,
-                   bool hasData)
-      : text_(text), segments_(segments), count_(count), texts_(texts), hasData_(hasData) {}
+                   bool hasData, std::size_t passBytes, std::size_t fields = 0, FullPass fullPass = nullptr)
+      : text_(text),
+        segments_(segments),
+        count_(count),
+        texts_(texts),
+        hasData_(hasData),
+        passBytes_(passBytes),
+        fields_(fields),
+        fullPass_(fullPass) {}
   Format(const Format&) = delete;
   Format& operator=(const Format&) = delete;
   std::string_view text() const { return text_; }
@@ -138,6 +149,9 @@ class Format {
   std::size_t count_;
   const char* texts_;
   bool hasData_;
+  std::size_t passBytes_;
+  std::size_t fields_;
+  FullPass fullPass_;  // null: every line goes through the general renderer
 };
 
 // Renders a whole format into its lines (without line ends, Windows-1252 bytes).
@@ -165,15 +179,25 @@ std::string toWindows1252(std::string_view utf8);
 
 }  // namespace kavor::fmt
 
+namespace kavor::fmt::detail {
+// The code of a layout's full pass (fixed_format_inl.h).
+template <typename Compiled>
+struct FullPass;
+}  // namespace kavor::fmt::detail
+
 namespace kavor {
 
 // "..."_fmt: the format of a literal, parsed while compiling.
 template <fmt::FormatText Text>
 const fmt::Format& operator""_fmt() {
   using Compiled = fmt::detail::CompiledFormat<Text>;
-  static constexpr fmt::Format format(Text.view(), Compiled::segments.data(), Compiled::segments.size(),
-                                      Compiled::texts.data(), Compiled::sizes.hasData);
+  static constexpr fmt::Format format(
+      Text.view(), Compiled::segments.data(), Compiled::segments.size(), Compiled::texts.data(),
+      Compiled::sizes.hasData, Compiled::sizes.passBytes, Compiled::sizes.fields,
+      &fmt::detail::FullPass<Compiled>::render);
   return format;
 }
 
 }  // namespace kavor
+
+#include "engine/format/fixed_format_inl.h"  // IWYU pragma: export

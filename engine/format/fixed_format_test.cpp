@@ -199,6 +199,55 @@ TEST(Render, LayoutsParsedWhileCompilingRenderAsTheSameTextParsedAtRunTime) {
   same(R"('IT''S' I4 / 3(/) E12.4)"_fmt, {7, 1.5e-3, 8, 2.0});
 }
 
+// A layout given a value for each of its fields is written by code made for it while
+// compiling; any other count of values, and every format made at run time, by the
+// general renderer. The two must give the same lines for every kind of field, at the
+// limits of the fixed-size copies (16 and 64 columns), for values that overflow their
+// field and for values that are not single precision.
+TEST(Render, ALayoutWithAValueForEachFieldWritesWhatTheGeneralRendererWrites) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const Format& format;
+    std::vector<std::vector<Value>> rows;
+  } cases[] = {
+      {R"("HIPOTESIS DE CARGA" I3 2X "VANO" I3 "SECCION" I3 "TENSION" F10.2)"_fmt,
+       {{1, 10, 51, -123.45f}, {999, -99, 1000, 1e9f}, {0, 0, 0, -0.0f}, {-1, 7, 3, 1234567.0f}}},
+      {"F3.0 F4.1 F5.2 F6.3 F7.4 F8.5 F9.6 F10.7 F11.8 F12.9"_fmt,
+       {{0.5f, 0.25f, 0.125f, 0.0625f, 2.5f, -0.5f, 1e-3f, 16653.29f, 0.3f, 1.0f / 3.0f},
+        {1.5f, -0.05f, 2.675f, -1e-7f, 999.99995f, 12.345f, -0.0f, 7.0f, 99.5f, 0.001f},
+        {0.1, 2.675, inf, -inf, nan, 1e300, -12.5, 0.0, 100.0, 1e-12}}},
+      {"I0 I70 F70.2 F8.12 E12.4 A4 A"_fmt,
+       {{-1234, 5, 1.5f, 0.1f, 2.0e-3, "ABCDEFG", "un texto entero"}, {0, -7, -0.5f, 1.0f, -1.0e12, "AB", ""}}},
+      {"F16.2 F17.2 I16 I17 I64 I65 F64.3 F65.3"_fmt,
+       {{-1.0f, 2.0f, -3, 4, -5, 6, 7.5f, -8.25f}, {1e15f, -1e16f, 1234567890123456LL, -1234567890123456LL,
+                                                    std::numeric_limits<long long>::min(), 1LL, 1e30f, 0.001f}}},
+      {"F4.3 F3.2 F2.1 F1.0 I1 I2"_fmt, {{0.5f, -0.5f, 0.25f, 0.0f, -1, -1}, {-0.0f, 0.994f, 0.96f, 5.0f, 9, -9}}},
+      {R"("X" 3(I2 1X) / 2(F6.2) "E" / 2X A3 1X "|")"_fmt, {{1, 2, 3, 1.5f, -2.25f, "AB"}, {-9, 99, 100, 1e5f, 0.005f, "ABCD"}}},
+      {R"(70("-") I2 20("=") / 65("*"))"_fmt, {{42}}},
+      {R"("COEFICIENTES DE COMBINACIÓN" / "SOLO TEXTO")"_fmt, {{}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& row : c.rows) {
+      std::string full, general;
+      renderLines(full, c.format, row.data(), row.size());
+      renderLines(general, c.format.text(), row.data(), row.size());
+      EXPECT_EQ(full, general) << c.format.text();
+      EXPECT_EQ(full.back(), '\n') << c.format.text();
+    }
+  }
+  // A value of the wrong kind is refused as by the general renderer.
+  const auto throws = [](const Format& format, const std::vector<Value>& values) {
+    std::string text;
+    EXPECT_THROW(renderLines(text, format, values.data(), values.size()), std::invalid_argument) << format.text();
+  };
+  throws("I3 F8.2"_fmt, {1, 2});
+  throws("I3 F8.2"_fmt, {1.0f, 2.0f});
+  throws("A4 I2"_fmt, {1, 2});
+  throws("A I2"_fmt, {3, 2});
+  throws("E10.3 I2"_fmt, {3, 2});
+}
+
 TEST(Render, LiteralsLeaveAsWindows1252AndTextValuesPassUnchanged) {
   const auto lines = render(R"("COEFICIENTES DE COMBINACIÓN " A4 A)", {"\xD3xy", "Ó"});
   ASSERT_EQ(lines.size(), 1u);
@@ -308,6 +357,9 @@ TEST(FormatF, DigitsAgreeWithPrintfForSingleValues) {
     std::memcpy(&v, &bits, sizeof v);
     values.push_back(v);
   }
+  // The code made for a layout's fields, with their width and decimals as constants.
+  const Format* const compiled[] = {&"F8.0"_fmt, &"F8.1"_fmt, &"F8.2"_fmt, &"F8.3"_fmt, &"F8.4"_fmt,
+                                    &"F8.5"_fmt, &"F8.6"_fmt, &"F8.7"_fmt, &"F8.8"_fmt, &"F8.9"_fmt};
   for (float v : values) {
     for (int d : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
       char reference[512];
@@ -322,6 +374,11 @@ TEST(FormatF, DigitsAgreeWithPrintfForSingleValues) {
       const std::string format = "F40." + std::to_string(d);
       ASSERT_EQ(render(format, {v})[0], got) << v << " d=" << d;
       ASSERT_EQ(render("F8." + std::to_string(d), {v})[0], formatF(v, 8, d)) << v << " d=" << d;
+      ASSERT_EQ(render("F4." + std::to_string(d), {v})[0], formatF(v, 4, d)) << v << " d=" << d;  // most overflow
+      const Value value(v);
+      std::string line;
+      renderLines(line, *compiled[d], &value, 1);
+      ASSERT_EQ(line, formatF(v, 8, d) + "\n") << v << " d=" << d;
     }
   }
 }

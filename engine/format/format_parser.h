@@ -124,9 +124,23 @@ struct Item {
   constexpr bool isData() const { return kind >= Kind::I; }  // the fields come last in Kind
 };
 
+// How the renderer puts a segment's field down, chosen once when the format is parsed:
+// the common fields (integers and fixed-point reals of at most kSlack columns, fixed
+// point with up to nine decimals) have paths of their own, which write no string.
+enum class Put : std::uint8_t {
+  None,  // no field
+  Integer,
+  Fixed0, Fixed1, Fixed2, Fixed3, Fixed4, Fixed5, Fixed6, Fixed7, Fixed8, Fixed9,
+  WideInteger,  // I0 or wider than kSlack
+  WideFixed,    // Fw.d wider than kSlack, or with more than nine decimals
+  Exponent,     // Ew.d
+  Text,         // An
+  WholeText,    // A without width: as many columns as the text has
+};
+
 // What the renderer walks: the format cut into segments, each the text put down before
 // a field (literals, blanks and line ends in format order, as bytes) and the field
-// itself. A segment without a field (kind Literal) holds the text at the end of the
+// itself. A segment without a field (Put::None) holds the text at the end of the
 // format, or at the end of a repeat, where output goes on when the values run out.
 // Its counts fit 32 bits (the parser's limits keep a format far below them), which keeps
 // a segment to 24 bytes.
@@ -138,11 +152,26 @@ struct Segment {
   // For a field of a repeat at the outer level of the format: the segment just past the
   // whole repeat. 0 elsewhere.
   std::uint32_t skipTo = 0;
-  Item::Kind kind = Item::Kind::Literal;  // I, F, E, A; Literal: no field
+  Put put = Put::None;
   // The text holds nothing but blanks of a repeat: a field before it may still be the
   // last one of its row (see render).
   bool onlyRepeatBlanks = true;
 };
+
+// The columns an integer field without width may take: those of the smallest long long.
+inline constexpr int kWidestInteger = 20;
+
+constexpr Put putOf(const Item& item) {
+  const bool narrow = item.w >= 1 && item.w <= static_cast<int>(kSlack);
+  switch (item.kind) {
+    case Item::Kind::I: return narrow ? Put::Integer : Put::WideInteger;
+    case Item::Kind::F:
+      return narrow && item.d <= 9 ? static_cast<Put>(static_cast<int>(Put::Fixed0) + item.d) : Put::WideFixed;
+    case Item::Kind::E: return Put::Exponent;
+    case Item::Kind::A: return item.w < 0 ? Put::WholeText : Put::Text;
+    default: return Put::None;
+  }
+}
 
 struct ParsedFormat {
   std::vector<Segment> segments;
@@ -151,6 +180,9 @@ struct ParsedFormat {
   // with one copy of fixed size.
   Bytes texts;
   bool hasData = false;
+  // The most bytes one pass through the format puts down, line ends included, when its
+  // texts without width (A) are taken as empty: every other field has a most it takes.
+  std::size_t passBytes = 0;
 };
 
 // Limits that keep a mistyped format from costing memory or stack; no report layout
@@ -213,17 +245,22 @@ class FormatParser {
             segment.onlyRepeatBlanks = false;
             break;
           default:  // the field that ends the segment
-            segment.kind = item.kind;
+            segment.put = putOf(item);
             segment.w = item.w;
             segment.d = item.d;
+            result.passBytes += static_cast<std::size_t>(item.kind == Item::Kind::I && item.w == 0 ? kWidestInteger
+                                                         : item.w < 0                           ? 0
+                                                                                                : item.w);
             segment.skipTo = static_cast<std::uint32_t>(item.skipTo != 0 ? segmentAt[item.skipTo] : 0);
             result.hasData = true;
             break;
         }
       } while (k < size && !starts[k]);
       segment.length = static_cast<std::uint32_t>(texts.size() - segment.text);
+      result.passBytes += segment.length;
       result.segments.push_back(segment);
     }
+    result.passBytes += 1;  // the line end after the last segment
     texts.insert(texts.end(), kSlack, ' ');
     result.texts = std::move(texts);
     return result;
@@ -393,11 +430,17 @@ struct CompiledFormat {
   struct Sizes {
     std::size_t segments, texts;
     bool hasData;
+    std::size_t passBytes;
+    std::size_t fields;
   };
   static constexpr Sizes sizes = [] {
     const ParsedFormat parsed = parseFormat(Text.view());
-    return Sizes{parsed.segments.size(), parsed.texts.size(), parsed.hasData};
+    std::size_t fields = 0;
+    for (const Segment& segment : parsed.segments)
+      if (segment.put != Put::None) ++fields;
+    return Sizes{parsed.segments.size(), parsed.texts.size(), parsed.hasData, parsed.passBytes, fields};
   }();
+  static constexpr std::string_view text = Text.view();
   static constexpr std::array<Segment, sizes.segments> segments = [] {
     const ParsedFormat parsed = parseFormat(Text.view());
     std::array<Segment, sizes.segments> result{};
