@@ -29,6 +29,8 @@ for deck in "$root"/examples/*/; do
 done
 for guide in "$root"/docs/*.md; do expected+=("share/doc/kavor2/$(basename "$guide")"); done
 for p in "${programs[@]}"; do expected+=("bin/$p" "share/man/man1/$p.1"); done
+# The charts module of sorvane-batch, where the build has it.
+[[ -f "$build/lib/sorvane/graficos.so" ]] && expected+=(lib/sorvane/graficos.so)
 desktops=()
 [[ -x "$build/bin/Sorvane" ]] && desktops+=(sorvane.desktop)
 [[ -x "$build/bin/kavor-visor" ]] && desktops+=(kavor-visor.desktop)
@@ -81,3 +83,20 @@ done
 dpkg-deb -x "$deb" "$scratch/extracted"
 run_versions "$scratch/extracted/usr/bin"
 echo "   $(basename "$deb"): $(wc -l <<<"$listing") entries; extracted programs run"
+
+# The packaged sorvane-batch finds its charts module: a two-step sweep with charts, with
+# the packaged engine and template, no display.
+if [[ -f "$build/lib/sorvane/graficos.so" ]]; then
+  usr="$scratch/extracted/usr" sweep="$scratch/barrido"
+  mkdir -p "$sweep" && mkdir -m 700 "$scratch/runtime"
+  cp "$usr/share/kavor2/plantillas/1vano/KAVOR.DAT" "$sweep/"
+  (cd "$sweep" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$scratch/config" \
+     XDG_RUNTIME_DIR="$scratch/runtime" "$usr/bin/sorvane-batch" --engine "$usr/bin/kavor2" \
+     --luz 20 20 1 --h 0,8 0,85 0,05 --graficos graficos >"$scratch/barrido.log" 2>&1) ||
+    { cat "$scratch/barrido.log" >&2; fail "the packaged sorvane-batch failed its sweep with charts"; }
+  for chart in panc cordones mapa margen; do
+    [[ -s "$sweep/graficos/$chart.png" && -s "$sweep/graficos/$chart.svg" ]] ||
+      fail "the packaged sorvane-batch drew no $chart chart"
+  done
+  echo "   the packaged sorvane-batch draws its charts through lib/sorvane/graficos.so"
+fi

@@ -10,14 +10,9 @@
 #include <cstdlib>
 #include <memory>
 
-#ifdef SORVANE_GRAFICOS
-#include <QApplication>
-
-#include "graficos/barrido.h"
-#endif
-
 #include "sequencer/batch/command_line.h"
 #include "sequencer/batch/console_window.h"
+#include "sequencer/batch/modulo_graficos.h"
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
 #include "sequencer/sweep/resumen.h"
@@ -54,36 +49,32 @@ int comprobarSeccion(const Batch::Orden& orden, Batch::VentanaConsola& ventana) 
 
 // The charts of a result table, each as .png and .svg in `carpeta`.
 int escribirGraficos(const Secuenciador::TablaResultados& tabla, const std::filesystem::path& carpeta) {
-#ifdef SORVANE_GRAFICOS
+  Batch::ModuloGraficos modulo;
+  std::string porque;
+  if (!Batch::CargarModuloGraficos(modulo, porque)) {
+    std::fprintf(stderr, "sorvane-batch: %s\n", porque.c_str());
+    return kError;
+  }
   QStringList escritos;
   QString error;
   const QString destino = QString::fromStdString(carpeta.string());
-  if (!graficos::exportarBarrido(tabla, destino, &escritos, &error)) {
+  if (!modulo.exportar(tabla, destino, &escritos, &error)) {
     std::fprintf(stderr, "sorvane-batch: gráficos: %s\n", error.toStdString().c_str());
     return kError;
   }
   std::printf("Gráficos en %s: %s\n", destino.toStdString().c_str(),
               escritos.join(QStringLiteral(", ")).toStdString().c_str());
   return kCompletado;
-#else
-  (void)tabla, (void)carpeta;
-  std::fprintf(stderr, "sorvane-batch: esta compilación no incluye los gráficos (Qt Charts)\n");
-  return kError;
-#endif
 }
 
-// The application object: a GUI one, on the offscreen platform when there is no
-// display and none was chosen, only when charts are drawn, so that a plain sweep runs
-// where no GUI platform exists at all.
+// The application object: a GUI one, from the charts module, only when charts are
+// drawn, so that a plain sweep runs where no GUI platform exists at all and never loads
+// the window libraries. Without the module the charts fail later, saying why.
 std::unique_ptr<QCoreApplication> aplicacion(int& argc, char** argv) {
-#ifdef SORVANE_GRAFICOS
-  if (Batch::PideGraficos(argc, argv)) {
-    const bool sinPantalla = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
-    if (sinPantalla && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
-  }
-#endif
+  Batch::ModuloGraficos modulo;
+  std::string porque;
+  if (Batch::PideGraficos(argc, argv) && Batch::CargarModuloGraficos(modulo, porque))
+    return std::unique_ptr<QCoreApplication>(modulo.aplicacion(argc, argv));
   return std::make_unique<QCoreApplication>(argc, argv);
 }
 

@@ -266,6 +266,44 @@ TEST_F(SorvaneBatch, ChartsOfATableOnDiskNameWhatIsWrongWithIt) {
   EXPECT_FALSE(carpeta.exists("g"));
 }
 
+// The window libraries come with the charts module, loaded only for charts: a plain
+// run loads none of them, and a program without its module beside it (a build or an
+// installation without charts) says so and exits 1.
+TEST_F(SorvaneBatch, ChartLibrariesAreLoadedOnlyForCharts) {
+  const std::vector<std::string> sinPantalla = {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+  Salida s = batch(carpeta.path(), {"--version"}, {"LD_DEBUG=files"});
+  ASSERT_EQ(s.estado, 0) << s.err;
+  EXPECT_NE(s.err.find("libQt6Core"), std::string::npos) << "LD_DEBUG gave no list of the libraries loaded";
+  for (const char* biblioteca : {"libQt6Gui", "libQt6Widgets", "libQt6Charts", "graficos.so"})
+    EXPECT_EQ(s.err.find(biblioteca), std::string::npos) << biblioteca;
+
+  const std::string cabecera =
+      "LUZ   CANTO   Panc   VAINA(0=NO,-1=SI) VT  VC  ST  SC ELU  @0.6''  @25   Mu   MAXMOM  Pkini  Pkinf\n";
+  carpeta.write("Secuencia/Secuencia.txt",
+                cabecera + "20 0,8 100 0 0 0 0 0 0 10 0 2 1 1 1\n20 0,9 90 0 0 0 0 0 0 9 0 2 1 1 1\n");
+  TempFolder instalado;
+  fs::create_directories(instalado.path() / "bin");
+  fs::copy_file(SORVANE_BATCH, instalado.path() / "bin" / "sorvane-batch");
+  QProcess p;
+  p.setWorkingDirectory(QString::fromStdString(carpeta.path().string()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
+  p.setProcessEnvironment(env);
+  p.start(QString::fromStdString((instalado.path() / "bin" / "sorvane-batch").string()),
+          {QStringLiteral("--graficos"), QStringLiteral("g"), QStringLiteral("--solo-graficos")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_NE(p.readAllStandardError().toStdString().find("esta compilación no incluye los gráficos"), std::string::npos);
+  EXPECT_FALSE(carpeta.exists("g"));
+
+#ifdef SORVANE_GRAFICOS
+  // The build's own program finds its module in the build tree.
+  s = batch(carpeta.path(), {"--graficos", "g", "--solo-graficos"}, sinPantalla);
+  EXPECT_EQ(s.estado, 0) << s.err;
+  EXPECT_TRUE(carpeta.exists("g/panc.svg"));
+#endif
+}
+
 #ifdef REAL_ENGINE
 
 TEST_F(SorvaneBatch, CompletedSweepExits0WithOneProgressLinePerStep) {
