@@ -100,23 +100,37 @@ void bandSolve(Store& st, TextWriter& res, int n, int mode) {
   for (int m = n - 1; m >= 1; --m) st.DROT(m) -= st.FLEX(m, 2) * st.DROT(m + 1);
 }
 
-void superpose(Store& st, int k, const SectionTable& M0, const SectionTable& V0) {
+SectionAbscissae::SectionAbscissae(const Store& st) {
+  const int nv = std::min(st.NVANOS, MAXVANOS);
+  for (int i = 1; i <= nv; ++i) {
+    const SpanAbscissae xAt = spanAbscissae(st, i);
+    const int N = std::min(st.NSECC(i), MAXSECC);
+    for (int s = 1; s <= N; ++s) {
+      x[i][s] = xAt(s);
+      fraction[i][s] = x[i][s] / xAt.length;
+    }
+  }
+}
+
+void superpose(Store& st, int k, const SectionTable& M0, const SectionTable& V0,
+               const SectionAbscissae& abscissae) {
   const int nv = std::min(st.NVANOS, MAXVANOS);
   if (nv < 1) return;
   float VH[MAXVANOS + 1] = {};
   for (int i = 1; i <= nv; ++i) {
-    const SpanAbscissae xAt = spanAbscissae(st, i);
-    const float L = xAt.length;
+    const float L = st.LUZ(i);
     const float MI = st.MHIPI(i, k), MD = st.MHIPD(i, k);
     VH[i] = (MI - MD) / L;
     const float vh = VH[i];
     const int N = std::min(st.NSECC(i), MAXSECC);
     const auto m0 = M0.row(i), v0 = V0.row(i);
     const auto mtot = st.MTOT.row(i, k), vtot = st.VTOT.row(i, k);
+    const float* xs = abscissae.x[i];
+    const float* fractions = abscissae.fraction[i];
     for (int s = 1; s <= N; ++s) {
-      const float x = xAt(s);
+      const float x = xs[s];
       // The solved redundants carry the sign opposite to the bending moment they cause.
-      const float MH = -MI * (1.0f - x / L) - MD * x / L;
+      const float MH = -MI * (1.0f - fractions[s]) - MD * x / L;
       mtot(s) = m0(s) + MH;
       vtot(s) = v0(s) + vh;
     }
@@ -128,7 +142,7 @@ void superpose(Store& st, int k, const SectionTable& M0, const SectionTable& V0)
   st.RTOT(nv + 1, k) = -VH[nv] + st.REACD(nv, k);
 }
 
-void superposeOwnCase(Store& st, int k) {
+void superposeOwnCase(Store& st, int k, const SectionAbscissae& abscissae) {
   OwnTable<SectionTable> M0, V0;
   const int nv = std::min(st.NVANOS, MAXVANOS);
   for (int i = 1; i <= nv; ++i) {
@@ -137,7 +151,7 @@ void superposeOwnCase(Store& st, int k) {
     std::copy_n(&st.MOMK(i, 1, k), N, &M0(i, 1));
     std::copy_n(&st.CORK(i, 1, k), N, &V0(i, 1));
   }
-  superpose(st, k, M0, V0);
+  superpose(st, k, M0, V0, abscissae);
 }
 
 }  // namespace kavor

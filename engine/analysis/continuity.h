@@ -23,11 +23,21 @@ void bandSolve(Store& st, TextWriter& res, int n, int mode);
 // Simply supported moments and shears of one load case at every control section.
 using SectionTable = RealT2<MAXVANOS, MAXSECC>;
 
+// Abscissae x of the control sections of every span, as spanAbscissae gives them, and
+// their fractions x/L of the span length: the same for every load case of the deck, so
+// that a series of cases (the positions of the vehicle) divides them out once.
+struct SectionAbscissae {
+  float x[MAXVANOS + 1][MAXSECC + 1];
+  float fraction[MAXVANOS + 1][MAXSECC + 1];
+  explicit SectionAbscissae(const Store& st);
+};
+
 // MTOT(.,.,k), VTOT(.,.,k), RTOT(.,k) from the simply supported values M0, V0, the
 // reactions REACI/REACD(.,k) and the continuity moments MHIPI/MHIPD(.,k).
-void superpose(Store& st, int k, const SectionTable& M0, const SectionTable& V0);
+void superpose(Store& st, int k, const SectionTable& M0, const SectionTable& V0,
+               const SectionAbscissae& abscissae);
 
 // The same with the own load cases MOMK(.,.,k), CORK(.,.,k) as the source.
-void superposeOwnCase(Store& st, int k);
+void superposeOwnCase(Store& st, int k, const SectionAbscissae& abscissae);
 
 }  // namespace kavor

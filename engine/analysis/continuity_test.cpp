@@ -170,7 +170,7 @@ TEST(Superpose, ContinuityMomentsAndShears) {
   st->REACD(1, 4) = 4.0f;
   st->REACI(2, 4) = 5.0f;
   st->REACD(2, 4) = 6.0f;
-  superpose(*st, 4, M0, V0);
+  superpose(*st, 4, M0, V0, SectionAbscissae(*st));
   EXPECT_FLOAT_EQ(st->MTOT(2, 1, 4), 1.0f - 10.0f);
   EXPECT_FLOAT_EQ(st->MTOT(2, 6, 4), 1.0f - 15.0f);
   EXPECT_FLOAT_EQ(st->MTOT(2, 11, 4), 1.0f - 20.0f);
@@ -192,7 +192,7 @@ TEST(Superpose, OwnCaseOfASingleSpanIsItsSimpleSpanResult) {
   }
   st->REACI(1, 2) = 7.0f;
   st->REACD(1, 2) = 8.0f;
-  superposeOwnCase(*st, 2);
+  superposeOwnCase(*st, 2, SectionAbscissae(*st));
   for (int s = 1; s <= 11; ++s) {
     EXPECT_EQ(st->MTOT(1, s, 2), static_cast<float>(s));
     EXPECT_EQ(st->VTOT(1, s, 2), -static_cast<float>(s));

@@ -150,7 +150,7 @@ bool setUpCase(Store& st, int k, int e, bool finalSituation) {
   return true;
 }
 
-void analyseCase(Run& run, int k, int e) {
+void analyseCase(Run& run, int k, int e, const SectionAbscissae& abscissae) {
   Store& st = run.st;
   const int nv = spanCount(st);
   for (int i = 1; i <= nv; ++i) {
@@ -171,7 +171,8 @@ void analyseCase(Run& run, int k, int e) {
     }
 
     RealT1<MAXSECC> left, right;
-    const SpanAbscissae xAt = spanAbscissae(st, i);
+    const float* xs = abscissae.x[i];
+    const float* fractions = abscissae.fraction[i];
     const auto momk = st.MOMK.row(i, k), cork = st.CORK.row(i, k);
     const auto mcant = st.MCANT.row(i, e), vcant = st.VCANT.row(i, e);
     const auto vsup = st.VSUPSC.row(i), vinf = st.VINFSC.row(i), eisc = st.EISC.row(i);
@@ -183,9 +184,8 @@ void analyseCase(Run& run, int k, int e) {
       // the beam: only the span's own moments and the gradient bend it here.
       const float h = vsup(s) - vinf(s);
       const float kappa = -d.M(s) / eisc(s) + thermal / h;
-      const float x = xAt(s);
-      left(s) = kappa * (1.0f - x / L);
-      right(s) = kappa * x / L;
+      left(s) = kappa * (1.0f - fractions[s]);
+      right(s) = kappa * xs[s] / L;
     }
     if (nv > 1) {
       st.ROTI(i) = simpson(left, L, n);
@@ -211,7 +211,7 @@ void analyseCase(Run& run, int k, int e) {
     for (int i = 1; i <= nr; ++i) st.MHIPD(i, k) = st.DROT(i);
     for (int i = 2; i <= nv; ++i) st.MHIPI(i, k) = st.DROT(i - 1);
   }
-  superposeOwnCase(st, k);
+  superposeOwnCase(st, k, abscissae);
 }
 
 }  // namespace
@@ -229,15 +229,16 @@ void analysePhase(Run& run) {
   Store& st = run.st;
   const int e = st.IETAPA;
   const bool finalSituation = e == st.NETAPAS + 1;
+  const SectionAbscissae abscissae(st);
   if (finalSituation) {
-    vehicleEnvelope(run);
-    uniformLoadEnvelope(run);
+    vehicleEnvelope(run, abscissae);
+    uniformLoadEnvelope(run, abscissae);
     copyEnvelopes(st);
   }
   for (int k = 1; k <= 3; ++k) {
     st.KCASO = k;
     if (!setUpCase(st, k, e, finalSituation)) continue;
-    analyseCase(run, k, e);
+    analyseCase(run, k, e, abscissae);
   }
 }
 

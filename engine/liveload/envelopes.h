@@ -2,12 +2,17 @@
 // deck in 80 positions, and the uniform live load on every combination of whole spans.
 #pragma once
 
+#include "engine/analysis/continuity.h"
 #include "engine/driver/run.h"
 
 namespace kavor {
 
-void vehicleEnvelope(Run& run);      // factorises FLEX at its first position
-void uniformLoadEnvelope(Run& run);  // solves with the factors left by the vehicle
+// The vehicle factorises FLEX at its first position; the uniform live load solves with
+// the factors it leaves. `abscissae` are the deck's, SectionAbscissae(run.st).
+void vehicleEnvelope(Run& run, const SectionAbscissae& abscissae);
+void uniformLoadEnvelope(Run& run, const SectionAbscissae& abscissae);
+inline void vehicleEnvelope(Run& run) { vehicleEnvelope(run, SectionAbscissae(run.st)); }
+inline void uniformLoadEnvelope(Run& run) { uniformLoadEnvelope(run, SectionAbscissae(run.st)); }
 
 // Load-case slot in which the live-load cases (the vehicle positions, the spans loaded
 // alone) are solved one after another: each is folded into its envelope as it is

@@ -54,7 +54,8 @@ void analyseLiveLoadSpan(Store& st, int j, int k, const PointLoads& loads, SpanD
 }
 
 void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const SectionTable& V0,
-                           int solveMode, UnloadedSpans* unloaded) {
+                           int solveMode, const SectionAbscissae& abscissae,
+                           UnloadedSpans* unloaded) {
   Store& st = run.st;
   const int nvanos = st.NVANOS;
   if (unloaded != nullptr && !unloaded->regularKnown && nvanos > 1) {
@@ -79,11 +80,13 @@ void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const Sectio
         continue;
       }
       RealT1<MAXSECC> f1, f2;
+      const float* xs = abscissae.x[j];
+      const float* fractions = abscissae.fraction[j];
       for (int s = 1; s <= N; ++s) {
-        const float x = xAt(s);
+        const float x = xs[s];
         const float M = m0(s);
         const float EI = eisc(s);
-        f1(s) = -(1.0f - x / L) * M / EI;
+        f1(s) = -(1.0f - fractions[s]) * M / EI;
         f2(s) = x * M / (EI * L);
       }
       st.ROTI(j) = simpson(f1, L, N);
@@ -97,7 +100,7 @@ void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const Sectio
       st.MHIPI(m + 1, k) = st.DROT(m);
     }
   }
-  superpose(st, k, M0, V0);
+  superpose(st, k, M0, V0, abscissae);
 }
 
 void printEnvelopeRows(Run& run, const SectionTable& mpos, const SectionTable& mneg,

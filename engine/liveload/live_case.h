@@ -31,10 +31,11 @@ void analyseLiveLoadSpan(Store& st, int j, int k, const PointLoads& loads, SpanD
 // k (REACI/REACD(.,k) already set): end rotations of every span, the rotation mismatch
 // over the interior supports solved with FLEX in `solveMode` (1 factorises FLEX, 2
 // reuses its factors), MHIPI/MHIPD(.,k), and MTOT/VTOT/RTOT(.,k).
-// `unloaded`, when given, spares the reading of the diagrams of the spans that carried
-// nothing; the result is the same.
+// `abscissae` are the deck's (SectionAbscissae(run.st)). `unloaded`, when given, spares
+// the reading of the diagrams of the spans that carried nothing; the result is the same.
 void solveOnContinuousBeam(Run& run, int k, const SectionTable& M0, const SectionTable& V0,
-                           int solveMode, UnloadedSpans* unloaded = nullptr);
+                           int solveMode, const SectionAbscissae& abscissae,
+                           UnloadedSpans* unloaded = nullptr);
 
 // For every span: the heading with the column numbers and the rows M POS, M NEG,
 // Q POS, Q NEG at every fifth control section.

@@ -10,8 +10,9 @@
 #include "engine/liveload/live_case.h"
 
 namespace kavor {
+namespace {
 
-void solveUniformLoadCase(Run& run, int k) {
+void solveCase(Run& run, int k, const SectionAbscissae& abscissae) {
   Store& st = run.st;
   const int nvanos = st.NVANOS;
   const int c = kLiveLoadCase;
@@ -34,7 +35,7 @@ void solveUniformLoadCase(Run& run, int k) {
   OwnTable<SectionTable> M0, V0;
   SpanDiagram span;
   for (int j = 1; j <= nvanos; ++j) analyseLiveLoadSpan(st, j, c, PointLoads{}, span, M0, V0);
-  solveOnContinuousBeam(run, c, M0, V0, 2);
+  solveOnContinuousBeam(run, c, M0, V0, 2, abscissae);
 
   // A zero contribution goes to both sums and changes neither.
   for (int j = 1; j <= nvanos; ++j) {
@@ -60,11 +61,15 @@ void solveUniformLoadCase(Run& run, int k) {
   }
 }
 
-void uniformLoadEnvelope(Run& run) {
+}  // namespace
+
+void solveUniformLoadCase(Run& run, int k) { solveCase(run, k, SectionAbscissae(run.st)); }
+
+void uniformLoadEnvelope(Run& run, const SectionAbscissae& abscissae) {
   Store& st = run.st;
   // The envelope arrays are zero at the start of the run and this runs once, in the
   // final situation.
-  for (int k = 1; k <= st.NVANOS; ++k) solveUniformLoadCase(run, k);
+  for (int k = 1; k <= st.NVANOS; ++k) solveCase(run, k, abscissae);
 
   run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DE LA SOBRECARGA" / "========================================")"_fmt);
   printEnvelopeRows(run, st.MSCPOS, st.MSCNEG, st.VSCPOS, st.VSCNEG);

@@ -17,9 +17,11 @@ constexpr float kVehicleLength = 3.0f;
 
 // Scratch of the positions: the simply supported results of every span.
 struct PositionScratch {
+  explicit PositionScratch(const SectionAbscissae& abscissae) : abscissae(abscissae) {}
   OwnTable<SectionTable> M0, V0;
   SpanDiagram span;
   UnloadedSpans unloaded;  // the spans' stiffness is found once for all positions
+  const SectionAbscissae& abscissae;
 };
 
 void solvePosition(Run& run, int p, int solveMode, PositionScratch& scratch) {
@@ -62,7 +64,7 @@ void solvePosition(Run& run, int p, int solveMode, PositionScratch& scratch) {
     st.ICARGA(j, k) = 0;
     analyseLiveLoadSpan(st, j, k, loads, span, M0, V0, &scratch.unloaded);
   }
-  solveOnContinuousBeam(run, k, M0, V0, solveMode, &scratch.unloaded);
+  solveOnContinuousBeam(run, k, M0, V0, solveMode, scratch.abscissae, &scratch.unloaded);
 
   // Moments and shears are distributed transversally by CREPARTO; the reactions are
   // the whole vehicle's. The largest and smallest of each are taken into the envelope.
@@ -92,11 +94,12 @@ void solvePosition(Run& run, int p, int solveMode, PositionScratch& scratch) {
 }  // namespace
 
 void solveVehiclePosition(Run& run, int p, int solveMode) {
-  PositionScratch scratch;
+  const SectionAbscissae abscissae(run.st);
+  PositionScratch scratch(abscissae);
   solvePosition(run, p, solveMode, scratch);
 }
 
-void vehicleEnvelope(Run& run) {
+void vehicleEnvelope(Run& run, const SectionAbscissae& abscissae) {
   Store& st = run.st;
   st.MCARROMAX.fill(0.0f);
   st.MCARROMIN.fill(0.0f);
@@ -105,7 +108,7 @@ void vehicleEnvelope(Run& run) {
   st.RCARROMAX.fill(0.0f);
   st.RCARROMIN.fill(0.0f);  // every envelope includes 0
   // One scratch for all positions: every position writes what it reads of it.
-  PositionScratch scratch;
+  PositionScratch scratch(abscissae);
   for (int p = 1; p <= kPositions; ++p) solvePosition(run, p, p == 1 ? 1 : 2, scratch);
 
   run.res.write(R"(/ / / / "ENVOLVENTE DE ESFUERZOS DEL CARRO" / "=================================")"_fmt);

@@ -144,7 +144,7 @@ TEST(VehicleEnvelope, SpanWithoutMomentsRotatesAsItsIntegrationGives) {
       M0(1, s) = static_cast<float>(s - 1) * (11.0f - static_cast<float>(s));
       M0(2, s) = (s % 2 == 0) ? -0.0f : 0.0f;
     }
-    solveOnContinuousBeam(f.run, 1, M0, V0, 1);
+    solveOnContinuousBeam(f.run, 1, M0, V0, 1, SectionAbscissae(st));
     EXPECT_NE(st.ROTI(1), 0.0f);
     if (stiffnessless) {
       EXPECT_TRUE(std::isnan(st.ROTI(2)));

@@ -22,8 +22,7 @@ void permanentLoadDeflections(Store& st) {
       r1(s) = -h2 * st.MCOMB(j, s, 1) / st.EISC(j, s);
       r2(s) = -h2 * st.MCOMB(j, s, 2) / st.EISC(j, s);
     }
-    solveSpanDeflection(r1, N, y1);
-    solveSpanDeflection(r2, N, y2);
+    solveSpanDeflections(r1, r2, N, y1, y2);
     for (int s = 1; s <= N; ++s) {
       st.FLEH1(j, s) = y1(s);
       st.FLEH2(j, s) = y2(s);
@@ -55,8 +54,7 @@ void prestressDeflections(Store& st) {
         q0(s) = curvature0 * h2;
         qD(s) = curvatureD * h2;
       }
-      solveSpanDeflection(q0, N, y0);
-      solveSpanDeflection(qD, N, yD);
+      solveSpanDeflections(q0, qD, N, y0, yD);
       for (int s = 1; s <= N; ++s) {
         st.FLEP0(j, s) = st.FLEP0(j, s) + y0(s);
         st.FLEPD(j, s) = st.FLEPD(j, s) + yD(s);
@@ -98,26 +96,37 @@ struct Pivots {
 // diagonal and 1 beside it, solved for z = -y by forward elimination and back
 // substitution. Three sections leave one unknown and the same steps solve it; with
 // fewer there is no interior section and the span stays straight.
-void solveSpanDeflection(const RealT1<MAXSECC>& r, int N, RealT1<MAXSECC>& y) {
+// Each step of an elimination waits for the division of the step before, so the two
+// loads are eliminated side by side in one loop: the divisions of one load run while
+// those of the other wait, and each load still sees its own operations in their order.
+void solveSpanDeflections(const RealT1<MAXSECC>& ra, const RealT1<MAXSECC>& rb, int N,
+                          RealT1<MAXSECC>& ya, RealT1<MAXSECC>& yb) {
   if (N < 3) {
-    for (int s = 1; s <= N; ++s) y(s) = 0.0f;
+    for (int s = 1; s <= N; ++s) ya(s) = yb(s) = 0.0f;
     return;
   }
   static const Pivots pivots;
   const float* d = pivots.d;
   const int unknowns = N - 2;
-  float w[MAXSECC + 1];
-  w[1] = -r(2) / 2.0f;
-  for (int k = 2; k <= unknowns; ++k) w[k] = (r(k + 1) - w[k - 1]) / d[k];
-  // Back substitution, z(k) = w(k) - z(k+1)/d(k), each z(k) giving y(k+1) = -z(k).
-  y(N) = 0.0f;
-  float z = w[unknowns];
-  y(unknowns + 1) = -z;
-  for (int k = unknowns - 1; k >= 1; --k) {
-    z = w[k] - z / d[k];
-    y(k + 1) = -z;
+  float wa[MAXSECC + 1], wb[MAXSECC + 1];
+  wa[1] = -ra(2) / 2.0f;
+  wb[1] = -rb(2) / 2.0f;
+  for (int k = 2; k <= unknowns; ++k) {
+    wa[k] = (ra(k + 1) - wa[k - 1]) / d[k];
+    wb[k] = (rb(k + 1) - wb[k - 1]) / d[k];
   }
-  y(1) = 0.0f;
+  // Back substitution, z(k) = w(k) - z(k+1)/d(k), each z(k) giving y(k+1) = -z(k).
+  ya(N) = yb(N) = 0.0f;
+  float za = wa[unknowns], zb = wb[unknowns];
+  ya(unknowns + 1) = -za;
+  yb(unknowns + 1) = -zb;
+  for (int k = unknowns - 1; k >= 1; --k) {
+    za = wa[k] - za / d[k];
+    zb = wb[k] - zb / d[k];
+    ya(k + 1) = -za;
+    yb(k + 1) = -zb;
+  }
+  ya(1) = yb(1) = 0.0f;
 }
 
 }  // namespace kavor

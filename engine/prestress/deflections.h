@@ -8,7 +8,9 @@ namespace kavor {
 
 void deflections(Run& run);
 
-// y(1) = y(N) = 0 and y(i-1) - 2 y(i) + y(i+1) = -r(i) at the interior sections. N >= 4.
-void solveSpanDeflection(const RealT1<MAXSECC>& r, int N, RealT1<MAXSECC>& y);
+// For each of two loads ra, rb: y(1) = y(N) = 0 and y(i-1) - 2 y(i) + y(i+1) = -r(i) at
+// the interior sections.
+void solveSpanDeflections(const RealT1<MAXSECC>& ra, const RealT1<MAXSECC>& rb, int N,
+                          RealT1<MAXSECC>& ya, RealT1<MAXSECC>& yb);
 
 }  // namespace kavor

@@ -21,10 +21,14 @@ void expectSolves(const RealT1<MAXSECC>& r, int N, const RealT1<MAXSECC>& y, dou
 
 TEST(SpanDeflectionSolver, SatisfiesTheSecondDifferencesForAnyLoad) {
   for (int N : {3, 4, 11, 51}) {
-    RealT1<MAXSECC> r, y;
-    for (int s = 1; s <= N; ++s) r(s) = std::sin(0.7f * s) + 0.1f * s;  // any shape
-    solveSpanDeflection(r, N, y);
-    expectSolves(r, N, y, 1.0 * N * N);
+    RealT1<MAXSECC> ra, rb, ya, yb;
+    for (int s = 1; s <= N; ++s) {  // any two shapes, solved side by side
+      ra(s) = std::sin(0.7f * s) + 0.1f * s;
+      rb(s) = -3.0f * std::cos(1.3f * s) + 0.02f * s * s;
+    }
+    solveSpanDeflections(ra, rb, N, ya, yb);
+    expectSolves(ra, N, ya, 1.0 * N * N);
+    expectSolves(rb, N, yb, 10.0 * N * N);
   }
 }
 
