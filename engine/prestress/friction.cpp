@@ -12,7 +12,8 @@ namespace kavor {
 
 // ALFAC and XACUM from the tendon's start. A change of slope across a support adds no
 // deviation: each span continues from the last section of the previous one.
-TendonPath tendonPath(const Store& st, int g) {
+TendonPath tendonPath(const Store& st, int k) {
+  const int g = st.LGRUP(st.IETAPA, k);
   TendonPath p;
   const int j1 = st.VANOINI(g), j2 = st.VANOFIN(g);
   p.ALFAC(j1, 1) = 0.0f;
@@ -22,7 +23,7 @@ TendonPath tendonPath(const Store& st, int g) {
       p.ALFAC(j1, s) = 0.0f;
       p.XACUM(j1, s) = 0.0f;
     } else {
-      p.ALFAC(j1, s) = p.ALFAC(j1, s - 1) + std::fabs(st.PENDT(j1, s, g) - st.PENDT(j1, s - 1, g));
+      p.ALFAC(j1, s) = p.ALFAC(j1, s - 1) + std::fabs(st.PENDT(j1, s, k) - st.PENDT(j1, s - 1, k));
       p.XACUM(j1, s) = sectionAbscissa(st, j1, s) - st.XINIC(j1, g);
     }
   }
@@ -31,7 +32,7 @@ TendonPath tendonPath(const Store& st, int g) {
     p.XACUM(j, 1) = p.XACUM(j - 1, st.NSECC(j - 1));
     for (int s = 2; s <= st.NSECC(j); ++s) {
       if (j == j2 && s > st.ISECFIN(g)) break;
-      p.ALFAC(j, s) = p.ALFAC(j, s - 1) + std::fabs(st.PENDT(j, s, g) - st.PENDT(j, s - 1, g));
+      p.ALFAC(j, s) = p.ALFAC(j, s - 1) + std::fabs(st.PENDT(j, s, k) - st.PENDT(j, s - 1, k));
       p.XACUM(j, s) = sectionAbscissa(st, j, s) + p.XACUM(j, 1);
     }
   }
@@ -102,8 +103,7 @@ void printBlock(Run& run) {
 void computeFriction(Run& run) {
   Store& st = run.st;
   for (int k = 1; k <= st.NGRUP; ++k) {
-    const int g = st.LGRUP(st.IETAPA, k);
-    forceRatio(st, g, tendonPath(st, g));
+    forceRatio(st, st.LGRUP(st.IETAPA, k), tendonPath(st, k));
   }
   printBlock(run);
 }

@@ -23,8 +23,8 @@ constexpr float kSteelModulus = 2.0e7f;
 enum class PrestressState { Initial, Final };
 
 struct StressTables {
-  RealT3<MAXVANOS, MAXSECC, MAXSLOTS>& top;
-  RealT3<MAXVANOS, MAXSECC, MAXSLOTS>& bottom;
+  RealT3<MAXVANOS, MAXSECC, 2>& top;
+  RealT3<MAXVANOS, MAXSECC, 2>& bottom;
   RealT3<MAXVANOS, MAXSECC, MAXHIP>& topMax;
   RealT3<MAXVANOS, MAXSECC, MAXHIP>& bottomMax;
   RealT3<MAXVANOS, MAXSECC, MAXHIP>& topMin;
@@ -64,6 +64,7 @@ struct ActingGroup {
 template <PrestressState state>
 void prestressStresses(Store& st) {
   const int t = st.IETAPA;
+  const int slot = stressSlot(t), lastSlot = t > 1 ? stressSlot(t - 1) : 0;
   StressTables tab = tablesOf(st, state);
   const bool finalSituation = t == st.NETAPAS + 1;
   constexpr bool initial = state == PrestressState::Initial;
@@ -94,21 +95,16 @@ void prestressStresses(Store& st) {
     }
     for (int s = 1; s <= st.NSECC(j); ++s) {
       const bool built = sectionBuilt(st, j, s, t);
-      // The stresses of the slot at the section. Where the slot sets none they are what
-      // the slot holds: zero, since only this step writes it, once per stage slot; they
-      // are taken as such rather than read, so that the slot's pages of the sections
-      // not cast yet are never touched.
+      // The stresses of the slot at the section: zero where the slot sets none.
       float top = 0.0f, bottom = 0.0f;
       const float A = st.ASC(j, s), I = st.ISC(j, s);
       const float vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
       if (keepLastStage) {
-        top = tab.top(j, s, t - 1);
-        bottom = tab.bottom(j, s, t - 1);
-        tab.top(j, s, t) = top;
-        tab.bottom(j, s, t) = bottom;
+        top = tab.top(j, s, lastSlot);
+        bottom = tab.bottom(j, s, lastSlot);
       } else if (addGroups && built) {
-        top = ownGroupsOnly ? 0.0f : tab.top(j, s, t - 1);
-        bottom = ownGroupsOnly ? 0.0f : tab.bottom(j, s, t - 1);
+        top = ownGroupsOnly ? 0.0f : tab.top(j, s, lastSlot);
+        bottom = ownGroupsOnly ? 0.0f : tab.bottom(j, s, lastSlot);
         const float x = sectionAbscissa(st, j, s);
         for (int k = 0; k < acting; ++k) {
           const ActingGroup& a = groups[k];
@@ -125,9 +121,10 @@ void prestressStresses(Store& st) {
           top = top + (axial - moment * vs / I);
           bottom = bottom + (axial - moment * vi / I);
         }
-        tab.top(j, s, t) = top;
-        tab.bottom(j, s, t) = bottom;
       }
+      // Every section of the slot is set, over what the slot two stages back left.
+      tab.top(j, s, slot) = top;
+      tab.bottom(j, s, slot) = bottom;
 
       // Totals under the service moments: the initial state at the built sections,
       // the final state at every section of the deck.
@@ -276,14 +273,14 @@ void hyperstaticTotals(Run& run) {
       for (int j = 1; j <= st.NVANOS; ++j) {
         const auto mht0 = st.MHT0.row(j), vht0 = st.VHT0.row(j);
         const auto mhtd = st.MHTD.row(j), vhtd = st.VHTD.row(j);
-        const auto mhu0 = st.MHU0.row(j, g), vhu0 = st.VHU0.row(j, g);
-        const auto mhud = st.MHUD.row(j, g), vhud = st.VHUD.row(j, g);
+        const auto mhu0 = st.MHU0.row(j, g), mhud = st.MHUD.row(j, g);
+        const float vhu0 = st.VHU0(j, g), vhud = st.VHUD(j, g);
         for (int s = 1; s <= st.NSECC(j); s += kReportedSectionStep) {
           if (!sectionBuilt(st, j, s, t)) continue;
           mht0(s) = mht0(s) + P * mhu0(s);
-          vht0(s) = vht0(s) + P * vhu0(s);
+          vht0(s) = vht0(s) + P * vhu0;
           mhtd(s) = mhtd(s) + P * mhud(s);
-          vhtd(s) = vhtd(s) + P * vhud(s);
+          vhtd(s) = vhtd(s) + P * vhud;
         }
       }
     }

@@ -247,7 +247,7 @@ float stressInStages(int option, int slot) {
   st.IETAPA = 3;
   st.NGRUP = 0;
   initialPrestressStresses(f.run);
-  return st.SPINF(1, 6, slot);
+  return st.SPINF(1, 6, stressSlot(slot));
 }
 
 TEST(PrestressStresses, StagesAccumulateUnderOption4AndNotUnderOption3) {
@@ -335,17 +335,18 @@ TEST(HyperstaticTotals, WeightEachGroupWithItsForce) {
   setUpDeck(st, 2, 11, 20.0f);
   addGroup(st, 1, 1, 2, 1000.0f, 50, -0.28f);
   addGroup(st, 4, 2, 2, 500.0f, 25, -0.28f);
-  for (int j = 1; j <= 2; ++j)
+  for (int j = 1; j <= 2; ++j) {
     for (int s = 1; s <= 11; ++s) {
       st.MHU0(j, s, 1) = 0.1f;
       st.MHU0(j, s, 4) = 0.2f;
-      st.VHU0(j, s, 1) = 0.01f;
-      st.VHU0(j, s, 4) = -0.02f;
       st.MHUD(j, s, 1) = 0.08f;
       st.MHUD(j, s, 4) = 0.16f;
-      st.VHUD(j, s, 1) = 0.004f;
-      st.VHUD(j, s, 4) = 0.002f;
     }
+    st.VHU0(j, 1) = 0.01f;
+    st.VHU0(j, 4) = -0.02f;
+    st.VHUD(j, 1) = 0.004f;
+    st.VHUD(j, 4) = 0.002f;
+  }
   st.ETSEC(2, 11) = 2;
   st.MHT0(2, 11) = 3.0f;
   hyperstaticTotals(f.run);
@@ -395,9 +396,9 @@ TEST(HyperstaticTotals, ReportBlock) {
   addGroup(st, 1, 1, 1, 100.0f, 5, -0.28f);
   for (int s = 1; s <= 11; ++s) {
     st.MHU0(1, s, 1) = 0.5f;
-    st.VHU0(1, s, 1) = -0.125f;
     st.MHUD(1, s, 1) = 0.25f;
   }
+  st.VHU0(1, 1) = -0.125f;
   hyperstaticTotals(f.run);
   const std::string header =
       "VANO   1       1       2       3       4       5       6       7       8       9      10      11";

@@ -96,14 +96,16 @@ void findCoverage(Store& st, int g) {
   }
 }
 
-// EXCEN and PENDT of a group. The group's earlier layout is cleared first: a section
-// that the tendon does not reach has no eccentricity, even when an earlier stage listed
-// the same group over more spans. Only the deck's own sections ever hold one.
-void layOut(Store& st, int g) {
+// EXCEN and PENDT of the k-th group of the slot's list. The earlier values are cleared
+// first: a section that the tendon does not reach has no eccentricity, even when an
+// earlier stage listed the same group over more spans, and no slope, whatever group
+// an earlier slot listed k-th. Only the deck's own sections ever hold one.
+void layOut(Store& st, int k) {
+  const int g = st.LGRUP(st.IETAPA, k);
   for (int j = 1; j <= st.NVANOS; ++j)
     for (int s = 1; s <= st.NSECC(j); ++s) {
       st.EXCEN(j, s, g) = 0.0f;
-      st.PENDT(j, s, g) = 0.0f;
+      st.PENDT(j, s, k) = 0.0f;
     }
   for (int j = st.VANOINI(g); j <= st.VANOFIN(g); ++j) {
     const TendonProfile profile(layoutOf(st, j, g), st.LUZ(j));
@@ -114,7 +116,7 @@ void layOut(Store& st, int g) {
       float level = 0.0f, slope = 0.0f;
       if (!profile.at(x, level, slope)) continue;
       st.EXCEN(j, s, g) = level + st.VSUPSC(j, s);
-      st.PENDT(j, s, g) = slope;
+      st.PENDT(j, s, k) = slope;
     }
   }
 }
@@ -133,7 +135,7 @@ void readAndLayOutTendons(Run& run) {
 
   echoBlock(run);
   for (int k = 1; k <= st.NGRUP; ++k) findCoverage(st, st.LGRUP(t, k));
-  for (int k = 1; k <= st.NGRUP; ++k) layOut(st, st.LGRUP(t, k));
+  for (int k = 1; k <= st.NGRUP; ++k) layOut(st, k);
 }
 
 }  // namespace kavor

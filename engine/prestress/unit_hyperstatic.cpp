@@ -86,18 +86,16 @@ void analyseGroup(Run& run, int g, HyperstaticMode mode, const SpanRatios& ratio
     const float L = st.LUZ(j);
     shear[j] = (ML - MR) / L;
     const float* ratio = ratios.r[j];
-    const auto mhu0 = st.MHU0.row(j, g), vhu0 = st.VHU0.row(j, g);
-    const auto mhud = st.MHUD.row(j, g), vhud = st.VHUD.row(j, g);
+    const auto mhu0 = st.MHU0.row(j, g), mhud = st.MHUD.row(j, g);
+    (mode == HyperstaticMode::Initial ? st.VHU0 : st.VHUD)(j, g) = shear[j];
     for (int s = 1; s <= st.NSECC(j); ++s) {
       // The solved redundants carry the sign opposite to the moment they cause.
       const float Mh = -((1.0f - ratio[s]) * ML + ratio[s] * MR);
       if (mode == HyperstaticMode::Initial) {
         mhu0(s) = Mh;
-        vhu0(s) = shear[j];
         mhud(s) = 0.0f;
       } else {
         mhud(s) = Mh;
-        vhud(s) = shear[j];
       }
     }
   }

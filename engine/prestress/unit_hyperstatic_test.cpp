@@ -71,8 +71,8 @@ TEST(UnitHyperstatic, TwoSpansWithASymmetricParabolaFollowTheThreeMomentEquation
     EXPECT_NEAR(st.MHU0(2, 16, 1), Mb / 4.0f, 2e-5f);
     EXPECT_NEAR(st.MHU0(2, 21, 1), 0.0f, 1e-6f);
     // V = dM/dx; the reactions are a self-equilibrated set.
-    EXPECT_NEAR(st.VHU0(1, 5, 1), Mb / L, 1e-6f);
-    EXPECT_NEAR(st.VHU0(2, 5, 1), -Mb / L, 1e-6f);
+    EXPECT_NEAR(st.VHU0(1, 1), Mb / L, 1e-6f);
+    EXPECT_NEAR(st.VHU0(2, 1), -Mb / L, 1e-6f);
     EXPECT_NEAR(st.RHU0(1, 1), Mb / L, 1e-6f);
     EXPECT_NEAR(st.RHU0(2, 1), -2.0f * Mb / L, 2e-6f);
     EXPECT_NEAR(st.RHU0(3, 1), Mb / L, 1e-6f);
@@ -120,7 +120,7 @@ TEST(UnitHyperstatic, DeferredModeScalesTheFinalForceAtTheFirstBuiltLoadedSectio
     for (int s = 1; s <= 21; ++s) st.PFIN(j, s, 1) = 812.5f;
   unitHyperstatic(f.run, HyperstaticMode::Deferred);
   EXPECT_NEAR(st.MHUD(1, 21, 1), initial, 1e-6f);
-  EXPECT_NEAR(st.VHUD(2, 3, 1), st.VHU0(2, 3, 1), 1e-7f);
+  EXPECT_NEAR(st.VHUD(2, 1), st.VHU0(2, 1), 1e-7f);
   EXPECT_EQ(st.MHU0(1, 21, 1), initial) << "the deferred mode keeps the initial values";
 
   // The tendon's first section lies on a joint that is not cast yet and has no final
@@ -141,11 +141,10 @@ TEST(UnitHyperstatic, DeferredModeScalesTheFinalForceAtTheFirstBuiltLoadedSectio
   for (int j = 1; j <= 2; ++j)
     for (int s = 1; s <= 21; ++s) st.PFIN(j, s, 1) = 0.0f;
   unitHyperstatic(f.run, HyperstaticMode::Deferred);
-  for (int j = 1; j <= 2; ++j)
-    for (int s = 1; s <= 21; ++s) {
-      EXPECT_EQ(st.MHUD(j, s, 1), 0.0f);
-      EXPECT_EQ(st.VHUD(j, s, 1), 0.0f);
-    }
+  for (int j = 1; j <= 2; ++j) {
+    for (int s = 1; s <= 21; ++s) EXPECT_EQ(st.MHUD(j, s, 1), 0.0f);
+    EXPECT_EQ(st.VHUD(j, 1), 0.0f);
+  }
   EXPECT_EQ(st.RHU0(2, 1), 0.0f);
 }
 

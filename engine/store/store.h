@@ -134,14 +134,18 @@ struct TendonTables {
   IntT1<MAXGRUPOS> VANOINI, VANOFIN, ITESADO, ISECINI, ISECFIN;
   // Layout per span and group: the eight values of the tendon record.
   RealSpanT2<MAXGRUPOS> XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
+  // Eccentricity per global group; slope per group of the stage slot's list, in the
+  // order of the list (only the friction of the slot reads it).
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> EXCEN, PENDT;
   // Friction
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> ALFAC, XACUM, FPRET;
   // Adopted force, tendons and tendon area
   RealT1<MAXGRUPOS> PANC, ATEND;
   IntT1<MAXGRUPOS> NTEND;
-  // Hyperstatic effects per unit anchorage force
-  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> MHU0, VHU0, MHUD, VHUD;
+  // Hyperstatic effects per unit anchorage force: the moments at the control sections;
+  // the shear, which the support moments alone cause, is one value a span.
+  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> MHU0, MHUD;
+  RealSpanT2<MAXGRUPOS> VHU0, VHUD;
   RealT2<MAXAPOYOS, MAXGRUPOS> RHU0;
   // Required force per hypothesis
   RealT1<MAXHIP> PANCH;
@@ -153,7 +157,10 @@ struct TendonTables {
 struct PrestressResultTables {
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> PFIN, PTES;
   RealT1<MAXGRUPOS> ALARG;
-  RealT3<MAXVANOS, MAXSECC, MAXSLOTS> SPSUP, SPINF, SPDSUP, SPDINF;
+  // Fibre stresses of the prestress (top, bottom; initial, final) of two stage slots:
+  // the one at work and the one before it, the only earlier one it reads. Slot t lies
+  // at stressSlot(t), where slot t - 2 lay.
+  RealT3<MAXVANOS, MAXSECC, 2> SPSUP, SPINF, SPDSUP, SPDINF;
   RealT3<MAXVANOS, MAXSECC, MAXHIP> STSMAX, STIMAX, STSMIN, STIMIN;
   RealT3<MAXVANOS, MAXSECC, MAXHIP> STSMAXD, STIMAXD, STSMIND, STIMIND;
   RealT2<MAXVANOS, MAXSECC> MHT0, VHT0, MHTD, VHTD;
@@ -187,7 +194,7 @@ inline constexpr auto kSpanTables = std::make_tuple(
     &CombinationTables::MDNEG, &CombinationTables::QDPOS, &CombinationTables::QDNEG,
     &TendonTables::XINIC, &TendonTables::EXORIG, &TendonTables::XINF1, &TendonTables::EXMIN,
     &TendonTables::XMIN, &TendonTables::XINF2, &TendonTables::EXFIN, &TendonTables::XFIN,
-    &TendonTables::MHU0, &TendonTables::VHU0, &TendonTables::MHUD, &TendonTables::VHUD,
+    &TendonTables::VHU0, &TendonTables::VHUD, &TendonTables::MHU0, &TendonTables::MHUD,
     &TendonTables::EXCEN, &TendonTables::PENDT, &TendonTables::FPRET,
     &PrestressResultTables::PFIN, &PrestressResultTables::PTES,
     &TendonTables::ALFAC, &TendonTables::XACUM,
@@ -340,6 +347,9 @@ struct Store : InputTables,
 
   alignas(64) std::byte area_[kAreaBytes]{};
 };
+
+// Where the fibre stresses of the prestress of stage slot t lie (SPSUP ...).
+inline int stressSlot(int t) { return (t - 1) % 2 + 1; }
 
 // Abscissae of the control sections of span i, local to the span, as stored (single
 // precision): (s-1)·LUZ(i)/(NSECC(i)-1), with the span's length and count read once.
