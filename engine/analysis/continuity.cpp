@@ -4,6 +4,8 @@
 #include "engine/analysis/continuity.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace kavor {
 
@@ -29,32 +31,76 @@ float simpson(const RealT1<MAXSECC>& f, float L, int N) {
   return integral;
 }
 
+namespace {
+
+// Rotations of each simply supported span under unit end moments. They depend on the
+// span's length, sections and stiffness alone, which stay as the deck was discretised
+// for the whole run, while the flexibility matrix is built again for every stage and
+// every own load case (the solver factorises it in place): the rotations are kept
+// with the spans' data they were worked out from, and worked out again only when that
+// data differs, compared bit for bit.
+struct SpanRotations {
+  int spans = 0;
+  float length[MAXVANOS + 1];
+  int sections[MAXVANOS + 1];
+  float stiffness[MAXVANOS + 1][MAXSECC + 1];
+  float D[MAXVANOS + 1], B[MAXVANOS + 1], C[MAXVANOS + 1];
+
+  static bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
+
+  bool workedOutFor(const Store& st, int nv) const {
+    if (spans != nv) return false;
+    for (int i = 1; i <= nv; ++i) {
+      if (!sameBits(length[i], st.LUZ(i)) || sections[i] != st.NSECC(i)) return false;
+      const int N = std::min(st.NSECC(i), MAXSECC);
+      const auto eisc = st.EISC.row(i);
+      for (int s = 1; s <= N; ++s)
+        if (!sameBits(stiffness[i][s], eisc(s))) return false;
+    }
+    return true;
+  }
+
+  void workOut(const Store& st, int nv) {
+    spans = nv;
+    for (int i = 1; i <= nv; ++i) {
+      const int N = std::min(st.NSECC(i), MAXSECC);
+      const SpanAbscissae xAt = spanAbscissae(st, i);
+      const float L = xAt.length;
+      const auto eisc = st.EISC.row(i);
+      length[i] = st.LUZ(i);
+      sections[i] = st.NSECC(i);
+      RealT1<MAXSECC> fd, fb, fc;
+      for (int s = 1; s <= N; ++s) {
+        const float xi = xAt(s) / L;
+        const float EI = eisc(s);
+        stiffness[i][s] = EI;
+        // A section without stiffness adds nothing rather than an infinite term.
+        if (EI == 0.0f) continue;
+        fd(s) = (1.0f - xi) * (1.0f - xi) / EI;
+        fb(s) = xi * xi / EI;
+        fc(s) = xi * (1.0f - xi) / EI;
+      }
+      D[i] = simpson(fd, L, N);
+      B[i] = simpson(fb, L, N);
+      C[i] = simpson(fc, L, N);
+    }
+  }
+};
+
+}  // namespace
+
 void buildFlexibility(Store& st, int stage) {
   const int nv = std::min(st.NVANOS, MAXVANOS);
   const int n = nv - 1;
   if (n < 1) return;
 
-  // Rotations of each simply supported span under unit end moments.
-  float D[MAXVANOS + 1] = {}, B[MAXVANOS + 1] = {}, C[MAXVANOS + 1] = {};
-  for (int i = 1; i <= nv; ++i) {
-    const int N = std::min(st.NSECC(i), MAXSECC);
-    const SpanAbscissae xAt = spanAbscissae(st, i);
-    const float L = xAt.length;
-    const auto eisc = st.EISC.row(i);
-    RealT1<MAXSECC> fd, fb, fc;
-    for (int s = 1; s <= N; ++s) {
-      const float xi = xAt(s) / L;
-      const float EI = eisc(s);
-      // A section without stiffness adds nothing rather than an infinite term.
-      if (EI == 0.0f) continue;
-      fd(s) = (1.0f - xi) * (1.0f - xi) / EI;
-      fb(s) = xi * xi / EI;
-      fc(s) = xi * (1.0f - xi) / EI;
-    }
-    D[i] = simpson(fd, L, N);
-    B[i] = simpson(fb, L, N);
-    C[i] = simpson(fc, L, N);
-  }
+  static SpanRotations rotations;
+  if (!rotations.workedOutFor(st, nv)) rotations.workOut(st, nv);
+  const float* D = rotations.D;
+  const float* B = rotations.B;
+  const float* C = rotations.C;
 
   // Redundant m sits over support m+1, between spans m and m+1; its coupling with the
   // next redundant is carried by span m+1.

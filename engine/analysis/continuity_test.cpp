@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace kavor {
 namespace {
@@ -65,6 +67,38 @@ TEST(Flexibility, StiffnessChangesAlongTheSpan) {
   for (int s = 1; s <= 11; ++s) st->EISC(2, s) = 1000.0f;
   buildFlexibility(*st, 1);
   EXPECT_FLOAT_EQ(st->FLEX(1, 1), 12.0f / 6000.0f + 12.0f / 3000.0f);
+}
+
+// The span rotations are kept from one building to the next: a change of a single
+// section's stiffness, of a length or of the number of sections must show in the next
+// matrix all the same, each as the same deck built afresh after another deck gives it.
+TEST(Flexibility, FollowsTheSpansWhenTheyChangeBetweenBuildings) {
+  auto flex = [](Store& s) {
+    buildFlexibility(s, 1);
+    return std::vector<float>{s.FLEX(1, 1), s.FLEX(1, 2), s.FLEX(2, 1), s.FLEX(2, 2)};
+  };
+  const std::function<void(Store&)> changes[] = {
+      [](Store& s) { s.EISC(2, 7) = 500.0f; },
+      [](Store& s) { s.EISC(3, 1) = 0.0f; },
+      [](Store& s) { s.LUZ(1) = 25.0f; },
+      [](Store& s) {
+        s.NSECC(2) = 9;
+        for (int i = 1; i <= 9; ++i) s.EISC(2, i) = 1000.0f;
+      },
+  };
+  auto st = equalSpans(3, 20.0f, 1000.0f);
+  std::vector<float> earlier = flex(*st);
+  for (size_t c = 0; c < std::size(changes); ++c) {
+    SCOPED_TRACE(c);
+    changes[c](*st);
+    const std::vector<float> kept = flex(*st);
+    EXPECT_NE(kept, earlier);
+    auto fresh = equalSpans(3, 20.0f, 1000.0f);
+    for (size_t d = 0; d <= c; ++d) changes[d](*fresh);
+    flex(*equalSpans(2, 5.0f, 3.0f));
+    EXPECT_EQ(kept, flex(*fresh));
+    earlier = kept;
+  }
 }
 
 TEST(Flexibility, SpansStillBeingCastAreCutOut) {

@@ -55,11 +55,12 @@ void analyseGroup(Run& run, int g, HyperstaticMode mode, const SpanRatios& ratio
     const float L = st.LUZ(j);
     const int N = st.NSECC(j);
     RealT1<MAXSECC> w1, w2;
+    const float* ratio = ratios.r[j];
     for (int s = 1; s <= N; ++s) {
       const float x = sectionAbscissa(st, j, s);
       const float M0 = forceShape(st, g, j, s, mode, reference) * st.EXCEN(j, s, g);
       const float EI = st.EISC(j, s);
-      w1(s) = -(1.0f - x / L) * M0 / EI;
+      w1(s) = -(1.0f - ratio[s]) * M0 / EI;
       w2(s) = x * M0 / (EI * L);
     }
     left[j] = simpson(w1, L, N);
