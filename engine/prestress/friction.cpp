@@ -12,8 +12,7 @@ namespace kavor {
 
 // ALFAC and XACUM from the tendon's start. A change of slope across a support adds no
 // deviation: each span continues from the last section of the previous one.
-TendonPath tendonPath(const Store& st, int k) {
-  const int g = st.LGRUP(st.IETAPA, k);
+TendonPath tendonPath(const Store& st, int g) {
   TendonPath p;
   const int j1 = st.VANOINI(g), j2 = st.VANOFIN(g);
   p.ALFAC(j1, 1) = 0.0f;
@@ -23,7 +22,7 @@ TendonPath tendonPath(const Store& st, int k) {
       p.ALFAC(j1, s) = 0.0f;
       p.XACUM(j1, s) = 0.0f;
     } else {
-      p.ALFAC(j1, s) = p.ALFAC(j1, s - 1) + std::fabs(st.PENDT(j1, s, k) - st.PENDT(j1, s - 1, k));
+      p.ALFAC(j1, s) = p.ALFAC(j1, s - 1) + std::fabs(st.PENDT(j1, s, g) - st.PENDT(j1, s - 1, g));
       p.XACUM(j1, s) = sectionAbscissa(st, j1, s) - st.XINIC(j1, g);
     }
   }
@@ -32,7 +31,7 @@ TendonPath tendonPath(const Store& st, int k) {
     p.XACUM(j, 1) = p.XACUM(j - 1, st.NSECC(j - 1));
     for (int s = 2; s <= st.NSECC(j); ++s) {
       if (j == j2 && s > st.ISECFIN(g)) break;
-      p.ALFAC(j, s) = p.ALFAC(j, s - 1) + std::fabs(st.PENDT(j, s, k) - st.PENDT(j, s - 1, k));
+      p.ALFAC(j, s) = p.ALFAC(j, s - 1) + std::fabs(st.PENDT(j, s, g) - st.PENDT(j, s - 1, g));
       p.XACUM(j, s) = sectionAbscissa(st, j, s) + p.XACUM(j, 1);
     }
   }
@@ -103,7 +102,8 @@ void printBlock(Run& run) {
 void computeFriction(Run& run) {
   Store& st = run.st;
   for (int k = 1; k <= st.NGRUP; ++k) {
-    forceRatio(st, st.LGRUP(st.IETAPA, k), tendonPath(st, k));
+    const int g = st.LGRUP(st.IETAPA, k);
+    forceRatio(st, g, tendonPath(st, g));
   }
   printBlock(run);
 }

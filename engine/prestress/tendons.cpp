@@ -96,16 +96,14 @@ void findCoverage(Store& st, int g) {
   }
 }
 
-// EXCEN and PENDT of the k-th group of the slot's list. The earlier values are cleared
-// first: a section that the tendon does not reach has no eccentricity, even when an
-// earlier stage listed the same group over more spans, and no slope, whatever group
-// an earlier slot listed k-th. Only the deck's own sections ever hold one.
-void layOut(Store& st, int k) {
-  const int g = st.LGRUP(st.IETAPA, k);
+// EXCEN and PENDT of a group. The group's earlier layout is cleared first: a section
+// that the tendon does not reach has no eccentricity, even when an earlier stage listed
+// the same group over more spans. Only the deck's own sections ever hold one.
+void layOut(Store& st, int g) {
   for (int j = 1; j <= st.NVANOS; ++j)
     for (int s = 1; s <= st.NSECC(j); ++s) {
       st.EXCEN(j, s, g) = 0.0f;
-      st.PENDT(j, s, k) = 0.0f;
+      st.PENDT(j, s, g) = 0.0f;
     }
   for (int j = st.VANOINI(g); j <= st.VANOFIN(g); ++j) {
     const TendonProfile profile(layoutOf(st, j, g), st.LUZ(j));
@@ -116,8 +114,39 @@ void layOut(Store& st, int k) {
       float level = 0.0f, slope = 0.0f;
       if (!profile.at(x, level, slope)) continue;
       st.EXCEN(j, s, g) = level + st.VSUPSC(j, s);
-      st.PENDT(j, s, k) = slope;
+      st.PENDT(j, s, g) = slope;
     }
+  }
+}
+
+// The groups of the slot's list take slots in the tables of the groups (GroupSlots),
+// once the slots of the groups of earlier slots are free again. Group 1 keeps the slot
+// of its number for the whole run: the required force, TRAZADO.TXT and HIPRET.TXT read
+// it in every stage slot. A group listed again keeps its slot and its values. The steps
+// read no other group of an earlier slot: the group that PERDIDAS.TXT shows while the
+// slots list none keeps its values, as no group takes a slot then. A group takes the
+// first free slot, cleared: its values start from zero, as in a table of its own.
+void takeGroupSlots(Store& st) {
+  const int t = st.IETAPA;
+  GroupSlots& slots = groupSlots;
+  auto listed = [&](int g) {
+    for (int k = 1; k <= st.NGRUP; ++k)
+      if (st.LGRUP(t, k) == g) return true;
+    return false;
+  };
+  for (int p = 2; p <= MAXGRUPOS; ++p) {
+    const int g = slots.holder[p - 1];
+    if (g != 0 && !listed(g)) slots.holder[p - 1] = 0;
+  }
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const int g = st.LGRUP(t, k);
+    if (g == 1 || slots.holder[slots.of(g) - 1] == g) continue;
+    int p = 2;
+    while (slots.holder[p - 1] != 0) ++p;  // as many slots as groups: one is free
+    slots.holder[p - 1] = g;
+    slots.shift[g - 1] = p - g;
+    for (auto* table : {&st.EXCEN, &st.PENDT, &st.FPRET, &st.MHU0, &st.MHUD, &st.PFIN, &st.PTES})
+      table->fillSlot(p, 0.0f);
   }
 }
 
@@ -132,10 +161,11 @@ void readAndLayOutTendons(Run& run) {
   checkRange(run, record, "NGRUP", count, 0, MAXGRUPOS);
   st.NGRUP = count;
   for (int k = 1; k <= st.NGRUP; ++k) readGroup(run, k);
+  takeGroupSlots(st);
 
   echoBlock(run);
   for (int k = 1; k <= st.NGRUP; ++k) findCoverage(st, st.LGRUP(t, k));
-  for (int k = 1; k <= st.NGRUP; ++k) layOut(st, k);
+  for (int k = 1; k <= st.NGRUP; ++k) layOut(st, st.LGRUP(t, k));
 }
 
 }  // namespace kavor

@@ -10,9 +10,9 @@ namespace kavor {
 void readAndLayOutTendons(Run& run);
 void computeFriction(Run& run);
 
-// Accumulated angular deviation ALFAC and developed length XACUM of the k-th group of
-// the stage slot's list from its start, at the control sections of its spans up to its
-// last covered one (the values beyond it are not set).
+// Accumulated angular deviation ALFAC and developed length XACUM of one group from its
+// start, at the control sections of its spans up to its last covered one (the values
+// beyond it are not set).
 struct TendonPath {
   float& ALFAC(int j, int s) { return alfa[j][s]; }
   float& XACUM(int j, int s) { return x[j][s]; }
@@ -21,6 +21,6 @@ struct TendonPath {
   float alfa[MAXVANOS + 1][MAXSECC + 1];
   float x[MAXVANOS + 1][MAXSECC + 1];
 };
-TendonPath tendonPath(const Store& st, int k);
+TendonPath tendonPath(const Store& st, int g);
 
 }  // namespace kavor

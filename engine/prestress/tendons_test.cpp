@@ -170,5 +170,48 @@ TEST(TendonLayout, LowPointAtTheStartWithoutAnArcBeforeItIsAccepted) {
   EXPECT_NEAR(f.st().PENDT(1, 6, 1), 0.04f, 1e-6f);
 }
 
+// The tables of the groups hold a group while a step may read it: group 1 for the whole
+// run, a group listed again with its values, the group of PERDIDAS.TXT while the stage
+// slots list none; any other group of an earlier slot gives its place to the groups
+// listed next, which start from zero and never share a place with a group still held.
+TEST(TendonLayout, TheGroupTablesKeepEveryGroupAStepStillReads) {
+  const std::string layout = "0.0 -0.2 5.0 -0.6 10.0 15.0 -0.2 20.0\n";
+  auto group = [&](int g) { return std::to_string(g) + " 1 1 1\n" + layout; };
+  struct Slot {
+    std::vector<int> groups;
+    std::vector<int> kept;    // groups of earlier slots whose values stay
+    std::vector<int> zeroed;  // groups that start again from zero
+  };
+  const std::vector<Slot> slots{{{1, 2, 3}, {}, {}},
+                                {{3, 4}, {1, 3}, {4}},  // 2 is read no more
+                                {{}, {1, 4}, {}},       // 4 shows in PERDIDAS.TXT
+                                {{5, 2, 6}, {1}, {2, 5, 6}}};
+  std::string dat;
+  for (const Slot& slot : slots) {
+    dat += std::to_string(slot.groups.size()) + "\n";
+    for (int g : slot.groups) dat += group(g);
+  }
+  RunFixture f(dat);
+  Store& st = f.st();
+  slabDeck(st, 1, 20.0f, 11, 0.8f);
+  auto mark = [&](int g) { return 100.0f * static_cast<float>(g); };
+  for (std::size_t t = 1; t <= slots.size(); ++t) {
+    const Slot& slot = slots[t - 1];
+    SCOPED_TRACE("stage slot " + std::to_string(t));
+    st.IETAPA = static_cast<int>(t);
+    readAndLayOutTendons(f.run);
+    for (int g : slot.kept)
+      for (int s = 1; s <= 11; ++s) EXPECT_EQ(st.PFIN(1, s, g), mark(g) + static_cast<float>(s)) << g;
+    for (int g : slot.zeroed)
+      for (int s = 1; s <= 11; ++s) EXPECT_EQ(st.PFIN(1, s, g), 0.0f) << g;
+    // What the steps of the slot leave, group by group; the layout of every listed group.
+    for (int g : slot.groups) {
+      EXPECT_NEAR(st.EXCEN(1, 6, g), -0.2f, 1e-6f) << g;
+      for (int s = 1; s <= 11; ++s) st.PFIN(1, s, g) = mark(g) + static_cast<float>(s);
+    }
+    if (!slot.groups.empty()) st.GRUPOPERDIDAS = slot.groups.back();
+  }
+}
+
 }  // namespace
 }  // namespace kavor

@@ -134,11 +134,11 @@ struct TendonTables {
   IntT1<MAXGRUPOS> VANOINI, VANOFIN, ITESADO, ISECINI, ISECFIN;
   // Layout per span and group: the eight values of the tendon record.
   RealSpanT2<MAXGRUPOS> XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
-  // Eccentricity per global group; slope per group of the stage slot's list, in the
-  // order of the list (only the friction of the slot reads it).
+  // The tables of the control sections per group hold each group in a slot of its own
+  // while a step may read it (see table.h, GroupSlots).
   RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> EXCEN, PENDT;
   // Friction
-  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> ALFAC, XACUM, FPRET;
+  RealT3<MAXVANOS, MAXSECC, MAXGRUPOS> FPRET;
   // Adopted force, tendons and tendon area
   RealT1<MAXGRUPOS> PANC, ATEND;
   IntT1<MAXGRUPOS> NTEND;
@@ -197,7 +197,6 @@ inline constexpr auto kSpanTables = std::make_tuple(
     &TendonTables::VHU0, &TendonTables::VHUD, &TendonTables::MHU0, &TendonTables::MHUD,
     &TendonTables::EXCEN, &TendonTables::PENDT, &TendonTables::FPRET,
     &PrestressResultTables::PFIN, &PrestressResultTables::PTES,
-    &TendonTables::ALFAC, &TendonTables::XACUM,
     &PrestressResultTables::SPSUP, &PrestressResultTables::SPINF,
     &PrestressResultTables::SPDSUP, &PrestressResultTables::SPDINF,
     &PrestressResultTables::STSMAX, &PrestressResultTables::STIMAX,
@@ -316,6 +315,7 @@ struct Store : InputTables,
   void layOut(DeckExtents e) {
     checkDeckExtents(e);
     deckExtentsInForce = e;
+    groupSlots = GroupSlots{};
     layOutBlocks(e, std::make_index_sequence<kSpanTableCount>{});
   }
   const std::byte* areaBegin() const { return area_; }

@@ -140,6 +140,20 @@ inline DeckExtents deckExtentsInForce;
   std::abort();
 }
 
+// Where the tables of the control sections per tendon group (third index MAXGRUPOS)
+// hold the values of each group: group g in slot g + shift[g - 1], a third index of the
+// table. A run hands a group a slot, cleared, when a stage slot lists it, and takes it
+// back once no step reads the group any more (see the tendons' step): a deck whose stages
+// list a few groups each fills a few slots of every table, not one for each group it
+// numbers. Until then every group lies in the slot of its own number. Like the extents,
+// the slots are those of the store at work: laying out a store sets them so.
+struct GroupSlots {
+  int shift[MAXGRUPOS] = {};
+  int holder[MAXGRUPOS] = {};  // the group whose values slot p holds (p - 1), 0: none
+  int of(int g) const { return g + shift[g - 1]; }
+};
+inline GroupSlots groupSlots;
+
 // What the tables of the spans share: where the table lies, and the extents in force,
 // which all of them are laid out by. Rows is MAXSECC for the tables of the control
 // sections, whose rows are the deck's sections of a span; the other tables keep all
@@ -199,11 +213,16 @@ class SpanTableBase {
 #endif
     return e;
   }
-  // Place of (i, j, k), k counted from 1.
+  // Place of (i, j, k), k counted from 1: a tendon group's slot for a table of the groups.
   static int offset(DeckExtents e, int i, int j, int k) {
     const int n = rowsFor(e);
-    const int third = Third == 1 ? 0 : tableIndex(k, Third) * thirdIndexStride_;
+    const int third = Third == 1 ? 0 : thirdIndexOf(k) * thirdIndexStride_;
     return third + tableIndex(i, e.spans) * n + tableIndex(j, n);
+  }
+  static int thirdIndexOf(int k) {
+    const int index = tableIndex(k, Third);
+    if constexpr (Third == MAXGRUPOS) return tableIndex(index + 1 + groupSlots.shift[index], Third);
+    return index;
   }
   T& at(int i, int j, int k) const { return first_[offset(inForce(), i, j, k)]; }
   TableRow<T> rowAt(int i, int k) const {
@@ -212,14 +231,20 @@ class SpanTableBase {
   }
   void fillValues(T value) {
     const DeckExtents e = inForce();
-    const int n = static_cast<int>(valuesPerThirdIndex(e));
-    for (int k = 1; k <= Third; ++k) {
-      T* values = &first_[offset(e, 1, 1, k)];
-      for (int x = 0; x < n; ++x) values[x] = value;
-    }
+    for (int k = 1; k <= Third; ++k) fillThirdIndexAt(e, (k - 1) * thirdIndexStride_, value);
+  }
+  // The values of the slot p (counted from 1) of a table of the groups.
+  void fillSlotValues(int p, T value) {
+    const DeckExtents e = inForce();
+    fillThirdIndexAt(e, tableIndex(p, Third) * thirdIndexStride_, value);
   }
 
  private:
+  void fillThirdIndexAt(DeckExtents e, int at, T value) {
+    const int n = static_cast<int>(valuesPerThirdIndex(e));
+    T* values = &first_[at];
+    for (int x = 0; x < n; ++x) values[x] = value;
+  }
   T* first_ = nullptr;
 #if !defined(NDEBUG) || defined(KAVOR_CHECKED_TABLES)
   DeckExtents laidOut_;
@@ -246,6 +271,8 @@ class SpanTable : public SpanTableBase<T, Rows, Third> {
   TableRow<const T> row(int i, int k) const requires(Third > 1) { return this->rowAt(i, k); }
   // Every value within the extents in force.
   void fill(T value) { this->fillValues(value); }
+  // Every value of slot p within the extents in force, for a table of the groups.
+  void fillSlot(int p, T value) requires(Third == MAXGRUPOS) { this->fillSlotValues(p, value); }
 
  private:
   // A table of the spans made anywhere but in the store or as an OwnTable would lie
