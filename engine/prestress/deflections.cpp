@@ -11,23 +11,51 @@ namespace {
 
 bool completedBy(const Store& st, int j, int stage) { return st.ETVANO(j) <= stage; }
 
-void permanentLoadDeflections(Store& st) {
-  for (int j = 1; j <= st.NVANOS; ++j) {
+// Each span completed in the stage carries two loads, set by loadsOf(j, r1, r2); their
+// deflections go to keep(j, y1, y2). A span is solved together with the next one when
+// that one is completed too and has as many sections, so that four eliminations run
+// side by side (see solveSpanDeflections); a span left over is solved alone.
+template <class LoadsOf, class Keep>
+void solveCompletedSpans(const Store& st, LoadsOf loadsOf, Keep keep) {
+  const int nv = st.NVANOS;
+  for (int j = 1; j <= nv; ++j) {
     if (!completedBy(st, j, st.IETAPA)) continue;
+    const int N = st.NSECC(j);
+    const int next = j + 1;
+    if (next <= nv && completedBy(st, next, st.IETAPA) && st.NSECC(next) == N) {
+      RealT1<MAXSECC> r[4], y[4];
+      loadsOf(j, r[0], r[1]);
+      loadsOf(next, r[2], r[3]);
+      solveSpanDeflections(r, N, y);
+      keep(j, y[0], y[1]);
+      keep(next, y[2], y[3]);
+      j = next;
+    } else {
+      RealT1<MAXSECC> r[2], y[2];
+      loadsOf(j, r[0], r[1]);
+      solveSpanDeflections(r, N, y);
+      keep(j, y[0], y[1]);
+    }
+  }
+}
+
+void permanentLoadDeflections(Store& st) {
+  auto loadsOf = [&st](int j, RealT1<MAXSECC>& r1, RealT1<MAXSECC>& r2) {
     const int N = st.NSECC(j);
     const float h = st.LUZ(j) / static_cast<float>(N - 1);
     const float h2 = h * h;
-    RealT1<MAXSECC> r1, r2, y1, y2;
     for (int s = 1; s <= N; ++s) {
       r1(s) = -h2 * st.MCOMB(j, s, 1) / st.EISC(j, s);
       r2(s) = -h2 * st.MCOMB(j, s, 2) / st.EISC(j, s);
     }
-    solveSpanDeflections(r1, r2, N, y1, y2);
-    for (int s = 1; s <= N; ++s) {
+  };
+  auto keep = [&st](int j, const RealT1<MAXSECC>& y1, const RealT1<MAXSECC>& y2) {
+    for (int s = 1; s <= st.NSECC(j); ++s) {
       st.FLEH1(j, s) = y1(s);
       st.FLEH2(j, s) = y2(s);
     }
-  }
+  };
+  solveCompletedSpans(st, loadsOf, keep);
 }
 
 // The groups listed in this stage slot add their deflections to those of the groups
@@ -35,12 +63,10 @@ void permanentLoadDeflections(Store& st) {
 void prestressDeflections(Store& st) {
   for (int k = 1; k <= st.NGRUP; ++k) {
     const int g = st.LGRUP(st.IETAPA, k);
-    for (int j = 1; j <= st.NVANOS; ++j) {
-      if (!completedBy(st, j, st.IETAPA)) continue;
+    auto loadsOf = [&st, g](int j, RealT1<MAXSECC>& q0, RealT1<MAXSECC>& qD) {
       const int N = st.NSECC(j);
       const float h = st.LUZ(j) / static_cast<float>(N - 1);
       const float h2 = h * h;
-      RealT1<MAXSECC> q0, qD, y0, yD;
       for (int s = 1; s <= N; ++s) {
         // P·e is left out where the group's tendons do not reach (its eccentricity is
         // 0 beyond its spans anyway); the hyperstatic part acts there all the same.
@@ -54,12 +80,14 @@ void prestressDeflections(Store& st) {
         q0(s) = curvature0 * h2;
         qD(s) = curvatureD * h2;
       }
-      solveSpanDeflections(q0, qD, N, y0, yD);
-      for (int s = 1; s <= N; ++s) {
+    };
+    auto keep = [&st](int j, const RealT1<MAXSECC>& y0, const RealT1<MAXSECC>& yD) {
+      for (int s = 1; s <= st.NSECC(j); ++s) {
         st.FLEP0(j, s) = st.FLEP0(j, s) + y0(s);
         st.FLEPD(j, s) = st.FLEPD(j, s) + yD(s);
       }
-    }
+    };
+    solveCompletedSpans(st, loadsOf, keep);
   }
 }
 
@@ -96,37 +124,47 @@ struct Pivots {
 // diagonal and 1 beside it, solved for z = -y by forward elimination and back
 // substitution. Three sections leave one unknown and the same steps solve it; with
 // fewer there is no interior section and the span stays straight.
-// Each step of an elimination waits for the division of the step before, so the two
-// loads are eliminated side by side in one loop: the divisions of one load run while
-// those of the other wait, and each load still sees its own operations in their order.
-void solveSpanDeflections(const RealT1<MAXSECC>& ra, const RealT1<MAXSECC>& rb, int N,
-                          RealT1<MAXSECC>& ya, RealT1<MAXSECC>& yb) {
+// Each step of an elimination waits for the division of the step before, so the loads
+// are eliminated side by side in one loop: the divisions of one load run while those
+// of the others wait, and each load still sees its own operations in their order.
+template <int Loads>
+void solveSpanDeflections(const RealT1<MAXSECC> (&r)[Loads], int N, RealT1<MAXSECC> (&y)[Loads]) {
   if (N < 3) {
-    for (int s = 1; s <= N; ++s) ya(s) = yb(s) = 0.0f;
+    for (int l = 0; l < Loads; ++l)
+      for (int s = 1; s <= N; ++s) y[l](s) = 0.0f;
     return;
   }
   static const Pivots pivots;
   const float* d = pivots.d;
   const int unknowns = N - 2;
-  float wa[MAXSECC + 1], wb[MAXSECC + 1];
-  wa[1] = -ra(2) / 2.0f;
-  wb[1] = -rb(2) / 2.0f;
+  // The last w of each load is carried in `last` rather than read back from w: the
+  // next step waits for it, and a value read back from memory just written arrives
+  // later than one kept at hand.
+  float w[MAXSECC + 1][Loads], last[Loads];
+  for (int l = 0; l < Loads; ++l) w[1][l] = last[l] = -r[l](2) / 2.0f;
   for (int k = 2; k <= unknowns; ++k) {
-    wa[k] = (ra(k + 1) - wa[k - 1]) / d[k];
-    wb[k] = (rb(k + 1) - wb[k - 1]) / d[k];
+    for (int l = 0; l < Loads; ++l) {
+      last[l] = (r[l](k + 1) - last[l]) / d[k];
+      w[k][l] = last[l];
+    }
   }
-  // Back substitution, z(k) = w(k) - z(k+1)/d(k), each z(k) giving y(k+1) = -z(k).
-  ya(N) = yb(N) = 0.0f;
-  float za = wa[unknowns], zb = wb[unknowns];
-  ya(unknowns + 1) = -za;
-  yb(unknowns + 1) = -zb;
+  // Back substitution, z(k) = w(k) - z(k+1)/d(k), written over w(k) and carried the
+  // same way; z(unknowns) = w(unknowns) is `last` already.
   for (int k = unknowns - 1; k >= 1; --k) {
-    za = wa[k] - za / d[k];
-    zb = wb[k] - zb / d[k];
-    ya(k + 1) = -za;
-    yb(k + 1) = -zb;
+    for (int l = 0; l < Loads; ++l) {
+      last[l] = w[k][l] - last[l] / d[k];
+      w[k][l] = last[l];
+    }
   }
-  ya(1) = yb(1) = 0.0f;
+  // Each z(k) gives y(k+1) = -z(k); the supports stay where they are.
+  for (int l = 0; l < Loads; ++l) {
+    y[l](1) = 0.0f;
+    for (int k = 1; k <= unknowns; ++k) y[l](k + 1) = -w[k][l];
+    y[l](N) = 0.0f;
+  }
 }
+
+template void solveSpanDeflections<2>(const RealT1<MAXSECC> (&)[2], int, RealT1<MAXSECC> (&)[2]);
+template void solveSpanDeflections<4>(const RealT1<MAXSECC> (&)[4], int, RealT1<MAXSECC> (&)[4]);
 
 }  // namespace kavor

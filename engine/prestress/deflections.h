@@ -8,9 +8,9 @@ namespace kavor {
 
 void deflections(Run& run);
 
-// For each of two loads ra, rb: y(1) = y(N) = 0 and y(i-1) - 2 y(i) + y(i+1) = -r(i) at
-// the interior sections.
-void solveSpanDeflections(const RealT1<MAXSECC>& ra, const RealT1<MAXSECC>& rb, int N,
-                          RealT1<MAXSECC>& ya, RealT1<MAXSECC>& yb);
+// For each of the loads r[l] (two or four, solved side by side):
+// y[l](1) = y[l](N) = 0 and y(i-1) - 2 y(i) + y(i+1) = -r(i) at the interior sections.
+template <int Loads>
+void solveSpanDeflections(const RealT1<MAXSECC> (&r)[Loads], int N, RealT1<MAXSECC> (&y)[Loads]);
 
 }  // namespace kavor

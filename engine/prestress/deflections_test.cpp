@@ -21,14 +21,22 @@ void expectSolves(const RealT1<MAXSECC>& r, int N, const RealT1<MAXSECC>& y, dou
 
 TEST(SpanDeflectionSolver, SatisfiesTheSecondDifferencesForAnyLoad) {
   for (int N : {3, 4, 11, 51}) {
-    RealT1<MAXSECC> ra, rb, ya, yb;
-    for (int s = 1; s <= N; ++s) {  // any two shapes, solved side by side
-      ra(s) = std::sin(0.7f * s) + 0.1f * s;
-      rb(s) = -3.0f * std::cos(1.3f * s) + 0.02f * s * s;
+    // Any four shapes, solved two and four side by side.
+    RealT1<MAXSECC> r[4], y2[2], y4[4];
+    for (int s = 1; s <= N; ++s) {
+      r[0](s) = std::sin(0.7f * s) + 0.1f * s;
+      r[1](s) = -3.0f * std::cos(1.3f * s) + 0.02f * s * s;
+      r[2](s) = s % 3 == 0 ? 5.0f : -1.0f;
+      r[3](s) = 1.0e-3f * s;
     }
-    solveSpanDeflections(ra, rb, N, ya, yb);
-    expectSolves(ra, N, ya, 1.0 * N * N);
-    expectSolves(rb, N, yb, 10.0 * N * N);
+    solveSpanDeflections<2>({r[1], r[3]}, N, y2);
+    solveSpanDeflections(r, N, y4);
+    const double scales[4] = {1.0, 10.0, 10.0, 1.0e-2};
+    for (int l = 0; l < 4; ++l) expectSolves(r[l], N, y4[l], scales[l] * N * N);
+    for (int s = 1; s <= N; ++s) {
+      EXPECT_EQ(y2[0](s), y4[1](s));  // the same steps whatever runs beside them
+      EXPECT_EQ(y2[1](s), y4[3](s));
+    }
   }
 }
 
@@ -72,6 +80,37 @@ TEST(Deflections, UniformMomentGivesTheParabola) {
   // A span not completed yet keeps what it had.
   EXPECT_EQ(st.FLEH1(2, 6), 0.123f);
   EXPECT_EQ(st.FLEH1(2, 5), 0.0f);
+}
+
+// Spans are solved two at a time where they can be: each completed span, whatever the
+// spans beside it (paired, of another number of sections, not completed), gets the
+// parabola of its own moment.
+TEST(Deflections, EverySpanGetsItsOwnDeflectionWhateverItsNeighbours) {
+  RunFixture f;
+  Store& st = f.st();
+  const float L = 20.0f, EI = 4.0e5f;
+  struct Span {
+    int sections, stage;
+  };
+  const Span spans[] = {{11, 1}, {11, 1}, {9, 1}, {11, 1}, {11, 2}, {11, 1}, {11, 1}};
+  st.NVANOS = 7;
+  for (int j = 1; j <= 7; ++j) {
+    uniformMomentSpan(st, j, L, EI, 10.0f * j, -3.0f * j);
+    st.NSECC(j) = spans[j - 1].sections;
+    st.ETVANO(j) = spans[j - 1].stage;
+  }
+  st.IETAPA = 1;
+  deflections(f.run);
+  for (int j = 1; j <= 7; ++j) {
+    SCOPED_TRACE(j);
+    const int N = spans[j - 1].sections;
+    for (int s = 1; s <= N; ++s) {
+      const double x = (s - 1) * L / (N - 1);
+      const bool completed = spans[j - 1].stage == 1;
+      EXPECT_NEAR(st.FLEH1(j, s), completed ? parabola(10.0 * j, EI, L, x) : 0.0, 1e-7) << s;
+      EXPECT_NEAR(st.FLEH2(j, s), completed ? parabola(-3.0 * j, EI, L, x) : 0.0, 1e-7) << s;
+    }
+  }
 }
 
 // Prestress of one group with a constant eccentricity e and force P: the moment P·e
