@@ -121,7 +121,10 @@ struct CombinationTables {
   IntT1<MAXHIP> NCASOSHIP;   // number of load cases listed in HIPCASO(h, .)
   RealT3<MAXVANOS, MAXSECC, MAXHIP> MCOMB, VCOMB;
   RealT2<MAXAPOYOS, MAXHIP> RCOMB;
-  RealT3<MAXVANOS, MAXSECC, MAXHIP> MSMAX, MSMIN, VSMAX, VSMIN;
+  // The largest service moments at every section (the stress checks take them); the
+  // smallest ones and the shears, which serve the report alone, at the sections shown.
+  RealT3<MAXVANOS, MAXSECC, MAXHIP> MSMAX;
+  ShownRealT3<MAXHIP> MSMIN, VSMAX, VSMIN;
 
   RealT2<MAXVANOS, MAXSECC> FLEH1, FLEH2, FLEP0, FLEPD;
 
