@@ -54,6 +54,9 @@ struct ActingGroup {
   float force = 0.0f;     // PANC
   bool spanOfGroup = false;
   float xinic = 0.0f, xfin = 0.0f;
+  // The group's force (after friction, or final), unit hyperstatic moment and
+  // eccentricity at the sections of the span.
+  TableRow<const float> force1{nullptr, 0}, unitMoment{nullptr, 0}, excen{nullptr, 0};
 };
 
 // Fibre stresses of the prestress of the stage (SPSUP/SPINF or SPDSUP/SPDINF) and the
@@ -92,6 +95,9 @@ void prestressStresses(Store& st) {
       a.spanOfGroup = j >= st.VANOINI(a.g) && j <= st.VANOFIN(a.g);
       a.xinic = st.XINIC(j, a.g);
       a.xfin = st.XFIN(j, a.g);
+      a.force1 = initial ? st.FPRET.row(j, a.g) : st.PFIN.row(j, a.g);
+      a.unitMoment = initial ? st.MHU0.row(j, a.g) : st.MHUD.row(j, a.g);
+      a.excen = st.EXCEN.row(j, a.g);
     }
     for (int s = 1; s <= st.NSECC(j); ++s) {
       const bool built = sectionBuilt(st, j, s, t);
@@ -108,14 +114,12 @@ void prestressStresses(Store& st) {
         const float x = sectionAbscissa(st, j, s);
         for (int k = 0; k < acting; ++k) {
           const ActingGroup& a = groups[k];
-          const int g = a.g;
-          float P = initial ? a.force * st.FPRET(j, s, g) : st.PFIN(j, s, g);
+          float P = initial ? a.force * a.force1(s) : a.force1(s);
           // The tendon acts only between its two ends; the hyperstatic moment acts
           // on every span of the deck.
           if (!a.spanOfGroup || x < a.xinic || x > a.xfin) P = 0.0f;
-          const float unitMoment = initial ? st.MHU0(j, s, g) : st.MHUD(j, s, g);
-          const float Mh = a.force * unitMoment;
-          const float e = a.spanOfGroup ? st.EXCEN(j, s, g) : 0.0f;
+          const float Mh = a.force * a.unitMoment(s);
+          const float e = a.spanOfGroup ? a.excen(s) : 0.0f;
           const float axial = -P / A;
           const float moment = e * P + Mh;
           top = top + (axial - moment * vs / I);
