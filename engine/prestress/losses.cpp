@@ -28,8 +28,8 @@ struct StressTables {
   RealT3<MAXVANOS, MAXSECC, 2>& bottom;
   RealT3<MAXVANOS, MAXSECC, MAXHIP>& topMax;
   RealT3<MAXVANOS, MAXSECC, MAXHIP>& bottomMax;
-  RealT3<MAXVANOS, MAXSECC, MAXHIP>& topMin;
-  RealT3<MAXVANOS, MAXSECC, MAXHIP>& bottomMin;
+  ShownRealT3<MAXHIP>& topMin;
+  ShownRealT3<MAXHIP>& bottomMin;
 };
 
 StressTables tablesOf(Store& st, PrestressState state) {

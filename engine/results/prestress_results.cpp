@@ -76,8 +76,8 @@ void reactions(Run& run, int H) {
                     {h, m, st.RCOMB(m, h), st.RHP(m), st.RCOMB(m, h) + st.RHP(m)});
 }
 
-using HypothesisTable = RealT3<MAXVANOS, MAXSECC, MAXHIP>;
-
+// HypothesisTable: the stresses at every section or at those shown.
+template <typename HypothesisTable>
 void stressBlock(Run& run, int h, const char* title, const HypothesisTable& topIns,
                  const HypothesisTable& bottomIns, const HypothesisTable& topDif,
                  const HypothesisTable& bottomDif) {

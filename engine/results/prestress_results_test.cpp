@@ -202,7 +202,7 @@ TEST(StressResults, StressTablesWithLargestAndSmallestMoments) {
     st.STIMAX(1, s, 1) = -15.625f;
     st.STSMAXD(1, s, 1) = -1.0f;
     st.STIMAXD(1, s, 1) = -2.0f;
-    st.STSMIN(1, s, 1) = 171.875f;  // printed, never checked
+    if (s % 5 == 1) st.STSMIN(1, s, 1) = 171.875f;  // printed, never checked
   }
   stressResults(f.run);
   const std::string text = f.res.text();
@@ -309,8 +309,9 @@ TEST(StressChecks, AdmissibleStressesAndTheirBoundaries) {
     st.CLASE = c.clase;
     st.IETAPA = c.finalSituation ? 2 : 1;
     RealT3<MAXVANOS, MAXSECC, MAXHIP>* tables[] = {&st.STSMAX, &st.STIMAX, &st.STSMAXD,
-                                                   &st.STIMAXD, &st.STSMIN};
-    (*tables[c.stress])(2, 4, c.h) = c.value;
+                                                   &st.STIMAXD};
+    // The smallest-moment stresses are held at the sections the report shows.
+    (c.stress < 4 ? (*tables[c.stress])(2, 4, c.h) : st.STSMIN(2, 6, c.h)) = c.value;
     f.run.fallo = f.folder.create("FALLO.TXT");
     stressResults(f.run);
     f.run.fallo->close();

@@ -18,6 +18,12 @@ class SpanValues {
   // `valueAt(j, s)`: the N values of section s of span j, as std::array<float, N>.
   template <typename ValueAt>
   SpanValues(const Store& st, ValueAt valueAt) {
+    // Room for all of them at once: no copy of the values as they grow, and no block
+    // left behind that the heap has to take pages for.
+    std::size_t count = 0;
+    for (int j = 1; j <= st.NVANOS; ++j) count += static_cast<std::size_t>(st.NSECC(j));
+    rows_.reserve(static_cast<std::size_t>(st.NVANOS));
+    values_.reserve(count);
     for (int j = 1; j <= st.NVANOS; ++j) {
       rows_.push_back(st.NSECC(j));
       for (int s = 1; s <= st.NSECC(j); ++s) values_.push_back(valueAt(j, s));

@@ -23,6 +23,8 @@ namespace kavor {
 template <int N> using RealT1 = Table1<float, N>;
 template <int N1, int N2> using RealT2 = Table2<float, N1, N2>;
 template <int N1, int N2, int N3> using RealT3 = Table3<float, N1, N2, N3>;
+// (span, section, third index) tables of the sections the report shows alone.
+template <int N3> using ShownRealT3 = ShownSectionTable3<float, N3>;
 template <int N> using IntT1 = Table1<int, N>;
 template <int N1, int N2> using IntT2 = Table2<int, N1, N2>;
 // (span, row) tables whose rows per span are not the control sections.
@@ -123,7 +125,7 @@ struct CombinationTables {
 
   RealT2<MAXVANOS, MAXSECC> FLEH1, FLEH2, FLEP0, FLEPD;
 
-  RealT3<MAXVANOS, MAXSECC, MAXHIP> MDPOSH, MDNEGH, QDPOSH, QDNEGH;
+  ShownRealT3<MAXHIP> MDPOSH, MDNEGH, QDPOSH, QDNEGH;
   RealT2<MAXVANOS, MAXSECC> MDPOS, MDNEG, QDPOS, QDNEG;
 };
 
@@ -161,8 +163,9 @@ struct PrestressResultTables {
   // the one at work and the one before it, the only earlier one it reads. Slot t lies
   // at stressSlot(t), where slot t - 2 lay.
   RealT3<MAXVANOS, MAXSECC, 2> SPSUP, SPINF, SPDSUP, SPDINF;
-  RealT3<MAXVANOS, MAXSECC, MAXHIP> STSMAX, STIMAX, STSMIN, STIMIN;
-  RealT3<MAXVANOS, MAXSECC, MAXHIP> STSMAXD, STIMAXD, STSMIND, STIMIND;
+  // Under the largest service moments at every section, the smallest at those shown.
+  RealT3<MAXVANOS, MAXSECC, MAXHIP> STSMAX, STIMAX, STSMAXD, STIMAXD;
+  ShownRealT3<MAXHIP> STSMIN, STIMIN, STSMIND, STIMIND;
   RealT2<MAXVANOS, MAXSECC> MHT0, VHT0, MHTD, VHTD;
   RealT1<MAXAPOYOS> RHP;
   int GRUPOPERDIDAS = 0;  // group last written to PERDIDAS.TXT (0: none yet)

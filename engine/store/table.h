@@ -154,22 +154,30 @@ struct GroupSlots {
 };
 inline GroupSlots groupSlots;
 
+// The report shows every fifth control section of a span (1, 6, 11, ...): a table of the
+// values that serve it alone holds those sections only.
+constexpr int kShownSectionStep = 5;
+
 // What the tables of the spans share: where the table lies, and the extents in force,
 // which all of them are laid out by. Rows is MAXSECC for the tables of the control
-// sections, whose rows are the deck's sections of a span; the other tables keep all
-// Rows rows of a span. Third is 1 for a two-index table. The values of one third index
+// sections, whose rows are the deck's sections of a span, or every Step-th of them
+// from the first (Step 1 or kShownSectionStep; a section between has no place, and
+// checked builds stop on it); the other tables keep all Rows rows of a span. Third is 1 for a two-index table. The values of one third index
 // of a table lie together, span after span, the rows of a span side by side; those of
 // the next third index lie a stride further on, the same for every table of the shape
 // (value type, Rows, Third): the values of one third index of the table, or of every
 // table of the shape where the store lays them out together (see store.h). The table
 // is a view of values that its store holds: it cannot be copied (a copy would write
 // into them).
-template <typename T, int Rows, int Third>
+template <typename T, int Rows, int Third, int Step>
 class SpanTableBase {
+  static_assert(Step == 1 || Rows == MAXSECC);
+
  public:
   using value_type = T;
   static constexpr int extent1 = MAXVANOS;
   static constexpr int extent2 = Rows;
+  static constexpr int rowStep = Step;
 
   SpanTableBase(const SpanTableBase&) = delete;
   SpanTableBase& operator=(const SpanTableBase&) = delete;
@@ -201,7 +209,9 @@ class SpanTableBase {
 
  protected:
   SpanTableBase() = default;
-  static constexpr int rowsFor(DeckExtents e) { return Rows == MAXSECC ? e.sections : Rows; }
+  static constexpr int rowsFor(DeckExtents e) {
+    return Rows == MAXSECC ? (e.sections - 1) / Step + 1 : Rows;
+  }
   // The extents in force. Checked builds stop if the table was laid out by others (a
   // table of a store laid out before the one at work), or never.
   DeckExtents inForce() const {
@@ -217,7 +227,17 @@ class SpanTableBase {
   static int offset(DeckExtents e, int i, int j, int k) {
     const int n = rowsFor(e);
     const int third = Third == 1 ? 0 : thirdIndexOf(k) * thirdIndexStride_;
-    return third + tableIndex(i, e.spans) * n + tableIndex(j, n);
+    return third + tableIndex(i, e.spans) * n + rowIndexOf(j, n);
+  }
+  static int rowIndexOf(int j, int n) {
+    if constexpr (Step == 1) {
+      return tableIndex(j, n);
+    } else {
+#if !defined(NDEBUG) || defined(KAVOR_CHECKED_TABLES)
+      if (j < 1 || (j - 1) % Step != 0) tableIndexError(j, n);
+#endif
+      return tableIndex((j - 1) / Step + 1, n);
+    }
   }
   static int thirdIndexOf(int k) {
     const int index = tableIndex(k, Third);
@@ -256,19 +276,21 @@ class SpanTableBase {
 // A table of the spans: (span, row) when Third is 1, the rows of span i side by side,
 // span after span; (span, row, third index) otherwise, the values of one third index
 // together, as a table of two indices, one third index after another.
-template <typename T, int Rows, int Third>
-class SpanTable : public SpanTableBase<T, Rows, Third> {
+template <typename T, int Rows, int Third, int Step = 1>
+class SpanTable : public SpanTableBase<T, Rows, Third, Step> {
  public:
   T& operator()(int i, int j) requires(Third == 1) { return this->at(i, j, 1); }
   const T& operator()(int i, int j) const requires(Third == 1) { return this->at(i, j, 1); }
   T& operator()(int i, int j, int k) requires(Third > 1) { return this->at(i, j, k); }
   const T& operator()(int i, int j, int k) const requires(Third > 1) { return this->at(i, j, k); }
   // Row i: (i, 1..).
-  TableRow<T> row(int i) requires(Third == 1) { return this->rowAt(i, 1); }
-  TableRow<const T> row(int i) const requires(Third == 1) { return this->rowAt(i, 1); }
+  TableRow<T> row(int i) requires(Third == 1 && Step == 1) { return this->rowAt(i, 1); }
+  TableRow<const T> row(int i) const requires(Third == 1 && Step == 1) { return this->rowAt(i, 1); }
   // The rows of span i and third index k: (i, 1.., k).
-  TableRow<T> row(int i, int k) requires(Third > 1) { return this->rowAt(i, k); }
-  TableRow<const T> row(int i, int k) const requires(Third > 1) { return this->rowAt(i, k); }
+  TableRow<T> row(int i, int k) requires(Third > 1 && Step == 1) { return this->rowAt(i, k); }
+  TableRow<const T> row(int i, int k) const requires(Third > 1 && Step == 1) {
+    return this->rowAt(i, k);
+  }
   // Every value within the extents in force.
   void fill(T value) { this->fillValues(value); }
   // Every value of slot p within the extents in force, for a table of the groups.
@@ -293,6 +315,9 @@ template <typename T, int Rows>
 using SpanTable2 = SpanTable<T, Rows, 1>;
 template <typename T, int Rows, int Third>
 using SpanTable3 = SpanTable<T, Rows, Third>;
+// (span, section, third index) for the sections the report shows.
+template <typename T, int Third>
+using ShownSectionTable3 = SpanTable<T, MAXSECC, Third, kShownSectionStep>;
 
 // A table whose first two extents are the spans and the control sections of the model
 // is a table of the control sections, laid out by the deck's extents. Other tables of

@@ -52,7 +52,7 @@ TEST(SpanTableArea, TablesOfEveryDeckLieApartWithinTheArea) {
       groupTables += byGroup;
       for (int k = 1; k <= Table::extent3; ++k)
         for (int i = 1; i <= c.spans; ++i)
-          for (int j = 1; j <= rows; ++j) {
+          for (int j = 1; j <= rows; j += Table::rowStep) {
             if constexpr (Table::extent3 == 1) {
               mark(&t(i, j), k, byGroup);
             } else {
@@ -103,6 +103,14 @@ TEST(SpanTableArea, IndicesOfTheExtentsInForceReachDistinctPackedValues) {
         }
       }
     }
+    // A table of the sections shown holds sections 1, 6, 11, ... of each span, packed.
+    const int shown = (c.sections - 1) / kShownSectionStep + 1;
+    const float* baseShown = &st->STSMIN(1, 1, 1);
+    for (int k = 1; k <= MAXHIP; ++k)
+      for (int i = 1; i <= c.spans; ++i)
+        for (int s = 1; s <= c.sections; s += kShownSectionStep)
+          EXPECT_EQ(&st->STSMIN(i, s, k) - baseShown,
+                    ((k - 1) * c.spans + (i - 1)) * shown + (s - 1) / kShownSectionStep);
     EXPECT_EQ(seen3.size(), static_cast<std::size_t>(MAXHIP * c.spans * c.sections));
     EXPECT_EQ(*seen3.rbegin(), static_cast<long>(MAXHIP) * c.spans * c.sections - 1);
     EXPECT_EQ(seen2.size(), static_cast<std::size_t>(c.spans * c.sections));
@@ -150,6 +158,9 @@ TEST(SpanTableArea, CheckedBuildStopsOnAnIndexOutsideTheExtentsInForce) {
   EXPECT_DEATH(st->MCOMB(1, 1, 7) = 1.0f, "table index 7 outside 1..6");
   EXPECT_DEATH(st->FLEH1(3, 12) = 1.0f, "table index 12 outside 1..11");
   EXPECT_DEATH(st->XINIC(4, 1) = 1.0f, "table index 4 outside 1..3");
+  EXPECT_DEATH(st->STSMIN(1, 2, 1) = 1.0f, "table index 2 outside 1..3");  // not shown
+  EXPECT_DEATH(st->STSMIN(1, 16, 1) = 1.0f, "table index 4 outside 1..3");
+  EXPECT_DEATH(st->STSMIN(1, 0, 1) = 1.0f, "table index 0 outside 1..3");
   EXPECT_DEATH(st->layOut({MAXVANOS + 1, 11}), "outside 1..10");
   st->MCOMB(3, 11, 6) = 1.0f;  // the last value in force
   EXPECT_EQ(st->MCOMB(3, 11, 6), 1.0f);
