@@ -177,7 +177,7 @@ TEST(PrestressStresses, InitialStressesAndServiceTotals) {
   for (int s = 1; s <= 11; ++s) {
     st.MHU0(1, s, 1) = 0.1f;
     st.MSMAX(1, s, 1) = 300.0f;
-    st.MSMIN(1, s, 1) = -100.0f;
+    if (s % 5 == 1) st.MSMIN(1, s, 1) = -100.0f;  // the sections shown
   }
   st.ETSEC(1, 11) = 2;
   st.STSMAX(1, 11, 1) = 7.0f;

@@ -39,7 +39,7 @@ void effortsWithHyperstatics(Run& run, int H) {
     run.res.write(R"("VANO " I2 )" KAVOR_COLUMN_NUMBERS R"( / "=======")"_fmt, {j});
     for (int h = 1; h <= H; ++h) {
       // The label, blank included, is a text value of the row.
-      auto row = [&](const char* label, const RealT3<MAXVANOS, MAXSECC, MAXHIP>& effort,
+      auto row = [&](const char* label, const auto& effort,
                      const RealT2<MAXVANOS, MAXSECC>& hyperstatic, bool last) {
         const ValueRow values = rowAfter({h, label}, st.NSECC(j), [&](int s) {
           return effort(j, s, h) + hyperstatic(j, s);

@@ -42,6 +42,7 @@ TEST(ServiceEfforts, ConstructionStagePrintsSelfWeightOnly) {
   for (int h = 1; h <= 3; ++h)
     for (int s = 1; s <= 11; ++s) {
       st.MSMAX(1, s, h) = 100.5f * h;
+      if (s % 5 != 1) continue;  // the sections shown
       st.MSMIN(1, s, h) = -20.25f;
       st.VSMAX(1, s, h) = 30.0f;
       st.VSMIN(1, s, h) = -40.0f;
@@ -168,9 +169,11 @@ TEST(StressResults, EffortsIncludeTheInitialHyperstatics) {
   setUpDeck(st, 1, 11, 20.0f);
   for (int s = 1; s <= 11; ++s) {
     st.MSMAX(1, s, 1) = 100.0f;
-    st.MSMIN(1, s, 1) = 40.0f;
-    st.VSMAX(1, s, 1) = 10.0f;
-    st.VSMIN(1, s, 1) = -10.0f;
+    if (s % 5 == 1) {  // the sections shown
+      st.MSMIN(1, s, 1) = 40.0f;
+      st.VSMAX(1, s, 1) = 10.0f;
+      st.VSMIN(1, s, 1) = -10.0f;
+    }
     st.MHT0(1, s) = -20.0f;
     st.VHT0(1, s) = 2.5f;
     st.MHTD(1, s) = 99.0f;  // the deferred totals are not part of these efforts

@@ -121,7 +121,10 @@ struct CombinationTables {
   IntT1<MAXHIP> NCASOSHIP;   // number of load cases listed in HIPCASO(h, .)
   RealT3<MAXVANOS, MAXSECC, MAXHIP> MCOMB, VCOMB;
   RealT2<MAXAPOYOS, MAXHIP> RCOMB;
-  RealT3<MAXVANOS, MAXSECC, MAXHIP> MSMAX, MSMIN, VSMAX, VSMIN;
+  // The largest service moments at every section (the stress checks take them); the
+  // smallest ones and the shears, which serve the report alone, at the sections shown.
+  RealT3<MAXVANOS, MAXSECC, MAXHIP> MSMAX;
+  ShownRealT3<MAXHIP> MSMIN, VSMAX, VSMIN;
 
   RealT2<MAXVANOS, MAXSECC> FLEH1, FLEH2, FLEP0, FLEPD;
 
@@ -222,18 +225,16 @@ using SpanTableAt =
     typename TableOfMember<std::remove_cv_t<std::tuple_element_t<I, SpanTableList>>>::type;
 
 // Tables of one shape (value type, rows, third index) form a family. The families of
-// the tendon groups of a short deck are laid out together, group by group: the values
-// of group 1 of every table of the family, then those of group 2, and so on. A short
-// deck uses the first groups (one or two of twenty), whose values then share pages
-// rather than take a page in every table. A long deck's group fills pages of a table of
-// its own (and a group acts on a few of its spans only): its tables lie on their own,
-// as every other table does: a deck uses every load case, and a stage slot or
-// hypothesis in most tables of its family or in none, so their values fill whole pages
-// or none. Short: a group's values of one table fill at most a quarter of a page.
+// the tendon groups are laid out together, slot by slot (see GroupSlots): the values of
+// slot 1 of every table of the family, then those of slot 2, and so on. A run fills the
+// first few slots (the groups of a stage slot and group 1), and every step on a group
+// goes through its values in most tables of the family: they then share pages rather
+// than take a page or two in every table. The other tables lie on their own: a deck
+// uses every load case, and a stage slot or hypothesis in most tables of its family or
+// in none, so their values fill whole pages or none.
 template <typename Table>
-constexpr bool laidOutByGroup(DeckExtents e) {
-  return Table::extent3 == MAXGRUPOS &&
-         Table::valuesPerThirdIndex(e) * sizeof(typename Table::value_type) <= 1024;
+constexpr bool laidOutByGroup(DeckExtents) {
+  return Table::extent3 == MAXGRUPOS;
 }
 
 // Tables of the family of a table, in the whole list and before the I-th table.

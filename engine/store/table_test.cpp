@@ -19,8 +19,8 @@ constexpr Case kCases[] = {{1, 3}, {1, 51}, {2, 21}, {3, 11}, {7, 50}, {MAXVANOS
 
 // Tables of every deck lie within the area, no value of one over a value of another,
 // packed from the start of the area: a short deck fills only its first pages. The
-// tables of the tendon groups of a short deck lie group by group, so that group 1 of
-// all of them fills one stretch of the area; those of a long deck lie on their own.
+// tables of the tendon groups lie slot by slot, so that slot 1 of all of them fills one
+// stretch of the area.
 TEST(SpanTableArea, TablesOfEveryDeckLieApartWithinTheArea) {
   for (const Case c : kCases) {
     SCOPED_TRACE(testing::Message() << c.spans << " spans, " << c.sections << " sections");
@@ -68,11 +68,7 @@ TEST(SpanTableArea, TablesOfEveryDeckLieApartWithinTheArea) {
     EXPECT_LE(end, spanTableAreaBytes(e));
     EXPECT_LT(spanTableAreaBytes(e) - 4 * values, 16 * kSpanTableCount);
     const std::ptrdiff_t groupOneOfATable = 4 * c.spans * c.sections;
-    if (groupOneOfATable <= 1024) {
-      EXPECT_EQ(groupOneLast + 4 - groupOneFirst, groupTables * groupOneOfATable);
-    } else {
-      EXPECT_GT(groupOneLast + 4 - groupOneFirst, groupTables * groupOneOfATable);
-    }
+    EXPECT_EQ(groupOneLast + 4 - groupOneFirst, groupTables * groupOneOfATable);
   }
   EXPECT_EQ(spanTableAreaBytes(kModelLimits), Store::kAreaBytes);
 }
