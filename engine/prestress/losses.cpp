@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/analysis/continuity.h"
 #include "engine/prestress/group_coverage.h"
@@ -47,16 +48,10 @@ int groupsWithTendons(const Store& st, int (&groups)[MAXGRUPOS]) {
   return count;
 }
 
-// A group of the stage that carries force, with what the fibre stresses of one span
-// take from it.
+// A group of the stage that carries force.
 struct ActingGroup {
   int g = 0;
-  float force = 0.0f;     // PANC
-  bool spanOfGroup = false;
-  float xinic = 0.0f, xfin = 0.0f;
-  // The group's force (after friction, or final), unit hyperstatic moment and
-  // eccentricity at the sections of the span.
-  TableRow<const float> force1{nullptr, 0}, unitMoment{nullptr, 0}, excen{nullptr, 0};
+  float force = 0.0f;  // PANC
 };
 
 // Fibre stresses of the prestress of the stage (SPSUP/SPINF or SPDSUP/SPDINF) and the
@@ -90,61 +85,112 @@ void prestressStresses(Store& st) {
   const int nhip = reportedHypotheses(st);
 
   for (int j = 1; j <= st.NVANOS; ++j) {
-    for (int k = 0; k < acting; ++k) {
-      ActingGroup& a = groups[k];
-      a.spanOfGroup = j >= st.VANOINI(a.g) && j <= st.VANOFIN(a.g);
-      a.xinic = st.XINIC(j, a.g);
-      a.xfin = st.XFIN(j, a.g);
-      a.force1 = initial ? st.FPRET.row(j, a.g) : st.PFIN.row(j, a.g);
-      a.unitMoment = initial ? st.MHU0.row(j, a.g) : st.MHUD.row(j, a.g);
-      a.excen = st.EXCEN.row(j, a.g);
-    }
-    for (int s = 1; s <= st.NSECC(j); ++s) {
-      const bool built = sectionBuilt(st, j, s, t);
-      // The stresses of the slot at the section: zero where the slot sets none.
-      float top = 0.0f, bottom = 0.0f;
-      const float A = st.ASC(j, s), I = st.ISC(j, s);
-      const float vs = st.VSUPSC(j, s), vi = st.VINFSC(j, s);
+    const int N = st.NSECC(j);
+    const auto etsec = st.ETSEC.row(j);
+    const auto asc = st.ASC.row(j), isc = st.ISC.row(j);
+    const auto vsup = st.VSUPSC.row(j), vinf = st.VINFSC.row(j);
+    // The stresses of the slot at every section of the span: those of the last stage
+    // where they are kept, the groups' added over what the deck held at the built
+    // sections, zero where the slot sets none.
+    float slotTop[MAXSECC + 1], slotBottom[MAXSECC + 1];
+    for (int s = 1; s <= N; ++s) {
       if (keepLastStage) {
-        top = tab.top(j, s, lastSlot);
-        bottom = tab.bottom(j, s, lastSlot);
-      } else if (addGroups && built) {
-        top = ownGroupsOnly ? 0.0f : tab.top(j, s, lastSlot);
-        bottom = ownGroupsOnly ? 0.0f : tab.bottom(j, s, lastSlot);
-        const float x = sectionAbscissa(st, j, s);
-        for (int k = 0; k < acting; ++k) {
-          const ActingGroup& a = groups[k];
-          float P = initial ? a.force * a.force1(s) : a.force1(s);
-          // The tendon acts only between its two ends; the hyperstatic moment acts
-          // on every span of the deck.
-          if (!a.spanOfGroup || x < a.xinic || x > a.xfin) P = 0.0f;
-          const float Mh = a.force * a.unitMoment(s);
-          const float e = a.spanOfGroup ? a.excen(s) : 0.0f;
-          const float axial = -P / A;
-          const float moment = e * P + Mh;
-          top = top + (axial - moment * vs / I);
-          bottom = bottom + (axial - moment * vi / I);
+        slotTop[s] = tab.top(j, s, lastSlot);
+        slotBottom[s] = tab.bottom(j, s, lastSlot);
+      } else if (addGroups && etsec(s) <= t) {
+        slotTop[s] = ownGroupsOnly ? 0.0f : tab.top(j, s, lastSlot);
+        slotBottom[s] = ownGroupsOnly ? 0.0f : tab.bottom(j, s, lastSlot);
+      } else {
+        slotTop[s] = 0.0f;
+        slotBottom[s] = 0.0f;
+      }
+    }
+    // The groups one after another, each over the whole span: every section still adds
+    // them in the order of the stage's list, and the sections, independent of one
+    // another, go through the same steps without a branch, so that the loop is done
+    // four sections at a time. Sections not built yet work their terms out too.
+    if (!keepLastStage && addGroups) {
+      const SpanAbscissae xAt = spanAbscissae(st, j);
+      for (int k = 0; k < acting; ++k) {
+        const int g = groups[k].g;
+        const float force = groups[k].force;
+        const float xinic = st.XINIC(j, g), xfin = st.XFIN(j, g);
+        const auto fpret = st.FPRET.row(j, g), pfin = st.PFIN.row(j, g);
+        const auto unitMoment = initial ? st.MHU0.row(j, g) : st.MHUD.row(j, g);
+        const auto excen = st.EXCEN.row(j, g);
+        // A loop for a span of the group's and one for a span beyond them, which takes
+        // no eccentricity, so that neither chooses within.
+        auto addGroup = [&](auto spanOfGroup) {
+          for (int s = 1; s <= N; ++s) {
+            const float x = xAt(s);
+            // The tendon acts only between its two ends; the hyperstatic moment acts
+            // on every span of the deck. (Both values are worked out and the one that
+            // holds is taken, with no jump.)
+            const bool outside = !spanOfGroup | (x < xinic) | (x > xfin);
+            const float tendonForce = initial ? force * fpret(s) : pfin(s);
+            const float P = outside ? 0.0f : tendonForce;
+            const float Mh = force * unitMoment(s);
+            const float e = spanOfGroup ? excen(s) : 0.0f;
+            const float A = asc(s), I = isc(s);
+            const float axial = -P / A;
+            const float moment = e * P + Mh;
+            slotTop[s] = slotTop[s] + (axial - moment * vsup(s) / I);
+            slotBottom[s] = slotBottom[s] + (axial - moment * vinf(s) / I);
+          }
+        };
+        if (j >= st.VANOINI(g) && j <= st.VANOFIN(g)) {
+          addGroup(std::true_type{});
+        } else {
+          addGroup(std::false_type{});
         }
       }
-      // Every section of the slot is set, over what the slot two stages back left.
-      tab.top(j, s, slot) = top;
-      tab.bottom(j, s, slot) = bottom;
-
-      // Totals under the service moments: the initial state at the built sections,
-      // the final state at every section of the deck.
-      // Those under the smallest moment serve the report alone, which shows every
-      // fifth section; the stress checks take those under the largest everywhere.
-      if (initial && !built) continue;
-      for (int h = 1; h <= nhip; ++h) {
-        const float mMax = st.MSMAX(j, s, h);
-        tab.topMax(j, s, h) = top - vs * mMax / I;
-        tab.bottomMax(j, s, h) = bottom - vi * mMax / I;
+      // A section not built yet takes no stress: what the groups added there goes.
+      for (int s = 1; s <= N; ++s) {
+        if (etsec(s) > t) {
+          slotTop[s] = 0.0f;
+          slotBottom[s] = 0.0f;
+        }
       }
+    }
+    // Every section of the slot is set, over what the slot two stages back left.
+    bool everyBuilt = true;
+    for (int s = 1; s <= N; ++s) {
+      tab.top(j, s, slot) = slotTop[s];
+      tab.bottom(j, s, slot) = slotBottom[s];
+      everyBuilt = everyBuilt && etsec(s) <= t;
+    }
+
+    // Totals under the service moments: the initial state at the built sections,
+    // the final state at every section of the deck. Hypothesis by hypothesis over the
+    // sections of the span, the sections being side by side in the tables; where every
+    // section takes them, the loop has nothing to choose and goes four at a time.
+    // Those under the smallest moment serve the report alone, which shows every
+    // fifth section; the stress checks take those under the largest everywhere.
+    auto totalsUnderLargest = [&](auto everySection) {
+      for (int h = 1; h <= nhip; ++h) {
+        const auto mMax = st.MSMAX.row(j, h);
+        const auto topMax = tab.topMax.row(j, h), bottomMax = tab.bottomMax.row(j, h);
+        for (int s = 1; s <= N; ++s) {
+          if (!everySection && etsec(s) > t) continue;
+          topMax(s) = slotTop[s] - vsup(s) * mMax(s) / isc(s);
+          bottomMax(s) = slotBottom[s] - vinf(s) * mMax(s) / isc(s);
+        }
+      }
+    };
+    if (!initial || everyBuilt) {
+      totalsUnderLargest(std::true_type{});
+    } else {
+      totalsUnderLargest(std::false_type{});
+    }
+    for (int s = 1; s <= N; ++s) {
+      if (initial && etsec(s) > t) continue;
       if (!reportedSection(s)) continue;
+      const float I = isc(s);
+      const float vs = vsup(s), vi = vinf(s);
       for (int h = 1; h <= nhip; ++h) {
         const float mMin = st.MSMIN(j, s, h);
-        tab.topMin(j, s, h) = top - vs * mMin / I;
-        tab.bottomMin(j, s, h) = bottom - vi * mMin / I;
+        tab.topMin(j, s, h) = slotTop[s] - vs * mMin / I;
+        tab.bottomMin(j, s, h) = slotBottom[s] - vi * mMin / I;
       }
     }
   }
