@@ -68,21 +68,23 @@ void solvePosition(Run& run, int p, int solveMode, PositionScratch& scratch) {
 
   // Moments and shears are distributed transversally by CREPARTO; the reactions are
   // the whole vehicle's. The largest and smallest of each are taken into the envelope.
+  // Every envelope value is written back, the new one where it is larger (smaller):
+  // which position raises a section's envelope follows no pattern, and as a select
+  // rather than a branch, moments and shears each in a loop of their own, the sections
+  // go four at a time.
   const float creparto = st.CREPARTO;
-  for (int j = 1; j <= nvanos; ++j) {
-    const auto mtot = st.MTOT.row(j, k), vtot = st.VTOT.row(j, k);
-    const auto mmax = st.MCARROMAX.row(j), mmin = st.MCARROMIN.row(j);
-    const auto vmax = st.VCARROMAX.row(j), vmin = st.VCARROMIN.row(j);
-    for (int n = 1; n <= st.NSECC(j); ++n) {
-      const float M = mtot(n) * creparto;
-      const float V = vtot(n) * creparto;
-      mtot(n) = M;
-      vtot(n) = V;
-      if (M >= mmax(n)) mmax(n) = M;
-      if (M <= mmin(n)) mmin(n) = M;
-      if (V >= vmax(n)) vmax(n) = V;
-      if (V <= vmin(n)) vmin(n) = V;
+  auto envelope = [creparto](int sections, TableRow<float> total, TableRow<float> largest,
+                             TableRow<float> smallest) {
+    for (int n = 1; n <= sections; ++n) {
+      const float value = total(n) * creparto;
+      total(n) = value;
+      largest(n) = value >= largest(n) ? value : largest(n);
+      smallest(n) = value <= smallest(n) ? value : smallest(n);
     }
+  };
+  for (int j = 1; j <= nvanos; ++j) {
+    envelope(st.NSECC(j), st.MTOT.row(j, k), st.MCARROMAX.row(j), st.MCARROMIN.row(j));
+    envelope(st.NSECC(j), st.VTOT.row(j, k), st.VCARROMAX.row(j), st.VCARROMIN.row(j));
   }
   for (int m = 1; m <= nvanos + 1; ++m) {
     const float R = st.RTOT(m, k);
