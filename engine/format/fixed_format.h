@@ -140,6 +140,8 @@ class Format {
   Format(const Format&) = delete;
   Format& operator=(const Format&) = delete;
   std::string_view text() const { return text_; }
+  // The full pass for `count` values: null unless count is the number of fields.
+  FullPass fullPassFor(std::size_t count) const { return count == fields_ ? fullPass_ : nullptr; }
 
  private:
   friend void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count);

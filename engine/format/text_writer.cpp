@@ -105,13 +105,13 @@ void RecordedLines::renderTo(fmt::TextBlock& out) const {
   }
 }
 
-TextWriter::TextWriter(int fd) : fd_(fd), onDisk_(true), failed_(fd < 0) {
+TextWriter::TextWriter(int fd) : target_(&block_), flushAt_(kBlockSize), fd_(fd), onDisk_(true), failed_(fd < 0) {
   block_.reserve(kBlockSize + kBlockSize / 4);  // a block and the lines that pass it
 }
 
 TextWriter::TextWriter(RecordedLines& lines) : record_(&lines) { lines.clear(); }
 
-TextWriter::TextWriter(fmt::TextBlock& text) : into_(&text) {}
+TextWriter::TextWriter(fmt::TextBlock& text) : target_(&text), into_(&text) {}
 
 TextWriter::~TextWriter() { close(); }
 
@@ -143,6 +143,9 @@ void TextWriter::put(const Format& format, const fmt::Value* values, std::size_t
   fmt::renderLines(buffer_, format, values, count);
 }
 
+// The other lines of writeValues (text_writer.h).
+template void TextWriter::put<fmt::Format>(const fmt::Format&, const fmt::Value*, std::size_t);
+
 void TextWriter::write(std::string_view format, std::initializer_list<fmt::Value> values) {
   put(format, values.begin(), values.size());
 }
@@ -151,15 +154,7 @@ void TextWriter::write(std::string_view format, const std::vector<fmt::Value>& v
   put(format, values.data(), values.size());
 }
 
-void TextWriter::write(const fmt::Format& format, std::initializer_list<fmt::Value> values) {
-  put(format, values.begin(), values.size());
-}
-
 void TextWriter::write(const fmt::Format& format, const std::vector<fmt::Value>& values) {
-  put(format, values.data(), values.size());
-}
-
-void TextWriter::write(const fmt::Format& format, std::span<const fmt::Value> values) {
   put(format, values.data(), values.size());
 }
 
@@ -201,6 +196,7 @@ bool TextWriter::flush() {
 
 bool TextWriter::close() {
   if (closed_) return !failed_;
+  target_ = nullptr;
   if (record_ != nullptr || into_ != nullptr) {
     closed_ = true;
     return true;

@@ -74,9 +74,13 @@ class TextWriter {
   // Writes a format with its values (see fixed_format.h): every write starts a new line.
   void write(std::string_view format, std::initializer_list<fmt::Value> values = {});
   void write(std::string_view format, const std::vector<fmt::Value>& values);
-  void write(const fmt::Format& format, std::initializer_list<fmt::Value> values = {});
+  void write(const fmt::Format& format, std::initializer_list<fmt::Value> values = {}) {
+    writeValues(format, values.begin(), values.size());
+  }
   void write(const fmt::Format& format, const std::vector<fmt::Value>& values);
-  void write(const fmt::Format& format, std::span<const fmt::Value> values);
+  void write(const fmt::Format& format, std::span<const fmt::Value> values) {
+    writeValues(format, values.data(), values.size());
+  }
   // Writes one line of raw bytes as it stands.
   void line(std::string_view bytes);
   // Writes a free-form line (a leading blank and the values separated by blanks).
@@ -100,9 +104,23 @@ class TextWriter {
   virtual void publish(const std::string& /*text*/) {}
 
  private:
+  // Most lines of the report: a layout given a value for each of its fields, into a
+  // block, written by the layout's own code (see fixed_format.h) with nothing in between.
+  void writeValues(const fmt::Format& format, const fmt::Value* values, std::size_t count) {
+    if (const fmt::Format::FullPass pass = format.fullPassFor(count); pass != nullptr && target_ != nullptr) {
+      pass(*target_, values);
+      if (target_->size() >= flushAt_) flush();
+      return;
+    }
+    put(format, values, count);
+  }
   template <typename Format>
   void put(const Format& format, const fmt::Value* values, std::size_t count);
   void append(std::string_view bytes);
+  // The block that lines are rendered into while the writer is open (a disk writer's or
+  // the one it was given), and the size at which a disk writer sends its block out.
+  fmt::TextBlock* target_ = nullptr;
+  std::size_t flushAt_ = static_cast<std::size_t>(-1);
   RecordedLines* record_ = nullptr;
   fmt::TextBlock* into_ = nullptr;
   int fd_ = -1;

@@ -119,13 +119,14 @@ void layOut(Store& st, int g) {
   }
 }
 
-// The groups of the slot's list take slots in the tables of the groups (GroupSlots),
-// once the slots of the groups of earlier slots are free again. Group 1 keeps the slot
-// of its number for the whole run: the required force, TRAZADO.TXT and HIPRET.TXT read
-// it in every stage slot. A group listed again keeps its slot and its values. The steps
-// read no other group of an earlier slot: the group that PERDIDAS.TXT shows while the
-// slots list none keeps its values, as no group takes a slot then. A group takes the
-// first free slot, cleared: its values start from zero, as in a table of its own.
+// The groups that the stage slot lists take slots in the tables of the groups
+// (GroupSlots), once the slots of the groups of earlier stage slots are free again.
+// Group 1 keeps the slot of its number for the whole run: the required force,
+// TRAZADO.TXT and HIPRET.TXT read it in every stage slot. A group listed again keeps its
+// slot and its values. The steps read no other group of an earlier stage slot: the group
+// that PERDIDAS.TXT shows while the stage slots list none keeps its values, as no group
+// takes a slot then. A group takes the first free slot, cleared: its values start from
+// zero, as in a table of its own.
 void takeGroupSlots(Store& st) {
   const int t = st.IETAPA;
   GroupSlots& slots = groupSlots;

@@ -176,9 +176,8 @@ struct PrestressResultTables {
 
 // The tables of the spans, in the order the store lays them out in its area: those of
 // the input, the sections, the load cases, the stages, the envelopes, the combinations,
-// the tendons and the prestress results. The tables of the tendon groups lie together
-// (see below), in an order that keeps the hyperstatic ones, which only a deck of
-// several spans fills, apart from those that follow the tendon.
+// the tendons and the prestress results. The tables of the tendon groups lie together,
+// slot by slot (see below).
 inline constexpr auto kSpanTables = std::make_tuple(
     &InputTables::ITIPO, &InputTables::XTRAMO,
     &SectionTables::EISC, &SectionTables::ASC, &SectionTables::ISC, &SectionTables::VSUPSC,

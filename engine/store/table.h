@@ -162,13 +162,13 @@ constexpr int kShownSectionStep = 5;
 // which all of them are laid out by. Rows is MAXSECC for the tables of the control
 // sections, whose rows are the deck's sections of a span, or every Step-th of them
 // from the first (Step 1 or kShownSectionStep; a section between has no place, and
-// checked builds stop on it); the other tables keep all Rows rows of a span. Third is 1 for a two-index table. The values of one third index
-// of a table lie together, span after span, the rows of a span side by side; those of
-// the next third index lie a stride further on, the same for every table of the shape
-// (value type, Rows, Third): the values of one third index of the table, or of every
-// table of the shape where the store lays them out together (see store.h). The table
-// is a view of values that its store holds: it cannot be copied (a copy would write
-// into them).
+// checked builds stop on it); the other tables keep all Rows rows of a span. Third is
+// 1 for a two-index table. The values of one third index of a table lie together, span
+// after span, the rows of a span side by side; those of the next third index lie a
+// stride further on, the same for every table of the shape (value type, Rows, Third,
+// Step): the values of one third index of the table, or of every table of the shape
+// where the store lays them out together (see store.h). The table is a view of values
+// that its store holds: it cannot be copied (a copy would write into them).
 template <typename T, int Rows, int Third, int Step>
 class SpanTableBase {
   static_assert(Step == 1 || Rows == MAXSECC);
