@@ -66,10 +66,11 @@ bool analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float M
 
   // A span with no load and no end moments has zero moments and shears everywhere
   // (+0: every term is a zero times a finite abscissa over a positive length), and its
-  // reactions are what hangs from its supports.
+  // reactions are what hangs from its supports. The diagram is not written: the
+  // caller takes it as zeros (a vehicle position leaves most spans unloaded, and
+  // clears nothing for them).
   if (!stretches && np == 0 && ML == 0.0f && MR == 0.0f && L > 0.0f &&
       std::isfinite(xAt.intervals * L)) {
-    clear(out);
     out.RL = 0.0f + VL;
     out.RR = -0.0f + VR;
     return true;

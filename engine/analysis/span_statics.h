@@ -25,7 +25,8 @@ struct PointLoads {
 // phase IETAPA/IFASE), the point loads, the end moments ML, MR and the shears VL, VR
 // that what hangs from the supports delivers to them. True when the span carries
 // nothing (no load, no end moments, a positive finite length): its moments and shears
-// are then exact zeros (+0) at every section.
+// are then exact zeros (+0) at every section, which `out` is left without (its M and V
+// stay as they were; only the reactions are set).
 bool analyseSpan(const Store& st, int i, int k, const PointLoads& loads, float ML, float MR,
                  float VL, float VR, SpanDiagram& out);
 
