@@ -88,15 +88,17 @@ void analyseGroup(Run& run, int g, HyperstaticMode mode, const SpanRatios& ratio
     const float* ratio = ratios.r[j];
     const auto mhu0 = st.MHU0.row(j, g), mhud = st.MHUD.row(j, g);
     (mode == HyperstaticMode::Initial ? st.VHU0 : st.VHUD)(j, g) = shear[j];
-    for (int s = 1; s <= st.NSECC(j); ++s) {
-      // The solved redundants carry the sign opposite to the moment they cause.
-      const float Mh = -((1.0f - ratio[s]) * ML + ratio[s] * MR);
-      if (mode == HyperstaticMode::Initial) {
-        mhu0(s) = Mh;
+    // The solved redundants carry the sign opposite to the moment they cause. One loop
+    // for each mode, so that the sections go four at a time.
+    auto moment = [&](int s) { return -((1.0f - ratio[s]) * ML + ratio[s] * MR); };
+    const int N = st.NSECC(j);
+    if (mode == HyperstaticMode::Initial) {
+      for (int s = 1; s <= N; ++s) {
+        mhu0(s) = moment(s);
         mhud(s) = 0.0f;
-      } else {
-        mhud(s) = Mh;
       }
+    } else {
+      for (int s = 1; s <= N; ++s) mhud(s) = moment(s);
     }
   }
   st.RHU0(1, g) = shear[1];
