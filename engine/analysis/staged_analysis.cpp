@@ -177,9 +177,14 @@ void analyseCase(Run& run, int k, int e, const SectionAbscissae& abscissae) {
     const auto mcant = st.MCANT.row(i, e), vcant = st.VCANT.row(i, e);
     const auto vsup = st.VSUPSC.row(i), vinf = st.VINFSC.row(i), eisc = st.EISC.row(i);
     const float thermal = st.TGRADK(i, k) * kThermalExpansion;
+    // The case's moments and shears, and apart from them the curvature, so that each
+    // loop goes four sections at a time (the vectoriser checks the overlap of the
+    // tables a loop writes and reads, and a loop with all of them needs too many checks).
     for (int s = 1; s <= n; ++s) {
       momk(s) = mcant(s) + d.M(s);
       cork(s) = vcant(s) + d.V(s);
+    }
+    for (int s = 1; s <= n; ++s) {
       // The cantilever moments were locked in before the span could rotate as part of
       // the beam: only the span's own moments and the gradient bend it here.
       const float h = vsup(s) - vinf(s);
