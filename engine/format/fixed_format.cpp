@@ -271,21 +271,18 @@ void renderInto(TextBlock& block, std::string_view format, const Segment* const 
   }
 }
 
-// Renders into a text string through a block of this thread's, kept for the next one.
-void renderThroughBlock(std::string& out, std::string_view format, const Segment* segments, std::size_t size,
-                        const char* texts, bool hasData, std::size_t passBytes, const Value* values,
-                        std::size_t count) {
+// The block a render into a text string goes through, this thread's, emptied: its memory
+// is kept for the next one.
+TextBlock& scratchBlock() {
   thread_local TextBlock block;
   block.clear();
-  renderInto(block, format, segments, size, texts, hasData, passBytes, values, count);
-  out.append(block.data(), block.size());
+  return block;
 }
 
 }  // namespace
 
 void renderLines(std::string& out, const Format& format, const Value* values, std::size_t count) {
-  thread_local TextBlock block;
-  block.clear();
+  TextBlock& block = scratchBlock();
   renderLines(block, format, values, count);
   out.append(block.data(), block.size());
 }
@@ -314,8 +311,10 @@ void TextBlock::append(std::string_view bytes) {
 
 void renderLines(std::string& out, std::string_view format, const Value* values, std::size_t count) {
   const ParsedFormat& parsed = parsedFormat(format);
-  renderThroughBlock(out, format, parsed.segments.data(), parsed.segments.size(), parsed.texts.data(),
-                     parsed.hasData, parsed.passBytes, values, count);
+  TextBlock& block = scratchBlock();
+  renderInto(block, format, parsed.segments.data(), parsed.segments.size(), parsed.texts.data(), parsed.hasData,
+             parsed.passBytes, values, count);
+  out.append(block.data(), block.size());
 }
 
 std::vector<std::string> render(std::string_view format, const std::vector<Value>& values) {

@@ -230,8 +230,8 @@ template <int D>
 }
 
 // One field with its value, of kind P, width w and d decimals (a text without width
-// needs room for itself beyond the pass's: see renderInto and FullPass). In a layout's full pass the three are constants
-// of each field, and the field's code is made for them.
+// needs room for itself beyond the pass's: see renderInto and FullPass). In a layout's
+// full pass the three are constants of each field, and the field's code is made for them.
 template <Put P>
 [[gnu::always_inline]] inline char* putField(char* p, const Value& v, int w, int d, std::string_view format,
                                              std::size_t index) {
