@@ -115,6 +115,11 @@ class TextBlock {
   // Ends the text at `size`: bytes written within the room of the last room() are taken,
   // bytes past `size` taken back.
   void setSize(std::size_t size) { size_ = size; }
+  // Takes the first n bytes (at most size()) away, moving the rest to the front.
+  void dropFront(std::size_t n) {
+    size_ -= n;
+    if (size_ > 0) std::memmove(data_.get(), data_.get() + n, size_);
+  }
 
  private:
   void grow(std::size_t need);

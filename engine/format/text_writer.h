@@ -109,13 +109,15 @@ class TextWriter {
   void writeValues(const fmt::Format& format, const fmt::Value* values, std::size_t count) {
     if (const fmt::Format::FullPass pass = format.fullPassFor(count); pass != nullptr && target_ != nullptr) {
       pass(*target_, values);
-      if (target_->size() >= flushAt_) flush();
+      if (target_->size() >= flushAt_) sendBlocks();
       return;
     }
     put(format, values, count);
   }
   template <typename Format>
   void put(const Format& format, const fmt::Value* values, std::size_t count);
+  // A disk writer's whole blocks sent to its file, the text past them kept.
+  void sendBlocks();
   void append(std::string_view bytes);
   // The block that lines are rendered into while the writer is open (a disk writer's or
   // the one it was given), and the size at which a disk writer sends its block out.

@@ -59,16 +59,37 @@ TEST_F(DiskWriterTest, BuffersUntilFlushAndWritesTheRestWhenDestroyed) {
   EXPECT_EQ(readFile(path_), "HIPOTESIS\n    1    2.50\nEND\n");
 }
 
-TEST_F(DiskWriterTest, LargeReportsAreWrittenWhole) {
+// Lines of every path (a layout with a value for each field, one with fewer, raw
+// bytes, a line longer than two blocks): the file holds them all, in order, and grows by
+// whole blocks of 64 KB while the writer is open.
+TEST_F(DiskWriterTest, LargeReportsAreWrittenWholeInWholeBlocks) {
   std::string expected;
   {
     TextWriter out(openForWriting());
+    std::vector<std::uintmax_t> sizes;
     for (int i = 0; i < 50000; ++i) {
-      out.write(R"("M POS " 11(F8.2))", {1.0f * i, 2.0f, 3.0f});
       char field[16];
       std::snprintf(field, sizeof field, "%8.2f", 1.0 * i);
-      expected += "M POS " + std::string(field) + "    2.00    3.00\n";
+      if (i % 3 == 0) {
+        out.write(R"("M POS " 11(F8.2))", {1.0f * i, 2.0f, 3.0f});
+        expected += "M POS " + std::string(field) + "    2.00    3.00\n";
+      } else if (i % 3 == 1) {
+        out.write(R"("M POS " F8.2 I4)"_fmt, {1.0f * i, i % 100});
+        expected += "M POS " + std::string(field) + std::string(i % 100 < 10 ? "   " : "  ") +
+                    std::to_string(i % 100) + "\n";
+      } else {
+        out.line(field);
+        expected += std::string(field) + "\n";
+      }
+      if (i == 20000) {
+        const std::string longLine(150000, 'x');
+        out.line(longLine);
+        expected += longLine + "\n";
+      }
+      if (i % 1000 == 999) sizes.push_back(std::filesystem::file_size(path_));
     }
+    EXPECT_GT(sizes.back(), 3u * 65536u);
+    for (const std::uintmax_t size : sizes) EXPECT_EQ(size % 65536, 0u) << size;
     EXPECT_TRUE(out.close());
   }
   EXPECT_EQ(readFile(path_), expected);
