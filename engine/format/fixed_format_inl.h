@@ -56,10 +56,10 @@ inline constexpr auto kDigitLimits = [] {
   return limits;
 }();
 
-// Whether n has at most `digits` decimal digits (0 has one); digits runs from
-// -kDigitsBelow to kSlack.
-[[gnu::always_inline]] inline bool fitsIn(unsigned long long n, int digits) {
-  return n < kDigitLimits[static_cast<std::size_t>(digits + kDigitsBelow)];
+// The numbers below digitLimit(k) are those of at most k decimal digits (0 has one);
+// k runs from -kDigitsBelow to kSlack.
+[[gnu::always_inline]] inline unsigned long long digitLimit(int digits) {
+  return kDigitLimits[static_cast<std::size_t>(digits + kDigitsBelow)];
 }
 
 // Writes the decimal digits of n (one for 0) ending just before `end`; returns where
@@ -160,15 +160,20 @@ template <int D>
   constexpr double kTwoTo52 = 4503599627370496.0;
   if (!(scaled < kTwoTo52) || static_cast<double>(static_cast<float>(magnitude)) != magnitude) return nullptr;
   // Nearest integer, an exact half going to the even one: below 2^52, adding 2^52 leaves
-  // no bit for a fraction, and the addition rounds so.
-  const auto units = static_cast<unsigned long long>((scaled + kTwoTo52) - kTwoTo52);
+  // no bit for a fraction, and the addition rounds so. The signed conversion takes such
+  // a number exactly, without the unsigned one's test for numbers from 2^63 up.
+  const auto units =
+      static_cast<unsigned long long>(static_cast<long long>((scaled + kTwoTo52) - kTwoTo52));
   // The integer digits, the point, the decimals, the sign: the integer digits have the
   // columns the rest leaves them, wholeRoom, so that the field takes units below
   // 10^(wholeRoom + D). The zero before the point of a magnitude below one goes first
   // when the field is narrow, as long as a digit stays: with no column for it, units
   // below 10^D (and D > 0, else they do not fit) are written without it.
   const int wholeRoom = w - 1 - D - (negative ? 1 : 0);
-  if (wholeRoom < 0 || !fitsIn(units, wholeRoom + D)) return putStars(p, w);
+  // The largest number of digits either way, chosen by the sign: constants of a field of
+  // known width.
+  const unsigned long long limit = negative ? digitLimit(w - 2) : digitLimit(w - 1);
+  if (wholeRoom < 0 || !(units < limit)) return putStars(p, w);
   const bool dropZero = wholeRoom == 0;
   char* const end = blankField(p, w);
   char* q = end;
@@ -193,7 +198,7 @@ template <int D>
 [[gnu::always_inline]] inline char* putInteger(char* p, long long value, int w) {
   const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
                                                  : static_cast<unsigned long long>(value);
-  if (!fitsIn(magnitude, w - (value < 0 ? 1 : 0))) return putStars(p, w);
+  if (!(magnitude < (value < 0 ? digitLimit(w - 1) : digitLimit(w)))) return putStars(p, w);
   char* const end = blankField(p, w);
   // A field of nine columns or fewer holds a number below 2^32.
   char* q = w <= 9 ? digitsOf(end, static_cast<unsigned>(magnitude)) : digitsOf(end, magnitude);
