@@ -105,6 +105,30 @@ template <int D>
   return end;
 }
 
+// The numbers below 1000 right-aligned in three columns, with a blank after them: the
+// common integers and integer parts go down with one copy of four bytes, the fourth
+// written over by whatever follows (a field writes nothing past its end otherwise).
+inline constexpr auto kThreeColumns = [] {
+  std::array<std::array<char, 4>, 1000> table{};
+  for (unsigned n = 0; n < 1000; ++n) {
+    table[n] = {' ', ' ', ' ', ' '};
+    unsigned m = n;
+    int k = 2;
+    do {
+      table[n][static_cast<std::size_t>(k--)] = static_cast<char>('0' + m % 10);
+      m /= 10;
+    } while (m > 0);
+  }
+  return table;
+}();
+
+// The digits of n < 1000, right-aligned in the three columns before `end`, with a byte
+// of `end` itself written (see kThreeColumns); returns where they start.
+[[gnu::always_inline]] inline char* threeColumnsBefore(char* end, unsigned n) {
+  std::memcpy(end - 3, kThreeColumns[n].data(), 4);
+  return end - (1 + (n >= 10 ? 1 : 0) + (n >= 100 ? 1 : 0));
+}
+
 inline constexpr char kBlankRun[kSlack + 1] = "                                                                ";
 inline constexpr char kStarRun[kSlack + 1] = "****************************************************************";
 
@@ -176,21 +200,33 @@ template <int D>
   if (wholeRoom < 0 || !(units < limit)) return putStars(p, w);
   const bool dropZero = wholeRoom == 0;
   char* const end = blankField(p, w);
-  char* q = end;
+  char* const point = end - 1 - D;
   constexpr auto ten = kTenTo[D];
+  // With three columns or more before the point, an integer part below 1000 goes down
+  // from kThreeColumns, the point over the byte it writes after them.
+  const bool threeColumns = w - 1 - D >= 3;
+  char* q;
   if (w <= 10) {  // then units < 10^9: the digits in 32-bit arithmetic
     const auto narrow = static_cast<unsigned>(units);
     const unsigned whole = narrow / static_cast<unsigned>(ten);
-    if constexpr (D > 0) q = decimalsBefore<D>(q, narrow - whole * static_cast<unsigned>(ten));
-    *--q = '.';
-    if (!dropZero) q = digitsOf(q, whole);
+    if (threeColumns && whole < 1000) {
+      q = threeColumnsBefore(point, whole);
+    } else {
+      q = dropZero ? point : digitsOf(point, whole);
+    }
+    *point = '.';
+    if constexpr (D > 0) decimalsBefore<D>(end, narrow - whole * static_cast<unsigned>(ten));
   } else {
     const unsigned long long whole = units / ten;
-    if constexpr (D > 0) q = decimalsBefore<D>(q, static_cast<unsigned>(units - whole * ten));
-    *--q = '.';
-    if (!dropZero) q = digitsOf(q, whole);
+    if (threeColumns && whole < 1000) {
+      q = threeColumnsBefore(point, static_cast<unsigned>(whole));
+    } else {
+      q = dropZero ? point : digitsOf(point, whole);
+    }
+    *point = '.';
+    if constexpr (D > 0) decimalsBefore<D>(end, static_cast<unsigned>(units - whole * ten));
   }
-  if (negative) *--q = '-';
+  if (negative) q[-1] = '-';
   return end;
 }
 
@@ -201,8 +237,10 @@ template <int D>
   if (!(magnitude < (value < 0 ? digitLimit(w - 1) : digitLimit(w)))) return putStars(p, w);
   char* const end = blankField(p, w);
   // A field of nine columns or fewer holds a number below 2^32.
-  char* q = w <= 9 ? digitsOf(end, static_cast<unsigned>(magnitude)) : digitsOf(end, magnitude);
-  if (value < 0) *--q = '-';
+  char* q = w >= 3 && magnitude < 1000 ? threeColumnsBefore(end, static_cast<unsigned>(magnitude))
+            : w <= 9                   ? digitsOf(end, static_cast<unsigned>(magnitude))
+                                       : digitsOf(end, magnitude);
+  if (value < 0) q[-1] = '-';
   return end;
 }
 
