@@ -62,30 +62,28 @@ inline constexpr auto kDigitLimits = [] {
   return kDigitLimits[static_cast<std::size_t>(digits + kDigitsBelow)];
 }
 
+// The two digits of n < 100 into the two bytes before `end`, with one copy.
+[[gnu::always_inline]] inline char* pairBefore(char* end, unsigned n) {
+  std::memcpy(end - 2, kDigitPairs + 2 * n, 2);
+  return end - 2;
+}
+
 // Writes the decimal digits of n (one for 0) ending just before `end`; returns where
 // they start. The caller has made sure that they fit in front of `end`.
 [[gnu::always_inline]] inline char* digitsOf(char* end, unsigned n) {
   while (n >= 100) {
-    const unsigned pair = (n % 100) * 2;
+    end = pairBefore(end, n % 100);
     n /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
   }
-  if (n >= 10) {
-    *--end = kDigitPairs[n * 2 + 1];
-    *--end = kDigitPairs[n * 2];
-  } else {
-    *--end = static_cast<char>('0' + n);
-  }
+  if (n >= 10) return pairBefore(end, n);
+  *--end = static_cast<char>('0' + n);
   return end;
 }
 
 [[gnu::always_inline]] inline char* digitsOf(char* end, unsigned long long n) {
   while (n >= 4294967296ull) {  // rare: 64-bit divisions only above 2^32
-    const auto pair = static_cast<unsigned>(n % 100) * 2;
+    end = pairBefore(end, static_cast<unsigned>(n % 100));
     n /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
   }
   return digitsOf(end, static_cast<unsigned>(n));
 }
@@ -96,10 +94,8 @@ template <int D>
 [[gnu::always_inline]] inline char* decimalsBefore(char* end, unsigned n) {
   for (int k = 0; k + 2 <= D; k += 2) {
     // The last pair of an even count is all that is left of n.
-    const unsigned pair = (k + 2 == D ? n : n % 100) * 2;
+    end = pairBefore(end, k + 2 == D ? n : n % 100);
     n /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
   }
   if constexpr (D % 2 == 1) *--end = static_cast<char>('0' + n);
   return end;
