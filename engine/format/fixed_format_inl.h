@@ -119,9 +119,12 @@ inline constexpr auto kThreeColumns = [] {
 }();
 
 // The digits of n < 1000, right-aligned in the three columns before `end`, with a byte
-// of `end` itself written (see kThreeColumns); returns where they start.
-[[gnu::always_inline]] inline char* threeColumnsBefore(char* end, unsigned n) {
+// of `end` itself written (see kThreeColumns).
+[[gnu::always_inline]] inline void threeColumnsBefore(char* end, unsigned n) {
   std::memcpy(end - 3, kThreeColumns[n].data(), 4);
+}
+// Where the digits of n < 1000 written so start: the minus sign goes before them.
+[[gnu::always_inline]] inline char* threeColumnsStart(char* end, unsigned n) {
   return end - (1 + (n >= 10 ? 1 : 0) + (n >= 100 ? 1 : 0));
 }
 
@@ -201,28 +204,34 @@ template <int D>
   // With three columns or more before the point, an integer part below 1000 goes down
   // from kThreeColumns, the point over the byte it writes after them.
   const bool threeColumns = w - 1 - D >= 3;
-  char* q;
   if (w <= 10) {  // then units < 10^9: the digits in 32-bit arithmetic
     const auto narrow = static_cast<unsigned>(units);
     const unsigned whole = narrow / static_cast<unsigned>(ten);
-    if (threeColumns && whole < 1000) {
-      q = threeColumnsBefore(point, whole);
-    } else {
-      q = dropZero ? point : digitsOf(point, whole);
+    if (threeColumns && whole < 1000) [[likely]] {
+      threeColumnsBefore(point, whole);
+      *point = '.';
+      if constexpr (D > 0) decimalsBefore<D>(end, narrow - whole * static_cast<unsigned>(ten));
+      if (negative) threeColumnsStart(point, whole)[-1] = '-';
+      return end;
     }
+    char* const q = dropZero ? point : digitsOf(point, whole);
     *point = '.';
     if constexpr (D > 0) decimalsBefore<D>(end, narrow - whole * static_cast<unsigned>(ten));
+    if (negative) q[-1] = '-';
   } else {
     const unsigned long long whole = units / ten;
-    if (threeColumns && whole < 1000) {
-      q = threeColumnsBefore(point, static_cast<unsigned>(whole));
-    } else {
-      q = dropZero ? point : digitsOf(point, whole);
+    if (threeColumns && whole < 1000) [[likely]] {
+      threeColumnsBefore(point, static_cast<unsigned>(whole));
+      *point = '.';
+      if constexpr (D > 0) decimalsBefore<D>(end, static_cast<unsigned>(units - whole * ten));
+      if (negative) threeColumnsStart(point, static_cast<unsigned>(whole))[-1] = '-';
+      return end;
     }
+    char* const q = dropZero ? point : digitsOf(point, whole);
     *point = '.';
     if constexpr (D > 0) decimalsBefore<D>(end, static_cast<unsigned>(units - whole * ten));
+    if (negative) q[-1] = '-';
   }
-  if (negative) q[-1] = '-';
   return end;
 }
 
@@ -233,9 +242,12 @@ template <int D>
   if (!(magnitude < (value < 0 ? digitLimit(w - 1) : digitLimit(w)))) return putStars(p, w);
   char* const end = blankField(p, w);
   // A field of nine columns or fewer holds a number below 2^32.
-  char* q = w >= 3 && magnitude < 1000 ? threeColumnsBefore(end, static_cast<unsigned>(magnitude))
-            : w <= 9                   ? digitsOf(end, static_cast<unsigned>(magnitude))
-                                       : digitsOf(end, magnitude);
+  if (w >= 3 && magnitude < 1000) [[likely]] {
+    threeColumnsBefore(end, static_cast<unsigned>(magnitude));
+    if (value < 0) threeColumnsStart(end, static_cast<unsigned>(magnitude))[-1] = '-';
+    return end;
+  }
+  char* const q = w <= 9 ? digitsOf(end, static_cast<unsigned>(magnitude)) : digitsOf(end, magnitude);
   if (value < 0) q[-1] = '-';
   return end;
 }
