@@ -118,6 +118,32 @@ inline constexpr auto kThreeColumns = [] {
   return table;
 }();
 
+// The numbers below 1000 right-aligned in four columns, without a sign ([0]) and with a
+// minus sign before them ([1]): a field with four columns or more for them goes down
+// with one copy of four bytes, whatever the value's sign and number of digits.
+inline constexpr auto kFourColumns = [] {
+  std::array<std::array<std::array<char, 4>, 1000>, 2> table{};
+  for (std::size_t sign = 0; sign < 2; ++sign) {
+    for (unsigned n = 0; n < 1000; ++n) {
+      auto& entry = table[sign][n];
+      entry = {' ', ' ', ' ', ' '};
+      unsigned m = n;
+      int k = 3;
+      do {
+        entry[static_cast<std::size_t>(k--)] = static_cast<char>('0' + m % 10);
+        m /= 10;
+      } while (m > 0);
+      if (sign == 1) entry[static_cast<std::size_t>(k)] = '-';
+    }
+  }
+  return table;
+}();
+
+// n < 1000 with its sign, right-aligned in the four columns before `end`.
+[[gnu::always_inline]] inline void fourColumnsBefore(char* end, unsigned n, bool negative) {
+  std::memcpy(end - 4, kFourColumns[negative ? 1 : 0][n].data(), 4);
+}
+
 // The digits of n < 1000, right-aligned in the three columns before `end`, with a byte
 // of `end` itself written (see kThreeColumns).
 [[gnu::always_inline]] inline void threeColumnsBefore(char* end, unsigned n) {
@@ -203,11 +229,18 @@ template <int D>
   constexpr auto ten = kTenTo[D];
   // With three columns or more before the point, an integer part below 1000 goes down
   // from kThreeColumns, the point over the byte it writes after them.
+  const bool fourColumns = w - 1 - D >= 4;
   const bool threeColumns = w - 1 - D >= 3;
   if (w <= 10) {  // then units < 10^9: the digits in 32-bit arithmetic
     const auto narrow = static_cast<unsigned>(units);
     const unsigned whole = narrow / static_cast<unsigned>(ten);
-    if (threeColumns && whole < 1000) [[likely]] {
+    if (fourColumns && whole < 1000) [[likely]] {
+      fourColumnsBefore(point, whole, negative);
+      *point = '.';
+      if constexpr (D > 0) decimalsBefore<D>(end, narrow - whole * static_cast<unsigned>(ten));
+      return end;
+    }
+    if (threeColumns && whole < 1000) {
       threeColumnsBefore(point, whole);
       *point = '.';
       if constexpr (D > 0) decimalsBefore<D>(end, narrow - whole * static_cast<unsigned>(ten));
@@ -220,7 +253,13 @@ template <int D>
     if (negative) q[-1] = '-';
   } else {
     const unsigned long long whole = units / ten;
-    if (threeColumns && whole < 1000) [[likely]] {
+    if (fourColumns && whole < 1000) [[likely]] {
+      fourColumnsBefore(point, static_cast<unsigned>(whole), negative);
+      *point = '.';
+      if constexpr (D > 0) decimalsBefore<D>(end, static_cast<unsigned>(units - whole * ten));
+      return end;
+    }
+    if (threeColumns && whole < 1000) {
       threeColumnsBefore(point, static_cast<unsigned>(whole));
       *point = '.';
       if constexpr (D > 0) decimalsBefore<D>(end, static_cast<unsigned>(units - whole * ten));
@@ -242,7 +281,11 @@ template <int D>
   if (!(magnitude < (value < 0 ? digitLimit(w - 1) : digitLimit(w)))) return putStars(p, w);
   char* const end = blankField(p, w);
   // A field of nine columns or fewer holds a number below 2^32.
-  if (w >= 3 && magnitude < 1000) [[likely]] {
+  if (w >= 4 && magnitude < 1000) [[likely]] {
+    fourColumnsBefore(end, static_cast<unsigned>(magnitude), value < 0);
+    return end;
+  }
+  if (w == 3 && magnitude < 1000) [[likely]] {
     threeColumnsBefore(end, static_cast<unsigned>(magnitude));
     if (value < 0) threeColumnsStart(end, static_cast<unsigned>(magnitude))[-1] = '-';
     return end;
