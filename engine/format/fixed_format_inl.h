@@ -194,6 +194,28 @@ inline char* putBytes(char* p, std::string_view text) {
   return p + text.size();
 }
 
+// The integer part, the point and the D decimals of a fixed field of width w, the point
+// at `point` and the decimals ending before `end`, with the minus sign of a negative
+// value. With four columns or more before the point, an integer part below 1000 goes
+// down with its sign from kFourColumns; with three, from kThreeColumns (the point is
+// written after it, over the byte it writes past its digits); other integer parts digit
+// by digit, the zero before the point left out where the field has no column for it.
+template <int D, typename Whole>
+[[gnu::always_inline]] inline void putWholeAndDecimals(char* point, char* end, Whole whole, unsigned decimals,
+                                                      bool negative, int w, bool dropZero) {
+  if (w - 1 - D >= 4 && whole < 1000) [[likely]] {
+    fourColumnsBefore(point, static_cast<unsigned>(whole), negative);
+  } else if (w - 1 - D >= 3 && whole < 1000) {
+    threeColumnsBefore(point, static_cast<unsigned>(whole));
+    if (negative) threeColumnsStart(point, static_cast<unsigned>(whole))[-1] = '-';
+  } else {
+    char* const q = dropZero ? point : digitsOf(point, whole);
+    if (negative) q[-1] = '-';
+  }
+  *point = '.';
+  if constexpr (D > 0) decimalsBefore<D>(end, decimals);
+}
+
 // Fw.d with d = D decimals and w at most kSlack, without building strings, for the
 // values whose scaled magnitude is exact (see printMagnitude); null when the general
 // path must write the field. The number of decimals is a constant of each instance, so
@@ -227,49 +249,13 @@ template <int D>
   char* const end = blankField(p, w);
   char* const point = end - 1 - D;
   constexpr auto ten = kTenTo[D];
-  // With three columns or more before the point, an integer part below 1000 goes down
-  // from kThreeColumns, the point over the byte it writes after them.
-  const bool fourColumns = w - 1 - D >= 4;
-  const bool threeColumns = w - 1 - D >= 3;
   if (w <= 10) {  // then units < 10^9: the digits in 32-bit arithmetic
     const auto narrow = static_cast<unsigned>(units);
     const unsigned whole = narrow / static_cast<unsigned>(ten);
-    if (fourColumns && whole < 1000) [[likely]] {
-      fourColumnsBefore(point, whole, negative);
-      *point = '.';
-      if constexpr (D > 0) decimalsBefore<D>(end, narrow - whole * static_cast<unsigned>(ten));
-      return end;
-    }
-    if (threeColumns && whole < 1000) {
-      threeColumnsBefore(point, whole);
-      *point = '.';
-      if constexpr (D > 0) decimalsBefore<D>(end, narrow - whole * static_cast<unsigned>(ten));
-      if (negative) threeColumnsStart(point, whole)[-1] = '-';
-      return end;
-    }
-    char* const q = dropZero ? point : digitsOf(point, whole);
-    *point = '.';
-    if constexpr (D > 0) decimalsBefore<D>(end, narrow - whole * static_cast<unsigned>(ten));
-    if (negative) q[-1] = '-';
+    putWholeAndDecimals<D>(point, end, whole, narrow - whole * static_cast<unsigned>(ten), negative, w, dropZero);
   } else {
     const unsigned long long whole = units / ten;
-    if (fourColumns && whole < 1000) [[likely]] {
-      fourColumnsBefore(point, static_cast<unsigned>(whole), negative);
-      *point = '.';
-      if constexpr (D > 0) decimalsBefore<D>(end, static_cast<unsigned>(units - whole * ten));
-      return end;
-    }
-    if (threeColumns && whole < 1000) {
-      threeColumnsBefore(point, static_cast<unsigned>(whole));
-      *point = '.';
-      if constexpr (D > 0) decimalsBefore<D>(end, static_cast<unsigned>(units - whole * ten));
-      if (negative) threeColumnsStart(point, static_cast<unsigned>(whole))[-1] = '-';
-      return end;
-    }
-    char* const q = dropZero ? point : digitsOf(point, whole);
-    *point = '.';
-    if constexpr (D > 0) decimalsBefore<D>(end, static_cast<unsigned>(units - whole * ten));
-    if (negative) q[-1] = '-';
+    putWholeAndDecimals<D>(point, end, whole, static_cast<unsigned>(units - whole * ten), negative, w, dropZero);
   }
   return end;
 }
@@ -280,7 +266,6 @@ template <int D>
                                                  : static_cast<unsigned long long>(value);
   if (!(magnitude < (value < 0 ? digitLimit(w - 1) : digitLimit(w)))) return putStars(p, w);
   char* const end = blankField(p, w);
-  // A field of nine columns or fewer holds a number below 2^32.
   if (w >= 4 && magnitude < 1000) [[likely]] {
     fourColumnsBefore(end, static_cast<unsigned>(magnitude), value < 0);
     return end;
@@ -290,6 +275,7 @@ template <int D>
     if (value < 0) threeColumnsStart(end, static_cast<unsigned>(magnitude))[-1] = '-';
     return end;
   }
+  // A field of nine columns or fewer holds a number below 2^32.
   char* const q = w <= 9 ? digitsOf(end, static_cast<unsigned>(magnitude)) : digitsOf(end, magnitude);
   if (value < 0) q[-1] = '-';
   return end;
