@@ -55,6 +55,7 @@ struct Acumulado {
 struct Escala {
   double minimo, maximo, paso;
   int decimales;
+  bool dinamica = false;  // ends that are not multiples of the step
 };
 
 double pasoRedondo(double bruto) {
@@ -98,8 +99,10 @@ Escala escalaAbscisas(const Eje& eje, double minimo, double maximo, bool vacio) 
   if (eje.minimo) minimo = *eje.minimo;
   if (eje.maximo) maximo = *eje.maximo;
   if (!(maximo > minimo)) return escalaRedonda(minimo, maximo, std::nullopt, std::nullopt);
-  const double paso = pasoRedondo((maximo - minimo) / 6.0);
-  return Escala{minimo, maximo, paso, decimalesDe(paso)};
+  const double paso = pasoRedondo((maximo - minimo) / 8.0);
+  Escala e{minimo, maximo, paso, decimalesDe(paso)};
+  e.dinamica = true;
+  return e;
 }
 
 Escala escalaEje(const Eje& eje, double minimo, double maximo, bool vacio, bool conMargen) {
@@ -126,10 +129,14 @@ QPen lapiz(QColor color, double ancho, bool discontinua) {
 QValueAxis* ejeQt(const Eje& eje, const Escala& e, Qt::Orientation) {
   auto* a = new QValueAxis;
   a->setRange(e.minimo, e.maximo);
-  // Ticks at the multiples of the step, whether or not the ends are.
-  a->setTickType(QValueAxis::TicksDynamic);
-  a->setTickAnchor(0.0);
-  a->setTickInterval(e.paso);
+  if (e.dinamica) {
+    // Ticks at the multiples of the step between ends that are not.
+    a->setTickType(QValueAxis::TicksDynamic);
+    a->setTickAnchor(std::ceil(e.minimo / e.paso - 1e-9) * e.paso);
+    a->setTickInterval(e.paso);
+  } else {
+    a->setTickCount(std::clamp(int(std::lround((e.maximo - e.minimo) / e.paso)) + 1, 2, 21));
+  }
   a->setLabelFormat(QStringLiteral("%.%1f").arg(e.decimales));
   a->setTitleText(eje.textoTitulo());
   a->setReverse(eje.invertido);

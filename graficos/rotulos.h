@@ -22,6 +22,7 @@ class Rotulo : public QGraphicsItem {
  public:
   explicit Rotulo(QGraphicsItem* padre = nullptr);
   void setLineas(const QStringList& lineas);
+  const QStringList& lineas() const { return lineas_; }
   void setFuente(const QFont& fuente);
   void setItalica(bool italica);
   QRectF boundingRect() const override;

@@ -228,6 +228,7 @@ void reacciones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     }
     Serie t = graficos::linea(QString(), tallos, colorHipotesis(h));
     t.ancho = 3;
+    t.enExtremos = false;  // the stems start at zero; the heads carry the values
     g.series.push_back(t);
     g.series.push_back(graficos::marcas(QStringLiteral("H%1").arg(h), cabezas, colorHipotesis(h)));
   }
@@ -370,11 +371,13 @@ void tensiones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
       Serie smax = graficos::linea(f.nombre, std::move(maximos), f.color);
       smax.discontinua = f.diferida;
       smax.ancho = 2;
+      smax.grupo = f.nombre;
       g.series.push_back(smax);
       if (!iguales(g.series.back().puntos, minimos) && !minimos.empty()) {
         Serie smin = graficos::linea(f.nombre + QStringLiteral(" (M mín.)"), std::move(minimos), f.color.lighter(150));
         smin.discontinua = f.diferida;
         smin.ancho = 1;
+        smin.grupo = f.nombre;
         g.series.push_back(smin);
       }
     }

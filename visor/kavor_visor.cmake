@@ -5,6 +5,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets Charts Svg Test)
 
 add_library(kavor_visor_ui STATIC
+  convenciones.cpp
   diagramas.cpp
   informe_pdf.cpp
   linea_comandos.cpp
@@ -30,7 +31,7 @@ foreach(prueba diagramas_test ventana_test)
   add_dependencies(${prueba} kavor2)
   add_test(NAME visor.${prueba} COMMAND ${prueba})
   set_tests_properties(visor.${prueba} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/configuracion-${prueba}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endforeach()
 
