@@ -2,7 +2,7 @@
 // largest and smallest service values, and MOMENTAC.TXT.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 
