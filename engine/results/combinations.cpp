@@ -13,6 +13,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/format/report_rows.h"
 #include "engine/prestress/group_coverage.h"
 #include "engine/store/span_values.h"
 

@@ -13,7 +13,7 @@
 
 #include "engine/format/span_rows.h"
 #include "engine/prestress/group_coverage.h"
-#include "engine/results/combinations.h"
+#include "engine/format/report_rows.h"
 
 namespace kavor {
 namespace {

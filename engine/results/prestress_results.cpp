@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/prestress/group_coverage.h"
-#include "engine/results/combinations.h"
+#include "engine/format/report_rows.h"
 #include "engine/format/span_rows.h"
 
 namespace kavor {
