@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "engine/analysis/continuity.h"
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/format/span_rows.h"
 #include "engine/format/report_rows.h"
 #include "engine/store/span_values.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/format/report_rows.h"
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/store/span_values.h"
 
 namespace kavor {

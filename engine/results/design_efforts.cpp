@@ -12,7 +12,7 @@
 #include <cassert>
 
 #include "engine/format/span_rows.h"
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/format/report_rows.h"
 
 namespace kavor {
