@@ -24,7 +24,7 @@
 #include "sequencer/design/force.h"
 #include "sequencer/sections/ultimate.h"
 #include "sequencer/sweep/archivos_secuencia.h"
-#include "sequencer/sweep/engine_pool.h"
+#include "sequencer/sweep/motores_en_marcha.h"
 #include "sequencer/sweep/engine_tables.h"
 #include "sequencer/sweep/os_services.h"
 #include "sequencer/sweep/result_rows.h"

@@ -1,6 +1,6 @@
 // What the sweep needs of the operating system: files copied over one another and
 // deleted, result rows written and kept on disk as they come, a clock, the search for
-// the engine, and what one engine run came to (the runs themselves: engine_pool.h).
+// the engine, and what one engine run came to (the runs themselves: motores_en_marcha.h).
 #pragma once
 
 #include <filesystem>
