@@ -27,7 +27,7 @@
 #include "sequencer/sweep/motores_en_marcha.h"
 #include "sequencer/sweep/engine_tables.h"
 #include "sequencer/sweep/os_services.h"
-#include "sequencer/sweep/result_rows.h"
+#include "sequencer/sweep/archivos_resultado.h"
 #include "sequencer/sweep/step_files.h"
 #include "sequencer/util/folder.h"
 #include "sequencer/util/number_text.h"
