@@ -26,7 +26,7 @@
 #include "sequencer/sweep/archivos_secuencia.h"
 #include "sequencer/sweep/motores_en_marcha.h"
 #include "sequencer/sweep/engine_tables.h"
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/servicios_sistema.h"
 #include "sequencer/sweep/archivos_resultado.h"
 #include "sequencer/sweep/step_files.h"
 #include "sequencer/util/folder.h"

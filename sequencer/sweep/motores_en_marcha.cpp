@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "sequencer/sweep/servicios_sistema.h"
+
 extern char** environ;
 
 namespace Secuenciador {
