@@ -118,14 +118,6 @@ Escala escalaEje(const Eje& eje, double minimo, double maximo, bool vacio, bool 
   return escalaRedonda(minimo, maximo, eje.minimo, eje.maximo);
 }
 
-QPen lapiz(QColor color, double ancho, bool discontinua) {
-  QPen p(color);
-  p.setWidthF(ancho);
-  if (discontinua) p.setStyle(Qt::DashLine);
-  p.setCapStyle(Qt::FlatCap);
-  return p;
-}
-
 QValueAxis* ejeQt(const Eje& eje, const Escala& e, Qt::Orientation) {
   auto* a = new QValueAxis;
   a->setRange(e.minimo, e.maximo);

@@ -49,14 +49,6 @@ struct Entrada {
   QColor relleno;
 };
 
-QPen plumaDe(QColor color, double ancho, bool discontinua) {
-  QPen p(color);
-  p.setWidthF(ancho);
-  if (discontinua) p.setStyle(Qt::DashLine);
-  p.setCapStyle(Qt::FlatCap);
-  return p;
-}
-
 class Leyenda : public QGraphicsItem {
  public:
   Leyenda(std::vector<Entrada> entradas, QFont fuente, QGraphicsItem* padre)
@@ -128,6 +120,14 @@ class Leyenda : public QGraphicsItem {
 
 }  // namespace
 
+QPen lapiz(QColor color, double ancho, bool discontinua) {
+  QPen p(color);
+  p.setWidthF(ancho);
+  if (discontinua) p.setStyle(Qt::DashLine);
+  p.setCapStyle(Qt::FlatCap);
+  return p;
+}
+
 Rotulo::Rotulo(QGraphicsItem* padre) : QGraphicsItem(padre) { setZValue(60); }
 
 void Rotulo::setLineas(const QStringList& lineas) {
@@ -196,7 +196,7 @@ void anadirLeyenda(QChart* chart, const Grafico& g, const std::vector<QColor>& c
     Entrada e;
     e.nombre = s.nombre;
     e.color = i < colores.size() ? colores[i] : QColor(Qt::black);
-    e.pluma = plumaDe(e.color, s.ancho, s.discontinua);
+    e.pluma = lapiz(e.color, s.ancho, s.discontinua);
     e.linea = s.trazo != Serie::Trazo::Puntos;
     e.marca = s.trazo != Serie::Trazo::Linea;
     e.forma = s.forma;
@@ -210,9 +210,9 @@ void anadirLeyenda(QChart* chart, const Grafico& g, const std::vector<QColor>& c
     entradas.push_back(e);
   };
   for (const LineaHorizontal& h : g.horizontales)
-    if (!h.nombre.isEmpty()) recta(h.nombre, plumaDe(h.color, 1.2, h.discontinua));
+    if (!h.nombre.isEmpty()) recta(h.nombre, lapiz(h.color, 1.2, h.discontinua));
   for (const LineaVertical& v : g.verticales)
-    if (!v.nombre.isEmpty()) recta(v.nombre, plumaDe(v.color, 1.0, v.discontinua));
+    if (!v.nombre.isEmpty()) recta(v.nombre, lapiz(v.color, 1.0, v.discontinua));
   if (entradas.empty()) return;
   auto* leyenda = new Leyenda(std::move(entradas), chart->legend()->font(), chart);
   const QMargins base = chart->margins();

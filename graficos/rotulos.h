@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGraphicsItem>
+#include <QPen>
 #include <QStringList>
 
 #include "graficos/grafico.h"
@@ -16,6 +17,9 @@
 class QChart;
 
 namespace graficos {
+
+// The pen of a series or a reference line, the same in the plot and in the legend.
+QPen lapiz(QColor color, double ancho, bool discontinua);
 
 // A box of text lines with a white ground, drawn over the plot.
 class Rotulo : public QGraphicsItem {
