@@ -17,6 +17,14 @@ namespace {
 constexpr double kMuestra = 36.0;  // length of the line drawn for a series in the legend
 constexpr double kHueco = 6.0;
 
+// Letters sized in the chart's own pixels: drawn on a PDF or an image the chart is laid
+// out at a screen size and scaled, and a size in points would be taken at the target's
+// resolution instead.
+QFont enPixeles(QFont f) {
+  if (f.pixelSize() <= 0) f.setPixelSize(std::max(1, int(std::lround(f.pointSizeF() * 96.0 / 72.0))));
+  return f;
+}
+
 QPainterPath forma(Serie::Forma f, QPointF centro, double tamano) {
   QPainterPath p;
   const double r = tamano / 2.0;
@@ -52,7 +60,7 @@ struct Entrada {
 class Leyenda : public QGraphicsItem {
  public:
   Leyenda(std::vector<Entrada> entradas, QFont fuente, QGraphicsItem* padre)
-      : QGraphicsItem(padre), entradas_(std::move(entradas)), fuente_(std::move(fuente)) {
+      : QGraphicsItem(padre), entradas_(std::move(entradas)), fuente_(enPixeles(std::move(fuente))) {
     setZValue(50);
   }
 
@@ -138,7 +146,8 @@ void Rotulo::setLineas(const QStringList& lineas) {
 
 void Rotulo::setFuente(const QFont& fuente) {
   prepareGeometryChange();
-  fuente_ = fuente;
+  fuente_ = enPixeles(fuente);
+  fuente_.setItalic(italica_);
 }
 
 void Rotulo::setItalica(bool italica) {
@@ -251,8 +260,8 @@ void anadirRotulos(QChart* chart, const Grafico& g) {
   Rotulo* nota = nullptr;
   if (!g.nota.isEmpty()) {
     nota = new Rotulo(chart);
-    QFont f = letra;
-    if (!tieneDatos(g)) f.setPointSizeF(f.pointSizeF() * 1.3);
+    QFont f = enPixeles(letra);
+    if (!tieneDatos(g)) f.setPixelSize(int(f.pixelSize() * 1.3));
     nota->setFuente(f);
     nota->setItalica(true);
     nota->setLineas(g.nota.split(QLatin1Char('\n')));

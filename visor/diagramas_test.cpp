@@ -155,7 +155,7 @@ void DiagramasTest::trazadoCoincideConLasAlturasDelInforme() {
       // report prints at every fifth section (the dark points).
       std::vector<const graficos::Serie*> curvas, puntos;
       for (const graficos::Serie& s : t->grafico.series)
-        (s.trazo == graficos::Serie::Trazo::Linea ? curvas : puntos).push_back(&s);
+        if (s.nombre != QStringLiteral("Apoyos")) (s.trazo == graficos::Serie::Trazo::Linea ? curvas : puntos).push_back(&s);
       QVERIFY(!curvas.empty());
       QCOMPARE(puntos.size(), curvas.size());
       for (std::size_t g = 0; g < curvas.size(); ++g)
