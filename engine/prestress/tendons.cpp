@@ -12,7 +12,7 @@
 
 #include "engine/input/deck_records.h"
 
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/prestress/tendon_profile.h"
 
 namespace kavor {
