@@ -1,8 +1,11 @@
-// The viewer's main window: a run folder's diagrams, stage by stage. A list names the
-// diagrams the stage's report has; the chart shows the chosen one, with the value under
-// the pointer in the status bar; any diagram exports to PNG, SVG or PDF.
+// The viewer's main window. It opens on "Datos del tablero", the drawing of the deck
+// from the folder's kavor.dat; "Resultados" holds the run's diagrams, stage by stage: a
+// list names the diagrams the stage's report has, the chart shows the chosen one, with
+// the value under the pointer in the status bar. Any diagram exports to PNG, SVG or
+// PDF, the drawing to SVG or PNG.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QMainWindow>
@@ -13,6 +16,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QTabWidget;
 
 namespace graficos {
 class VistaGrafico;
@@ -35,7 +39,11 @@ class Ventana : public QMainWindow {
   QListWidget* lista() const { return lista_; }
   graficos::VistaGrafico* vista() const { return vista_; }
   QStringList avisos() const { return avisos_; }
+  QTabWidget* pestanas() const { return pestanas_; }  // 0 the drawing, 1 the results
+  QLabel* dibujo() const { return dibujo_; }
+  const std::string& dibujoSvg() const { return svg_; }
 
+  // Both show the results.
   void mostrarEtapa(int indice);
   void mostrarDiagrama(int indice);
   // The folder dialog, when the program starts without a folder.
@@ -49,6 +57,9 @@ class Ventana : public QMainWindow {
   std::vector<DiagramasEtapa> etapas_;
   QStringList avisos_;
   QString carpeta_;
+  std::string svg_;  // the drawing of the deck
+  QTabWidget* pestanas_;
+  QLabel* dibujo_;
   QComboBox* selectorEtapa_;
   QListWidget* lista_;
   graficos::VistaGrafico* vista_;
