@@ -23,6 +23,7 @@ const char* colorGrupo(int g) { return kColoresGrupo[(std::max(g, 1) - 1) % std:
 
 // A coordinate of the SVG: two decimals with a point.
 std::string c(double v) {
+  if (!std::isfinite(v)) v = 0;  // never reached by data the reader accepts
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", std::abs(v) < 0.005 ? 0.0 : v);
   return buf;
@@ -467,6 +468,7 @@ class Dibujo {
 }  // namespace
 
 std::string textoNumero(double valor, int decimales) {
+  if (!std::isfinite(valor)) return "—";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimales, 0, 9), valor);
   std::string s = buf;

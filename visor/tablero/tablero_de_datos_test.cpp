@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "engine/input/deck_model.h"
+#include "engine/testing/deck_generator.h"
 
 namespace kavor::tablero {
 namespace {
@@ -158,6 +160,40 @@ TEST(TableroDeDatos, ErrorsReadPastAreCounted) {
   const std::string svg = dibujarTablero(t);
   EXPECT_NE(svg.find("Los datos tienen 1 error que no impide leer el resto"), std::string::npos);
   EXPECT_EQ(cuenta(svg, "tendon"), 1u);
+}
+
+// Generated decks are drawn whole; the same decks with bytes changed at random are
+// drawn as far as they read, whatever they hold (run under the sanitizers too).
+TEST(TableroDeDatos, GeneratedAndDamagedDecksAreDrawn) {
+  std::mt19937 azar(2026);
+  int enteros = 0, danados = 0;
+  for (std::uint32_t semilla = 1; semilla <= 200; ++semilla) {
+    SCOPED_TRACE(semilla);
+    const std::string deck = DeckGenerator(semilla).deck();
+    const DeckReading lectura = readDeck("kavor.dat", deck);
+    ASSERT_FALSE(lectura.stopped) << lectura.errors.back().message;
+    const Tablero t = tableroDe(lectura);
+    const std::string svg = dibujarTablero(t);
+    EXPECT_EQ(cuenta(svg, "apoyo"), std::size_t(lectura.model.general.NVANOS + 1));
+    std::size_t trazados = 0;
+    for (const Etapa& e : t.etapas)
+      for (const GrupoTendones& g : e.grupos) trazados += g.trazados.size();
+    EXPECT_EQ(cuenta(svg, "tendon"), trazados);
+    ++enteros;
+    for (int k = 0; k < 5; ++k) {
+      std::string roto = deck;
+      for (int n = 0; n < 3; ++n)
+        roto[std::uniform_int_distribution<std::size_t>(0, roto.size() - 1)(azar)] =
+            "0123456789.,-+ eE*/x\n\t"[std::uniform_int_distribution<int>(0, 22)(azar)];
+      const std::string dibujo = dibujoDeDatos("kavor.dat", roto);
+      EXPECT_NE(dibujo.find("</svg>"), std::string::npos);
+      EXPECT_EQ(dibujo.find("nan"), std::string::npos);
+      EXPECT_EQ(dibujo.find("inf"), std::string::npos);
+      ++danados;
+    }
+  }
+  EXPECT_EQ(enteros, 200);
+  EXPECT_EQ(danados, 1000);
 }
 
 }  // namespace
