@@ -564,7 +564,7 @@ void fuerzaNecesaria(const Model& m, const Stage& e, std::vector<Diagrama>& sali
 // nothing more.
 DiagramasEtapa soloDatos(const Model& m) {
   DiagramasEtapa d;
-  d.nombre = QStringLiteral("Datos del tablero");
+  d.nombre = m.deck.OPCION == 1 ? QStringLiteral("Opción de cálculo 1") : QStringLiteral("Sin etapas");
   Grafico g = aLoLargo(m.deck, QStringLiteral("Alzado del tablero"), QStringLiteral("Cota desde la fibra superior"),
                        QStringLiteral("m"));
   g.horizontales.clear();
