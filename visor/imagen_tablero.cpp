@@ -1,6 +1,9 @@
 #include "visor/imagen_tablero.h"
 
+#include <memory>
+
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -54,6 +57,33 @@ bool guardarTablero(const std::string& svg, const QString& archivo, QString& err
     return false;
   }
   return true;
+}
+
+namespace {
+
+// Qt's note that the session has no runtime folder is no warning of the program's.
+QtMessageHandler manejadorAnterior = nullptr;
+void sinNotasDeSesion(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+  if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("QStandardPaths:"))) return;
+  manejadorAnterior(tipo, contexto, texto);
+}
+
+}  // namespace
+
+bool guardarTableroDesdeConsola(const std::string& svg, const std::string& archivo, std::string& error) {
+  std::unique_ptr<QGuiApplication> aplicacion;
+  if (QCoreApplication::instance() == nullptr) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nombre[] = "kavor-revisar";
+    static char* argv[] = {nombre, nullptr};
+    manejadorAnterior = qInstallMessageHandler(sinNotasDeSesion);
+    aplicacion = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  QString motivo;
+  const bool hecho = guardarTablero(svg, QString::fromStdString(archivo), motivo);
+  error = motivo.toStdString();
+  return hecho;
 }
 
 }  // namespace visor
