@@ -5,8 +5,10 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSaveFile>
+#include <QFile>
 #include <QSvgRenderer>
+
+#include "visor/tablero/archivo_entero.h"
 
 namespace visor {
 
@@ -49,11 +51,10 @@ bool guardarTablero(const std::string& svg, const QString& archivo, QString& err
     error = QStringLiteral("%1: el dibujo se guarda como .svg o .png").arg(archivo);
     return false;
   }
-  // Written beside the file and renamed over it: a link in its place is replaced, not
-  // written through, and a failed write leaves the old file.
-  QSaveFile salida(archivo);
-  if (!salida.open(QIODevice::WriteOnly) || salida.write(datos) != datos.size() || !salida.commit()) {
-    error = QStringLiteral("%1: %2").arg(archivo, salida.errorString());
+  std::string motivo;
+  if (!kavor::tablero::escribirArchivoEntero(QFile::encodeName(archivo).toStdString(),
+                                             std::string_view(datos.constData(), std::size_t(datos.size())), motivo)) {
+    error = QString::fromStdString(motivo);
     return false;
   }
   return true;
