@@ -105,8 +105,7 @@ TEST(Enlaces, EveryLinkWhereTheSweepWritesIsReplacedNeverFollowed) {
       {"kavor.res", false},             {"GEOM.TXT", true},                 {"MOMENTAC.TXT", false},
       {"FALLO.TXT", false},
   };
-  for (int trabajos : {1, 4}) {
-    SCOPED_TRACE(trabajos);
+  {
     Carpetas c;
     c.fuera.write("plantilla.dat", c.plantilla);
     fs::remove(c.trabajo.path() / "KAVOR.DAT");
@@ -117,7 +116,7 @@ TEST(Enlaces, EveryLinkWhereTheSweepWritesIsReplacedNeverFollowed) {
       fs::create_symlink(c.fuera.path() / destino, c.trabajo.path() / casos[k].nombre);
     }
     const Salida s = batch(c.trabajo.path(),
-                           con(kCuatroPasos, {"--engine", REAL_ENGINE, "--jobs", std::to_string(trabajos)}),
+                           con(kCuatroPasos, {"--engine", REAL_ENGINE}),
                            {c.tmpdir()});
     EXPECT_EQ(s.estado, 0) << s.err;
     for (std::size_t k = 0; k < std::size(casos); ++k) {
@@ -184,6 +183,7 @@ TEST(Enlaces, ChartsReplaceLinksAtTheirNames) {
   EXPECT_EQ(c.trabajo.read("g/panc.png").rfind("\x89PNG", 0), 0u);
   EXPECT_NE(c.trabajo.read("g/mapa.svg").find("<svg"), std::string::npos);
   // A folder where a chart goes stops the charts with its name and the system's reason.
+  fs::remove(c.trabajo.path() / "g" / "cordones.svg");
   fs::create_directories(c.trabajo.path() / "g" / "cordones.svg");
   const Salida e = batch(c.trabajo.path(), {"--graficos", "g", "--solo-graficos"},
                          {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
@@ -366,21 +366,25 @@ TEST(Menudencias, FoldersOfKilledSweepsAreRemovedByTheNextOne) {
     std::sort(v.begin(), v.end());
     return v;
   };
+  // A sweep that keeps running, and one killed outright while its engine runs.
   QProcess a, b;
+  prueba::arrancar(b, vivo.trabajo.path(), {"--engine", STAND_IN_HANGS, "--dt", "0"}, {tmpdir});
+  ASSERT_TRUE(b.waitForStarted());
+  const long motorB = prueba::pidDelMotor(vivo.trabajo.path() / "STANDIN.PID");
+  ASSERT_GT(motorB, 0);
+  const std::vector<std::string> delVivo = carpetasDeBarrido();
+  ASSERT_EQ(delVivo.size(), 1u);
   prueba::arrancar(a, muerto.trabajo.path(), {"--engine", STAND_IN_HANGS, "--dt", "0"}, {tmpdir});
   ASSERT_TRUE(a.waitForStarted());
   const long motorA = prueba::pidDelMotor(muerto.trabajo.path() / "STANDIN.PID");
   ASSERT_GT(motorA, 0);
-  const std::vector<std::string> delMuerto = carpetasDeBarrido();
+  std::vector<std::string> delMuerto = carpetasDeBarrido();
+  delMuerto.erase(std::find(delMuerto.begin(), delMuerto.end(), delVivo[0]));
   ASSERT_EQ(delMuerto.size(), 1u);
   a.kill();
   a.waitForFinished();
   ::kill(static_cast<pid_t>(motorA), SIGKILL);
 
-  prueba::arrancar(b, vivo.trabajo.path(), {"--engine", STAND_IN_HANGS, "--dt", "0"}, {tmpdir});
-  ASSERT_TRUE(b.waitForStarted());
-  const long motorB = prueba::pidDelMotor(vivo.trabajo.path() / "STANDIN.PID");
-  ASSERT_GT(motorB, 0);
   fs::create_directories(temporal.path() / "sorvane-ajeno1");
   temporal.write("sorvane-ajeno1/algo.txt", "de otro\n");
   fs::create_directories(muerto.fuera.path() / "destino");

@@ -132,14 +132,16 @@ TEST_F(SorvaneBatch, SweepThatStopsOnAnErrorExits1WithTheBoxOfTheStep) {
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
 }
 
-TEST_F(SorvaneBatch, NoTemplateOrNoEngineExits1) {
+// No template stops the sweep (exit 1); an engine named that is not there is a usage
+// error (exit 2).
+TEST_F(SorvaneBatch, NoTemplateExits1AndNoEngineExits2) {
   fs::remove(carpeta.path() / "KAVOR.DAT");
   Salida s = batch(carpeta.path(), {"--engine", STAND_IN_SILENT});
   EXPECT_EQ(s.estado, 1);
   EXPECT_NE(s.err.find("KAVOR.DAT"), std::string::npos) << s.err;
   carpeta.write("KAVOR.DAT", plantilla);
   s = batch(carpeta.path(), {"--engine", "no-existe/kavor2"});
-  EXPECT_EQ(s.estado, 1);
+  EXPECT_EQ(s.estado, 2);
   EXPECT_NE(s.err.find("no-existe"), std::string::npos) << s.err;
 }
 

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/util/safe_file.h"
 
 namespace Secuenciador {
 
@@ -50,9 +50,11 @@ bool archivosDeBarrido(const fs::path& carpeta, std::vector<fs::path>& archivos,
   std::error_code ec;
   fs::directory_iterator it(carpeta, ec);
   if (ec) {
-    error = "no se puede leer la carpeta " + carpeta.string() + ": " + ec.message();
+    error = Util::cannot("leer la carpeta", carpeta, ec.value());
     return false;
   }
+  // A folder under one of those names is left alone; a link is a name like any other
+  // (it is moved or deleted itself, never what it points to).
   for (const fs::directory_entry& entrada : it)
     if (!entrada.is_directory(ec) && EsArchivoDeBarrido(entrada.path().filename().string()))
       archivos.push_back(entrada.path());
@@ -73,14 +75,18 @@ bool ApartarArchivosDeBarrido(const fs::path& carpeta, const fs::path& aparte, s
   for (const fs::path& archivo : archivos) {
     std::error_code ec;
     const fs::path destino = aparte / archivo.filename();
-    if (!aparte.empty() && fs::hard_link_count(archivo, ec) == 1 && !ec) {
+    if (!aparte.empty()) {
       fs::rename(archivo, destino, ec);
       if (!ec) {
         apartados.push_back(destino);
         continue;
       }
     }
-    if (!Borrar(archivo, error)) return false;
+    const Util::Status borrado = Util::removeFile(archivo);
+    if (!borrado.ok) {
+      error = borrado.error;
+      return false;
+    }
   }
   return true;
 }

@@ -11,20 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Secuenciador;
 
-TEST(ServiciosDelSistema, CopyReplacesTheWholeTarget) {
-  TempFolder c;
-  c.write("corto.txt", "1\n");
-  c.write("largo.txt", "una plantilla mucho más larga\ncon varias líneas\n");
-  std::string error;
-  ASSERT_TRUE(CopiarSobre(c.path() / "corto.txt", c.path() / "largo.txt", error)) << error;
-  EXPECT_EQ(c.read("largo.txt"), "1\n");
-  ASSERT_TRUE(CopiarSobre(c.path() / "corto.txt", c.path() / "corto.txt", error));  // onto itself
-  EXPECT_EQ(c.read("corto.txt"), "1\n");
-  EXPECT_FALSE(CopiarSobre(c.path() / "falta.txt", c.path() / "largo.txt", error));
-  EXPECT_NE(error.find("falta.txt"), std::string::npos);
-  EXPECT_TRUE(Borrar(c.path() / "no-esta", error));  // deleting what is not there
-}
-
 TEST(ServiciosDelSistema, EngineIsLookedForInTheWorkingFolderThenBesideTheProgram) {
   TempFolder trabajo, programa;
   const auto ejecutable = [](const fs::path& p) {
@@ -40,15 +26,6 @@ TEST(ServiciosDelSistema, EngineIsLookedForInTheWorkingFolderThenBesideTheProgra
   EXPECT_EQ(BuscarMotor(trabajo.path(), programa.path()), trabajo.path() / "Kavor2.Exe");
   ejecutable(trabajo.path() / "kavor2");
   EXPECT_EQ(BuscarMotor(trabajo.path(), programa.path()), trabajo.path() / "kavor2");
-}
-
-TEST(ServiciosDelSistema, RowsAreOnDiskAsSoonAsWritten) {
-  TempFolder c;
-  ArchivoFilas f;
-  ASSERT_TRUE(f.abrir(c.path() / "Secuencia.txt"));
-  ASSERT_TRUE(f.escribir("LUZ   CANTO   LAMBDA"));
-  ASSERT_TRUE(f.escribir("20 0,8 0,13134"));
-  EXPECT_EQ(c.read("Secuencia.txt"), "LUZ   CANTO   LAMBDA\n20 0,8 0,13134\n");  // still open
 }
 
 }  // namespace

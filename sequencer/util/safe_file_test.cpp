@@ -61,6 +61,22 @@ TEST(ReplaceFile, WhatStandsAtTheNameIsReplacedNeverWrittenThrough) {
   }
 }
 
+TEST(CopyFile, ReplacesTheWholeTarget) {
+  TempFolder c;
+  c.write("corto.txt", "1\n");
+  c.write("largo.txt", "una plantilla mucho más larga\ncon varias líneas\n");
+  Util::Status s = Util::copyFile(c.path() / "corto.txt", c.path() / "largo.txt");
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(c.read("largo.txt"), "1\n");
+  s = Util::copyFile(c.path() / "corto.txt", c.path() / "corto.txt");  // onto itself
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(c.read("corto.txt"), "1\n");
+  EXPECT_TRUE(Util::removeFile(c.path() / "no-esta").ok);  // deleting what is not there
+  fs::create_directory(c.path() / "carpeta");
+  EXPECT_FALSE(Util::removeFile(c.path() / "carpeta").ok);  // never a folder
+  EXPECT_TRUE(fs::is_directory(c.path() / "carpeta"));
+}
+
 TEST(CopyFile, ReadsThroughALinkAndRefusesWhatIsNoFile) {
   TempFolder c;
   c.write("origen", "plantilla\n");
@@ -75,6 +91,18 @@ TEST(CopyFile, ReadsThroughALinkAndRefusesWhatIsNoFile) {
   s = Util::copyFile(c.path() / "falta", c.path() / "copia");
   EXPECT_EQ(s.error, "no se puede leer " + (c.path() / "falta").string() + ": " + Util::systemReason(ENOENT));
   EXPECT_EQ(c.read("copia"), "plantilla\n");  // what was there stays whole
+}
+
+TEST(RowFile, RowsAreInTheFileAsSoonAsWritten) {
+  TempFolder c;
+  Util::RowFile f;
+  ASSERT_TRUE(f.create(c.path() / "Secuencia.txt", "LUZ   CANTO   LAMBDA").ok);
+  ASSERT_TRUE(f.append("20 0,8 0,13134").ok);
+  EXPECT_EQ(c.read("Secuencia.txt"), "LUZ   CANTO   LAMBDA\n20 0,8 0,13134\n");  // still open
+  ASSERT_TRUE(f.cutTo(21).ok);
+  ASSERT_TRUE(f.append("21 0,9 0,2").ok);
+  EXPECT_TRUE(f.close().ok);
+  EXPECT_EQ(c.read("Secuencia.txt"), "LUZ   CANTO   LAMBDA\n21 0,9 0,2\n");
 }
 
 // A row that does not fit is cut away again (a file-size limit in a child process,
