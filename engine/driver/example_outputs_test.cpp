@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +129,47 @@ TEST(ExampleDecks, EveryOutputIsAsCommitted) {
   // Every committed folder belongs to a deck that was run.
   EXPECT_EQ(compared, folders(kExpected / "expected"));
   EXPECT_GE(compared, 10);
+}
+
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t a = 0, b; a < text.size(); a = b + 1) {
+    b = text.find('\n', a);
+    if (b == std::string::npos) b = text.size();
+    lines.push_back(text.substr(a, b - a));
+  }
+  return lines;
+}
+
+// The annotated twin of a deck (examples/<deck>/kavor-anotado.dat) holds its records one
+// a line, as the plain deck does, each line with a comment after its values: the
+// comments change nothing, so every output is the one committed for the plain deck and
+// no warning is given.
+TEST(ExampleDecks, AnnotatedTwinsGiveTheSameOutputs) {
+  int compared = 0;
+  for (const auto& e : fs::directory_iterator(kExamples)) {
+    const fs::path annotated = e.path() / "kavor-anotado.dat";
+    if (!fs::is_regular_file(annotated)) continue;
+    const std::string deck = e.path().filename().string();
+    SCOPED_TRACE(deck);
+    const std::string text = contents(annotated);
+    const auto plain = linesOf(contents(e.path() / "kavor.dat")), twin = linesOf(text);
+    ASSERT_EQ(twin.size(), plain.size());
+    EXPECT_EQ(twin[0], plain[0]) << "the title line";
+    for (std::size_t k = 1; k < twin.size(); ++k) {
+      const std::size_t mark = twin[k].find("! ");
+      ASSERT_NE(mark, std::string::npos) << "line " << k + 1 << " has no comment: " << twin[k];
+      std::string values = twin[k].substr(0, mark);
+      while (!values.empty() && values.back() == ' ') values.pop_back();
+      EXPECT_EQ(values, plain[k]) << "line " << k + 1;
+    }
+    std::string err;
+    runAndCompare(text, kExpected / "expected" / deck, 0, &err);
+    EXPECT_EQ(err, "");
+    ++compared;
+  }
+  EXPECT_GE(compared, 6);
 }
 
 // Commas are value separators: every example deck written with commas between its values

@@ -1,4 +1,4 @@
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/servicios_sistema.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
