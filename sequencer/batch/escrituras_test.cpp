@@ -216,6 +216,7 @@ TEST(Fallos, AFolderWhereTheSweepWritesStopsIt) {
     const Salida s = batch(c.trabajo.path(), con(kCuatroPasos, {"--engine", REAL_ENGINE}), {c.tmpdir()});
     EXPECT_EQ(s.estado, 1) << s.err;
     EXPECT_NE(s.err.find(fs::path(caso.carpeta).filename().string() + ": "), std::string::npos) << s.err;
+    diceLaRazon(s.err, EISDIR, "Is a directory");
     EXPECT_EQ(s.err.find("barrido completo"), std::string::npos) << s.err;
     c.conservada();
     EXPECT_EQ(c.trabajo.read(std::string(caso.carpeta) + "/dentro.txt"), "dentro\n");

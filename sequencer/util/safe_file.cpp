@@ -1,12 +1,13 @@
 #include "sequencer/util/safe_file.h"
 
+#include "engine/format/system_reason.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 
 namespace Util {
 
@@ -35,7 +36,7 @@ int escribirTodo(int fd, std::string_view data, off_t offset = -1) {
 
 }  // namespace
 
-std::string systemReason(int numero) { return std::strerror(numero); }
+std::string systemReason(int numero) { return kavor::systemReason(numero); }
 
 std::string cannot(std::string_view accion, const fs::path& archivo, int numero) {
   return "no se puede " + std::string(accion) + " " + archivo.string() + ": " + systemReason(numero);

@@ -18,7 +18,8 @@
 
 namespace Util {
 
-// The system's reason for a failure numbered `numero` (an errno value), in Spanish.
+// The system's reason for a failure numbered `numero` (an errno value), in Spanish
+// (engine/format/system_reason.h).
 std::string systemReason(int numero);
 
 // "no se puede <accion> <archivo>: <the system's reason>".
