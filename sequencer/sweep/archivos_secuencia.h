@@ -20,7 +20,7 @@ bool EsArchivoDeBarrido(std::string_view nombre);
 bool BorrarArchivosDeBarrido(const std::filesystem::path& carpeta, std::string& error);
 
 // The same files taken out of `carpeta` into the folder `aparte`, on the same file
-// system, to be deleted with it later; `apartados` gets their new paths. Nothing moved
+// system, to be deleted later (borrado_diferido.h); `apartados` gets their new paths. Nothing moved
 // there is opened again: a file found in Secuencia may be a link, or a file that
 // someone else holds open. A file that cannot be moved there is deleted at once; with
 // no `aparte` every one is.

@@ -24,6 +24,7 @@
 #include "sequencer/design/force.h"
 #include "sequencer/sections/ultimate.h"
 #include "sequencer/sweep/archivos_secuencia.h"
+#include "sequencer/sweep/borrado_diferido.h"
 #include "sequencer/sweep/archivos_resultado.h"
 #include "sequencer/sweep/carpeta_temporal.h"
 #include "sequencer/sweep/engine_tables.h"
@@ -265,6 +266,7 @@ class Barrido {
   Resultado r_;
   fs::path secuencia_;
   CarpetaTemporal temporal_;
+  BorradoDiferido anteriores_;   // an earlier sweep's files, going while this one runs
   MotoresEnMarcha motores_;
   ArchivosResultado resultados_;
   std::deque<Paso> enVuelo_;     // steps started and without their row, in sweep order
@@ -673,6 +675,7 @@ Resultado Barrido::ejecutar() {
   std::vector<fs::path> anteriores;
   fs::create_directory(apartados, ec);
   if (!ApartarArchivosDeBarrido(secuencia_, apartados, anteriores, error)) return noSePuede(ConMayuscula(error));
+  anteriores_.empezar(std::move(anteriores));
   // The template is read through a link, and its copy is a file of its own.
   if (const Util::Status copia =
           Util::copyFile(Util::findFile(p_.carpeta, "KAVOR.DAT"), Util::findFile(p_.carpeta, "KAVOR.BAK"));
