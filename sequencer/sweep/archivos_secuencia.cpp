@@ -45,7 +45,18 @@ bool EsArchivoDeBarrido(std::string_view nombre) {
 
 namespace {
 
-// The files of `carpeta` that sweeps write.
+// A new file of a sweep that was stopped before it took its name: the name, then
+// ".nuevo-<process>-<count>" (safe_file.h).
+bool esNuevoDeBarrido(std::string_view nombre) {
+  const std::size_t nuevo = nombre.rfind(".nuevo-");
+  if (nuevo == std::string_view::npos || !EsArchivoDeBarrido(nombre.substr(0, nuevo))) return false;
+  std::size_t k = nuevo + 7;
+  if (!digitos(nombre, k) || k >= nombre.size() || nombre[k] != '-') return false;
+  ++k;
+  return digitos(nombre, k) && k == nombre.size();
+}
+
+// The files of `carpeta` that sweeps write, and those a stopped sweep left half made.
 bool archivosDeBarrido(const fs::path& carpeta, std::vector<fs::path>& archivos, std::string& error) {
   std::error_code ec;
   fs::directory_iterator it(carpeta, ec);
@@ -56,7 +67,8 @@ bool archivosDeBarrido(const fs::path& carpeta, std::vector<fs::path>& archivos,
   // A folder under one of those names is left alone; a link is a name like any other
   // (it is moved or deleted itself, never what it points to).
   for (const fs::directory_entry& entrada : it)
-    if (!entrada.is_directory(ec) && EsArchivoDeBarrido(entrada.path().filename().string()))
+    if (const std::string n = entrada.path().filename().string();
+        !entrada.is_directory(ec) && (EsArchivoDeBarrido(n) || esNuevoDeBarrido(n)))
       archivos.push_back(entrada.path());
   return true;
 }
