@@ -14,6 +14,7 @@
 #include "engine/driver/run_sequence.h"
 #include "engine/format/fixed_format.h"
 #include "engine/driver/work_folder.h"
+#include "engine/results/all_sections_table.h"
 
 namespace kavor {
 namespace {
@@ -53,7 +54,7 @@ void reportError(TextWriter* res, MessageOut& err, const std::string& message) {
   }
 }
 
-constexpr const char* kUsage = "Uso: kavor2 [--help | --version]\n";
+constexpr const char* kUsage = "Uso: kavor2 [--completo | --help | --version]\n";
 
 constexpr const char* kHelp =
     "Calcula un tablero continuo de losa de hormigón armado o pretensado descrito en\n"
@@ -61,8 +62,11 @@ constexpr const char* kHelp =
     "MOMENTAC.TXT, TRAZADO.TXT, HIPRET.TXT, PERDIDAS.TXT y FALLO.TXT junto a él.\n"
     "\n"
     "Opciones:\n"
-    "  --help     muestra esta ayuda y termina\n"
-    "  --version  muestra la versión y termina\n"
+    "  --completo  escribe además SECCIONES.TXT, con los resultados de cada etapa en\n"
+    "              todas las secciones de control (el informe da una de cada cinco);\n"
+    "              kavor.res y las seis tablas salen iguales que sin la opción\n"
+    "  --help      muestra esta ayuda y termina\n"
+    "  --version   muestra la versión y termina\n"
     "\n"
     "Estado de salida: 0 si el cálculo termina, 1 si los datos o un archivo lo detienen\n"
     "(el mensaje sale por la salida de errores y al final de kavor.res), 2 si los\n"
@@ -81,7 +85,8 @@ int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut
     out.put(std::string(kUsage) + '\n' + kHelp);
     return 0;
   }
-  if (!args.empty()) {
+  const bool everySection = args.size() == 1 && args[0] == "--completo";
+  if (!args.empty() && !everySection) {
     err.put("kavor2: argumento no válido: " + args[0] + '\n' + kUsage + "(kavor2 --help muestra la ayuda)\n");
     return 2;
   }
@@ -92,10 +97,10 @@ int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut
   }
   const std::string dir = here;
   std::free(here);
-  return runInFolder(dir, err);
+  return runInFolder(dir, err, everySection);
 }
 
-int runInFolder(const std::string& dir, MessageOut& err) {
+int runInFolder(const std::string& dir, MessageOut& err, bool everySection) {
   DiskFolder folder(dir);
   std::unique_ptr<TextWriter> res;
   try {
@@ -119,6 +124,7 @@ int runInFolder(const std::string& dir, MessageOut& err) {
     store = laterStore.get();
   }
   firstStoreTaken = true;
+  store->COMPLETO = everySection;
   std::unique_ptr<FreeFormatReader> dat;
   std::optional<Run> run;
   try {
@@ -132,7 +138,8 @@ int runInFolder(const std::string& dir, MessageOut& err) {
     }
     dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(content));
     dat->setWarningSink([&err](const std::string& aviso) { err.put("kavor2: aviso: " + aviso + '\n'); });
-    run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr});
+    run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr,
+                    everySection ? std::make_shared<AllSectionsTable>() : nullptr});
     runSequence(*run);
   } catch (const InputError& e) {
     reportError(res.get(), err, e.what());
@@ -146,6 +153,7 @@ int runInFolder(const std::string& dir, MessageOut& err) {
   if (run) {
     run->perdidas.reset();
     run->fallo.reset();
+    if (run->secciones) run->secciones->write(*store, folder);
   }
   // The report goes out first: its block, in memory already and as large as the
   // report's largest piece, then serves to render the tables.
