@@ -17,8 +17,8 @@
 #include "engine/format/fixed_format.h"
 #include "engine/format/fixed_format_inl.h"
 #include "engine/format/round_trip.h"
-#include "engine/prestress/group_coverage.h"
-#include "engine/results/combinations.h"
+#include "engine/store/group_coverage.h"
+#include "engine/format/report_rows.h"
 #include "engine/results/deflection_table.h"
 #include "engine/results/prestress_results.h"
 

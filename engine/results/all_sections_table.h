@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 
