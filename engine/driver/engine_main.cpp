@@ -153,11 +153,24 @@ int runInFolder(const std::string& dir, MessageOut& err, bool everySection) {
   if (run) {
     run->perdidas.reset();
     run->fallo.reset();
-    if (run->secciones) run->secciones->write(*store, folder);
   }
   // The report goes out first: its block, in memory already and as large as the
   // report's largest piece, then serves to render the tables.
   const bool reportWritten = res->close();
+  // The values of every section, after the report: never older than it, as a reader
+  // tells the file of an earlier run. Streamed to disk as it is put together.
+  if (run && run->secciones && run->secciones->wanted(*store)) {
+    bool written = false;
+    try {
+      written = folder.writeOverOnDisk("SECCIONES.TXT",
+                                       [&](TextWriter& file) { run->secciones->write(*store, file); });
+    } catch (const FolderError&) {
+    }
+    if (!written) {
+      err.put("kavor2: no se puede escribir SECCIONES.TXT\n");
+      status = 1;
+    }
+  }
   std::vector<std::string> failed;
   if (!folder.writeTables(failed, res->releaseBlock())) {
     for (const std::string& name : failed) err.put("kavor2: no se puede escribir " + name + '\n');

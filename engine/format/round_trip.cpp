@@ -41,6 +41,18 @@ char* putRoundTrip(char* p, float value) {
     *p++ = '0';
     return p;
   }
+  // A whole number below 2^24 (most loads and many results at the supports) is its
+  // digits, as "%.9g" writes it: at most eight of them.
+  const float whole = static_cast<float>(static_cast<std::int32_t>(value));
+  if (whole == value && value < 16777216.0f && value > -16777216.0f) {
+    const std::int32_t n = static_cast<std::int32_t>(value);
+    if (negative) *p++ = '-';
+    char digits[10];
+    char* end = digits + sizeof digits;
+    char* start = detail::digitsOf(end, static_cast<unsigned>(n < 0 ? -n : n));
+    std::memcpy(p, start, static_cast<std::size_t>(end - start));
+    return p + (end - start);
+  }
   const double a = std::fabs(static_cast<double>(value));
   // The decimal exponent e, 10^e <= a < 10^(e+1): log10(2) times the binary one, or
   // one more, as the scaled value tells. Each try is one correctly rounded product or
@@ -57,7 +69,11 @@ char* putRoundTrip(char* p, float value) {
   }
   // Rounded to nearest, ties to even, as the conversion of printf rounds the exact value
   // (the scaled value is within half a unit of the 17th digit of it).
-  auto digits = static_cast<std::uint32_t>(std::nearbyint(scaled));
+  // Adding and taking away 2^52 leaves the nearest whole number, ties to even, in the
+  // rounding of every operation (scaled < 2^30).
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  const double sum = scaled + kTwoTo52;
+  auto digits = static_cast<std::uint32_t>(sum - kTwoTo52);
   if (digits >= 1000000000u) {  // 999999999.5 and above round up to a tenth digit
     digits /= 10;
     ++e;

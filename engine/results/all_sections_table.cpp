@@ -1,14 +1,15 @@
 // SECCIONES.TXT: the values of every stage slot at every control section.
 //
-// Every stage slot keeps a line of values per span and section, in a layout that holds
-// every quantity of any deck; the file, written at the end of the run, takes the columns
-// the deck has: the hypotheses it combines, the groups its stages list, and the blocks
-// its class and option work out. A value that does not exist in a slot (a hypothesis
-// the slot does not form, a section not built yet, a span not completed, a group the
-// slot does not list or that does not reach the section) is NaN here and "-" in the
-// file.
+// Every stage slot keeps, per span and section, the values of the quantities it has:
+// the hypotheses it forms and the groups it lists. The file, written at the end of the
+// run, takes the columns the deck has: the hypotheses it combines, as many groups as
+// the longest list of a stage slot, and the blocks its class and option work out. A
+// value that does not exist in a slot (a hypothesis the slot does not form, a section
+// not built yet, a span not completed, a group the slot does not list or that does not
+// reach the section) is kept as a NaN of its own and goes out as "-".
 #include "engine/results/all_sections_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -16,11 +17,11 @@
 
 #include "engine/format/fixed_format.h"
 #include "engine/format/fixed_format_inl.h"
-#include "engine/format/round_trip.h"
-#include "engine/store/group_coverage.h"
 #include "engine/format/report_rows.h"
+#include "engine/format/round_trip.h"
 #include "engine/results/deflection_table.h"
 #include "engine/results/prestress_results.h"
+#include "engine/store/group_coverage.h"
 
 namespace kavor {
 namespace {
@@ -30,6 +31,47 @@ namespace {
 constexpr std::uint32_t kNoneBits = 0x7fc5a5a5u;
 const float kNone = std::bit_cast<float>(kNoneBits);
 bool isNone(float v) { return std::bit_cast<std::uint32_t>(v) == kNoneBits; }
+
+// The quantities of a hypothesis, in the order of their columns: the name before and
+// after the hypothesis' number ("M" "MIN" gives M1MIN). The first four exist in every
+// deck, the others in a prestressed deck under options 3 and 4 only.
+constexpr int kPerHypothesis = 16, kEveryDeck = 4;
+constexpr const char* kHypothesisNames[kPerHypothesis][2] = {
+    {"M", ""},      {"M", "MIN"},   {"V", ""},      {"V", "MIN"},   {"MH", ""},     {"MH", "MIN"},
+    {"VH", ""},     {"VH", "MIN"},  {"SSI", ""},    {"SII", ""},    {"SSD", ""},    {"SID", ""},
+    {"SSI", "MIN"}, {"SII", "MIN"}, {"SSD", "MIN"}, {"SID", "MIN"}};
+constexpr int kCases = 7;
+constexpr const char* kCaseNames[kCases] = {"PP", "CM", "T", "SC+", "SC-", "CARRO+", "CARRO-"};
+// The blocks of a stage after the hypotheses, each of four values but the deflections.
+constexpr const char* kHyperstaticNames[] = {"MHI", "VHI", "MHD", "VHD"};
+constexpr const char* kDesignNames[] = {"MDPOS", "MDNEG", "QDPOS", "QDNEG"};
+constexpr const char* kLimitNames[] = {"LTI", "LTD", "LCI", "LCD"};
+constexpr const char* kDeflectionNames[] = {"FPP", "FPPCM", "FPI", "FPPPI", "FPPCMPI", "FDIF"};
+constexpr int kDeflections = 6;
+// A group of the stage's list: its global number, eccentricity, forces.
+constexpr int kPerGroup = 5;
+constexpr const char* kGroupNames[kPerGroup] = {"G", "E", "PI", "PF", "PE"};
+
+// Places within a slot's line of values.
+constexpr int kCaseAt = 2;  // after X and XL: M then V of each case
+constexpr int kHypothesesAt = kCaseAt + 2 * kCases;
+int hyperstaticAt(int H) { return kHypothesesAt + kPerHypothesis * H; }
+int designAt(int H) { return hyperstaticAt(H) + 4; }
+int limitAt(int H) { return designAt(H) + 4; }
+int deflectionAt(int H) { return limitAt(H) + 4; }
+int groupsAt(int H) { return deflectionAt(H) + kDeflections; }
+int hypothesisAt(int q, int h, int H) { return kHypothesesAt + q * H + (h - 1); }
+
+// Which blocks the deck has: the prestress results (a prestressed deck under options 3
+// and 4), the final steps (deflections and design efforts: every deck but a prestressed
+// one under option 2), the groups (every prestressed deck).
+struct Blocks {
+  bool results, finalSteps, groups;
+  explicit Blocks(const Store& st)
+      : results(runsPrestressResults(st)),
+        finalSteps(st.CLASE == 0 || runsPrestressResults(st)),
+        groups(st.CLASE != 0) {}
+};
 
 // The digits of a positive integer at p; the end of them.
 char* putCount(char* p, int n) {
@@ -41,55 +83,33 @@ char* putCount(char* p, int n) {
   return p + count;
 }
 
-// The quantities of a hypothesis, in the order of their columns: name before and after
-// the hypothesis' number ("M" "MIN" gives M1MIN).
-struct HypothesisColumn {
-  const char* prefix;
-  const char* suffix;
-  bool prestressResults;  // only a prestressed deck under options 3 and 4 has it
-};
-constexpr HypothesisColumn kHypothesisColumns[AllSectionsTable::kPerHypothesis] = {
-    {"M", "", false},     {"M", "MIN", false},   {"V", "", false},     {"V", "MIN", false},
-    {"MH", "", true},     {"MH", "MIN", true},   {"VH", "", true},     {"VH", "MIN", true},
-    {"SSI", "", true},    {"SII", "", true},     {"SSD", "", true},    {"SID", "", true},
-    {"SSI", "MIN", true}, {"SII", "MIN", true},  {"SSD", "MIN", true}, {"SID", "MIN", true}};
-constexpr const char* kCaseNames[AllSectionsTable::kCases] = {"PP", "CM", "T", "SC+", "SC-", "CARRO+", "CARRO-"};
-constexpr const char* kHyperstaticNames[] = {"MHI", "VHI", "MHD", "VHD"};
-constexpr const char* kDesignNames[] = {"MDPOS", "MDNEG", "QDPOS", "QDNEG"};
-constexpr const char* kLimitNames[] = {"LTI", "LTD", "LCI", "LCD"};
-constexpr const char* kDeflectionNames[] = {"FPP", "FPPCM", "FPI", "FPPPI", "FPPCMPI", "FDIF"};
-constexpr const char* kGroupNames[AllSectionsTable::kGroupValues] = {"E", "PI", "PF", "PE"};
-
-int hypothesisAt(int q, int h) { return AllSectionsTable::kHypothesisAt + q * MAXHIP + (h - 1); }
-int groupAt(int q, int g) { return AllSectionsTable::kGroupAt + (g - 1) * AllSectionsTable::kGroupValues + q; }
-
 }  // namespace
 
 void AllSectionsTable::keepStage(const Store& st) {
   const int t = st.IETAPA;
-  if (lines_.empty()) {
-    int sections = 0;
-    for (int j = 1; j <= st.NVANOS; ++j) sections += st.NSECC(j);
-    lines_.reserve(static_cast<std::size_t>(sections) * static_cast<std::size_t>(st.NETAPAS + 1));
+  const Blocks blocks(st);
+  Slot slot;
+  slot.stage = t;
+  slot.hypotheses = reportedHypotheses(st);
+  slot.groups = blocks.groups ? st.NGRUP : 0;
+  slot.width = groupsAt(slot.hypotheses) + kPerGroup * slot.groups;
+  slot.first = values_.size();
+  int sections = 0;
+  for (int j = 1; j <= st.NVANOS; ++j) sections += st.NSECC(j);
+  if (values_.empty()) {
+    // Room for every slot at the widest: the construction stages take less.
+    values_.reserve(static_cast<std::size_t>(sections) * static_cast<std::size_t>(slot.width) *
+                    static_cast<std::size_t>(st.NETAPAS + 1));
   }
-  const bool results = runsPrestressResults(st);
-  const bool prestressed = st.CLASE != 0;
-  const int H = reportedHypotheses(st);
-  // Deflections and design efforts: every deck that runs the whole sequence.
-  const bool finalSteps = st.CLASE == 0 || results;
+  values_.resize(slot.first + static_cast<std::size_t>(sections) * static_cast<std::size_t>(slot.width), kNone);
+  const int H = slot.hypotheses;
   StressLimits limits;
-  if (results) limits = stressLimits(st);
-  for (int k = 1; k <= st.NGRUP; ++k) listed_[st.LGRUP(t, k)] = true;
+  if (blocks.results) limits = stressLimits(st);
+  float* v = values_.data() + slot.first;
   for (int j = 1; j <= st.NVANOS; ++j) {
     const SpanAbscissae xAt = spanAbscissae(st, j);
     const bool completed = st.ETVANO(j) <= t;
-    for (int n = 1; n <= st.NSECC(j); ++n) {
-      Line& line = lines_.emplace_back();
-      line.stage = t;
-      line.span = j;
-      line.section = n;
-      float* v = line.values;
-      for (int k = 0; k < kValues; ++k) v[k] = kNone;
+    for (int n = 1; n <= st.NSECC(j); ++n, v += slot.width) {
       const float x = xAt(n);
       v[0] = st.XORIG(j) + x;
       v[1] = x;
@@ -101,108 +121,117 @@ void AllSectionsTable::keepStage(const Store& st) {
       for (int h = 1; h <= H; ++h) {
         const float M = st.MSMAX(j, n, h), Mmin = st.all.MSMIN(j, n, h);
         const float V = st.all.VSMAX(j, n, h), Vmin = st.all.VSMIN(j, n, h);
-        const float q[kPerHypothesis] = {M, Mmin, V, Vmin};
-        for (int k = 0; k < 4; ++k) v[hypothesisAt(k, h)] = q[k];
-        if (!results) continue;
-        v[hypothesisAt(4, h)] = M + st.MHT0(j, n);
-        v[hypothesisAt(5, h)] = Mmin + st.MHT0(j, n);
-        v[hypothesisAt(6, h)] = V + st.VHT0(j, n);
-        v[hypothesisAt(7, h)] = Vmin + st.VHT0(j, n);
+        v[hypothesisAt(0, h, H)] = M;
+        v[hypothesisAt(1, h, H)] = Mmin;
+        v[hypothesisAt(2, h, H)] = V;
+        v[hypothesisAt(3, h, H)] = Vmin;
+        if (!blocks.results) continue;
+        v[hypothesisAt(4, h, H)] = M + st.MHT0(j, n);
+        v[hypothesisAt(5, h, H)] = Mmin + st.MHT0(j, n);
+        v[hypothesisAt(6, h, H)] = V + st.VHT0(j, n);
+        v[hypothesisAt(7, h, H)] = Vmin + st.VHT0(j, n);
         if (!built) continue;
-        const float stresses[8] = {st.STSMAX(j, n, h),     st.STIMAX(j, n, h),     st.STSMAXD(j, n, h),
-                                   st.STIMAXD(j, n, h),    st.all.STSMIN(j, n, h), st.all.STIMIN(j, n, h),
+        const float stresses[8] = {st.STSMAX(j, n, h),      st.STIMAX(j, n, h),     st.STSMAXD(j, n, h),
+                                   st.STIMAXD(j, n, h),     st.all.STSMIN(j, n, h), st.all.STIMIN(j, n, h),
                                    st.all.STSMIND(j, n, h), st.all.STIMIND(j, n, h)};
-        for (int k = 0; k < 8; ++k) v[hypothesisAt(8 + k, h)] = stresses[k];
+        for (int k = 0; k < 8; ++k) v[hypothesisAt(8 + k, h, H)] = stresses[k];
       }
-      if (results) {
+      if (blocks.results) {
         const float hyperstatic[4] = {st.MHT0(j, n), st.VHT0(j, n), st.MHTD(j, n), st.VHTD(j, n)};
-        for (int k = 0; k < 4; ++k) v[kHyperstaticAt + k] = hyperstatic[k];
+        std::copy(hyperstatic, hyperstatic + 4, v + hyperstaticAt(H));
         const double limit[4] = {limits.tensionShort, limits.tensionLong, limits.compressionShort,
                                  limits.compressionLong};
-        for (int k = 0; k < 4; ++k) v[kLimitAt + k] = static_cast<float>(limit[k]);
+        for (int k = 0; k < 4; ++k) v[limitAt(H) + k] = static_cast<float>(limit[k]);
       }
-      if (finalSteps) {
+      if (blocks.finalSteps) {
         const float design[4] = {st.MDPOS(j, n), st.MDNEG(j, n), st.QDPOS(j, n), st.QDNEG(j, n)};
-        for (int k = 0; k < 4; ++k) v[kDesignAt + k] = design[k];
+        std::copy(design, design + 4, v + designAt(H));
         if (completed) {
           const DeflectionColumns d = deflectionColumns(st, j, n);
-          for (int k = 0; k < kDeflections; ++k) v[kDeflectionAt + k] = d[static_cast<std::size_t>(k)];
+          std::copy(d.begin(), d.end(), v + deflectionAt(H));
         }
       }
-      if (!prestressed || !built) continue;
-      for (int k = 1; k <= st.NGRUP; ++k) {
+      for (int k = 1; k <= slot.groups; ++k) {
         const int g = st.LGRUP(t, k);
-        if (!groupCovers(st, g, j, n)) continue;
-        v[groupAt(0, g)] = st.EXCEN(j, n, g);
-        if (!results) continue;
-        v[groupAt(1, g)] = st.PANC(g) * st.FPRET(j, n, g);
-        v[groupAt(2, g)] = st.PFIN(j, n, g);
-        v[groupAt(3, g)] = st.PTES(j, n, g);
+        float* group = v + groupsAt(H) + kPerGroup * (k - 1);
+        group[0] = static_cast<float>(g);
+        if (!built || !groupCovers(st, g, j, n)) continue;
+        group[1] = st.EXCEN(j, n, g);
+        if (!blocks.results) continue;
+        group[2] = st.PANC(g) * st.FPRET(j, n, g);
+        group[3] = st.PFIN(j, n, g);
+        group[4] = st.PTES(j, n, g);
       }
     }
   }
+  slots_.push_back(slot);
 }
 
-void AllSectionsTable::write(const Store& st, OutputFolder& folder) {
-  // Option 1 checks the data alone: there are no results to write.
-  if (st.OPCION < 2 || st.OPCION > 4) return;
-  const bool results = runsPrestressResults(st);
-  const bool prestressed = st.CLASE != 0;
-  const bool finalSteps = st.CLASE == 0 || results;
-  // The columns of this deck: their names and their places in a line of values.
+bool AllSectionsTable::wanted(const Store& st) const { return st.OPCION >= 2 && st.OPCION <= 4; }
+
+void AllSectionsTable::write(const Store& st, TextWriter& file) const {
+  const Blocks blocks(st);
+  const int NHIP = st.NHIP;
+  int listed = 0;  // the longest list of groups of a slot
+  for (const Slot& slot : slots_) listed = std::max(listed, slot.groups);
+  // The columns of this deck, and for each slot where each column's value lies in its
+  // lines (-1: none in that slot).
   std::string header = "ETAPA VANO SECCION X XL";
-  std::vector<int> places = {0, 1};
-  auto column = [&](const std::string& name, int place) {
+  std::vector<std::vector<int>> places(slots_.size());
+  auto column = [&](const std::string& name, auto placeIn) {
     header += ' ';
     header += name;
-    places.push_back(place);
+    for (std::size_t k = 0; k < slots_.size(); ++k) places[k].push_back(placeIn(slots_[k]));
   };
-  for (int c = 0; c < kCases; ++c) column(std::string("M") + kCaseNames[c], kCaseAt + c);
-  for (int c = 0; c < kCases; ++c) column(std::string("V") + kCaseNames[c], kCaseAt + kCases + c);
+  auto always = [](int place) { return [place](const Slot&) { return place; }; };
+  for (int c = 0; c < 2 * kCases; ++c) column(std::string(c < kCases ? "M" : "V") + kCaseNames[c % kCases], always(kCaseAt + c));
   for (int q = 0; q < kPerHypothesis; ++q) {
-    if (kHypothesisColumns[q].prestressResults && !results) continue;
-    for (int h = 1; h <= st.NHIP; ++h)
-      column(kHypothesisColumns[q].prefix + std::to_string(h) + kHypothesisColumns[q].suffix, hypothesisAt(q, h));
+    if (q >= kEveryDeck && !blocks.results) continue;
+    for (int h = 1; h <= NHIP; ++h)
+      column(kHypothesisNames[q][0] + std::to_string(h) + kHypothesisNames[q][1],
+             [q, h](const Slot& s) { return h <= s.hypotheses ? hypothesisAt(q, h, s.hypotheses) : -1; });
   }
-  if (results) {
-    for (int k = 0; k < 4; ++k) column(kHyperstaticNames[k], kHyperstaticAt + k);
-  }
-  if (finalSteps) {
-    for (int k = 0; k < 4; ++k) column(kDesignNames[k], kDesignAt + k);
-  }
-  if (results) {
-    for (int k = 0; k < 4; ++k) column(kLimitNames[k], kLimitAt + k);
-  }
-  if (finalSteps) {
-    for (int k = 0; k < kDeflections; ++k) column(kDeflectionNames[k], kDeflectionAt + k);
-  }
-  if (prestressed) {
-    for (int q = 0; q < (results ? kGroupValues : 1); ++q)
-      for (int g = 1; g <= MAXGRUPOS; ++g)
-        if (listed_[g]) column(kGroupNames[q] + std::to_string(g), groupAt(q, g));
-  }
-  folder.createLater("SECCIONES.TXT", [header = std::move(header), places = std::move(places),
-                                       lines = std::move(lines_)](TextWriter& file) {
-    file.line(header);
-    std::string text(places.size() * (fmt::kRoundTripChars + 1) + 32, ' ');
-    for (const Line& line : lines) {
-      char* p = putCount(text.data(), line.stage);
-      *p++ = ' ';
-      p = putCount(p, line.span);
-      *p++ = ' ';
-      p = putCount(p, line.section);
-      for (const int place : places) {
+  auto block = [&](const char* const* names, int count, int (*at)(int)) {
+    for (int k = 0; k < count; ++k) column(names[k], [k, at](const Slot& s) { return at(s.hypotheses) + k; });
+  };
+  if (blocks.results) block(kHyperstaticNames, 4, hyperstaticAt);
+  if (blocks.finalSteps) block(kDesignNames, 4, designAt);
+  if (blocks.results) block(kLimitNames, 4, limitAt);
+  if (blocks.finalSteps) block(kDeflectionNames, kDeflections, deflectionAt);
+  for (int k = 1; k <= listed; ++k)
+    for (int q = 0; q < (blocks.results ? kPerGroup : 2); ++q)
+      column(kGroupNames[q] + std::to_string(k), [k, q](const Slot& s) {
+        return k <= s.groups ? groupsAt(s.hypotheses) + kPerGroup * (k - 1) + q : -1;
+      });
+
+  file.line(header);
+  const std::size_t columns = places.empty() ? 0 : places[0].size();
+  std::string text(32 + columns * (fmt::kRoundTripChars + 1), ' ');
+  for (std::size_t k = 0; k < slots_.size(); ++k) {
+    const Slot& slot = slots_[k];
+    const float* v = values_.data() + slot.first;
+    for (int j = 1; j <= st.NVANOS; ++j)
+      for (int n = 1; n <= st.NSECC(j); ++n, v += slot.width) {
+        char* p = putCount(text.data(), slot.stage);
         *p++ = ' ';
-        const float value = line.values[place];
-        if (isNone(value)) {
-          *p++ = '-';
-        } else {
-          p = fmt::putRoundTrip(p, value);
+        p = putCount(p, j);
+        *p++ = ' ';
+        p = putCount(p, n);
+        *p++ = ' ';
+        p = fmt::putRoundTrip(p, v[0]);
+        *p++ = ' ';
+        p = fmt::putRoundTrip(p, v[1]);
+        for (const int place : places[k]) {
+          *p++ = ' ';
+          if (place < 0 || isNone(v[place])) {
+            *p++ = '-';
+          } else {
+            p = fmt::putRoundTrip(p, v[place]);
+          }
         }
+        file.line(std::string_view(text.data(), static_cast<std::size_t>(p - text.data())));
       }
-      file.line(std::string_view(text.data(), static_cast<std::size_t>(p - text.data())));
-    }
-  });
+  }
 }
 
 }  // namespace kavor

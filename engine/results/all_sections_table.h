@@ -6,7 +6,6 @@
 // quantity does not exist in that slot; docs/secciones.md describes every column.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/format/run.h"
@@ -18,28 +17,24 @@ class AllSectionsTable {
  public:
   // The values of the stage slot just ended (after its final results).
   void keepStage(const Store& st);
-  // Hands the file to the folder, to go out with the other side tables.
-  void write(const Store& st, OutputFolder& folder);
-
-  // Places of the quantities in a line of values (see all_sections_table.cpp).
-  static constexpr int kCases = 7, kPerHypothesis = 16, kGroupValues = 4, kDeflections = 6;
-  static constexpr int kAbscissae = 2;
-  static constexpr int kCaseAt = kAbscissae;                       // M then V of each case
-  static constexpr int kHypothesisAt = kCaseAt + 2 * kCases;       // quantity q of hypothesis h
-  static constexpr int kHyperstaticAt = kHypothesisAt + kPerHypothesis * MAXHIP;
-  static constexpr int kDesignAt = kHyperstaticAt + 4;
-  static constexpr int kLimitAt = kDesignAt + 4;
-  static constexpr int kDeflectionAt = kLimitAt + 4;
-  static constexpr int kGroupAt = kDeflectionAt + kDeflections;    // quantity q of group g
-  static constexpr int kValues = kGroupAt + kGroupValues * MAXGRUPOS;
+  // The file, through `file` (a writer on SECCIONES.TXT). Nothing under option 1,
+  // which has no results: false then, and the file is not to be made.
+  bool wanted(const Store& st) const;
+  void write(const Store& st, TextWriter& file) const;
 
  private:
-  struct Line {
-    int stage, span, section;
-    float values[kValues];
+  // A stage slot's lines: span by span, section by section, each `width` values from
+  // `first` in `values_`: the abscissae, the load cases, the quantities of the
+  // hypotheses it forms, the stage's own blocks, then its groups in the order of its list.
+  struct Slot {
+    int stage = 0;
+    int hypotheses = 0;  // formed: 1 in a construction stage, NHIP in the final situation
+    int groups = 0;      // listed by the stage slot
+    int width = 0;
+    std::size_t first = 0;
   };
-  std::vector<Line> lines_;
-  bool listed_[MAXGRUPOS + 1] = {};  // groups some stage slot lists
+  std::vector<Slot> slots_;
+  std::vector<float> values_;
 };
 
 }  // namespace kavor
