@@ -10,6 +10,7 @@ add_library(kavor_tablero_qt STATIC imagen_tablero.cpp)
 target_link_libraries(kavor_tablero_qt PUBLIC kavor_tablero Qt6::Svg Qt6::Gui)
 
 add_library(kavor_visor_ui STATIC
+  calculo_propio.cpp
   diagramas.cpp
   informe_pdf.cpp
   linea_comandos.cpp
@@ -18,7 +19,8 @@ add_library(kavor_visor_ui STATIC
   # Qt's own texts in Spanish, the same installer as the sequencer's programs.
   ${CMAKE_SOURCE_DIR}/sequencer/sweep/traduccion_qt.cpp)
 set_target_properties(kavor_visor_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos kavor_tablero_qt Qt6::Widgets)
+# The engine is found as the sequencer finds it (sorvane_core, Qt Core only).
+target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos kavor_tablero_qt sorvane_core Qt6::Widgets)
 
 add_executable(kavor-visor visor_main.cpp)
 target_link_libraries(kavor-visor PRIVATE kavor_visor_ui)
