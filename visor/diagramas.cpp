@@ -292,6 +292,7 @@ void reacciones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     }
     Serie t = graficos::linea(QString(), tallos, colorHipotesis(h));
     t.ancho = 3;
+    t.enExtremos = false;  // the stems start at zero; the heads carry the values
     g.series.push_back(t);
     g.series.push_back(graficos::marcas(QStringLiteral("H%1").arg(h), cabezas, colorHipotesis(h)));
   }
@@ -334,6 +335,58 @@ double nivelTendon(const TendonLayoutSpan& t, double x) {
   return std::isfinite(e) ? e : kNaN;
 }
 
+// The depth at an abscissa from the outline: that of its nearest section.
+double cantoEn(const std::vector<QPointF>& c, double x) {
+  double canto = kNaN, mejor = 1e300;
+  for (QPointF p : c)
+    if (std::fabs(p.x() - x) < mejor) mejor = std::fabs(p.x() - x), canto = p.y();
+  return canto;
+}
+
+// Whether the deck at global abscissa x is cast by stage e: a phase of that stage or
+// an earlier one covers it (the final situation has all of it). Without the phases in
+// the report, all of it.
+bool construido(const Model& m, const Stage& e, double x) {
+  if (e.final || m.deck.phases.empty()) return true;
+  for (const Phase& f : m.deck.phases)
+    if (f.stage <= e.number && f.XIFASE.ok() && f.XFFASE.ok() && x >= f.XIFASE.value - 1e-4 && x <= f.XFFASE.value + 1e-4)
+      return true;
+  return false;
+}
+
+// The elevation of the part of the deck built in the stage (its outline from the
+// depths), its supports under the soffit, and the axis running over the whole deck.
+void contornoConstruido(const Model& m, const Stage& e, const std::vector<QPointF>& c, Grafico& g) {
+  graficos::Banda tablero;
+  tablero.nombre = QStringLiteral("Tablero construido");
+  for (QPointF p : c) {
+    if (!construido(m, e, p.x())) continue;
+    tablero.superior.emplace_back(p.x(), 0.0);
+    tablero.inferior.emplace_back(p.x(), -p.y());
+  }
+  if (!tablero.superior.empty()) g.bandas.push_back(tablero);
+  std::vector<QPointF> apoyos;
+  double x = 0;
+  for (std::size_t j = 0; j <= m.deck.spans.size(); ++j) {
+    if (construido(m, e, x)) {
+      const double canto = cantoEn(c, x);
+      apoyos.emplace_back(x, std::isfinite(canto) ? -canto : 0.0);
+    }
+    if (j == m.deck.spans.size() || !m.deck.spans[j].LUZ.ok()) break;
+    x += m.deck.spans[j].LUZ.value;
+  }
+  if (!apoyos.empty()) {
+    Serie s = graficos::marcas(QStringLiteral("Apoyos"), std::move(apoyos), QColor(70, 70, 70), Serie::Forma::Triangulo);
+    s.tamano = 12;
+    s.enExtremos = false;
+    g.series.push_back(s);
+  }
+  if (x > 0) {
+    g.x.minimo = 0.0;
+    g.x.maximo = x;
+  }
+}
+
 void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   if (e.layout.empty() && e.friction.groups.empty()) return;
   Grafico g;
@@ -341,15 +394,7 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   g.x = graficos::eje(QStringLiteral("Abscisa"), QStringLiteral("m"));
   g.y = graficos::eje(QStringLiteral("Cota desde la fibra superior"), QStringLiteral("m"));
   const std::vector<QPointF> c = cantos(m);
-  if (!c.empty()) {
-    graficos::Banda tablero;
-    tablero.nombre = QStringLiteral("Tablero");
-    for (QPointF p : c) {
-      tablero.superior.emplace_back(p.x(), 0.0);
-      tablero.inferior.emplace_back(p.x(), -p.y());
-    }
-    g.bandas.push_back(tablero);
-  }
+  contornoConstruido(m, e, c, g);
   for (const TendonLayout& t : e.layout) {
     std::vector<QPointF> puntos;
     for (const TendonLayoutSpan& s : t.spans) {
@@ -375,11 +420,7 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
         // Sections the tendon does not reach are printed with zeros, force ratio 0.
         if (k >= s.FPRET.size() || !(valor(s.FPRET[k]) > 0.0)) continue;
         const double x = origen + valor(s.ABSCISA[k]);
-        // Depth at that abscissa from the outline (its nearest section).
-        double canto = kNaN, mejor = 1e300;
-        for (QPointF p : c)
-          if (std::fabs(p.x() - x) < mejor) mejor = std::fabs(p.x() - x), canto = p.y();
-        puntos.emplace_back(x, valor(s.DFONDO[k]) - canto);
+        puntos.emplace_back(x, valor(s.DFONDO[k]) - cantoEn(c, x));
       }
     }
     Serie puntosSerie = graficos::marcas(e.layout.empty() ? QStringLiteral("Grupo %1").arg(f.group) : QString(),
@@ -452,11 +493,13 @@ void tensiones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
       Serie smax = graficos::linea(f.nombre, std::move(maximos), f.color);
       smax.discontinua = f.diferida;
       smax.ancho = 2;
+      smax.grupo = f.nombre;
       g.series.push_back(smax);
       if (!iguales(g.series.back().puntos, minimos) && !minimos.empty()) {
         Serie smin = graficos::linea(f.nombre + QStringLiteral(" (M mín.)"), std::move(minimos), f.color.lighter(150));
         smin.discontinua = f.diferida;
         smin.ancho = 1;
+        smin.grupo = f.nombre;
         g.series.push_back(smin);
       }
     }
