@@ -79,6 +79,18 @@ std::vector<QPointF> todasLasSecciones(const Model& m, int etapa, const std::str
 bool conTodasLasSecciones(const Model& m, int etapa) {
   return m.sections.present && m.sections.column("X") >= 0 && !m.sections.along(etapa, "X").empty();
 }
+// The largest and smallest moments and shears of hypothesis h at every section: the
+// columns M<h>, M<h>MIN, V<h>, V<h>MIN, or with `hiperestaticos` "H" MH<h>, ... .
+void hipotesisEnTodasLasSecciones(const Model& m, int etapa, int h, const std::string& hiperestaticos,
+                                  std::vector<QPointF>& mmax, std::vector<QPointF>& mmin, std::vector<QPointF>& qmax,
+                                  std::vector<QPointF>& qmin) {
+  const std::string hs = std::to_string(h);
+  mmax = todasLasSecciones(m, etapa, "M" + hiperestaticos + hs);
+  mmin = todasLasSecciones(m, etapa, "M" + hiperestaticos + hs + "MIN");
+  qmax = todasLasSecciones(m, etapa, "V" + hiperestaticos + hs);
+  qmin = todasLasSecciones(m, etapa, "V" + hiperestaticos + hs + "MIN");
+}
+
 void notaSeccionesInforme(Grafico& g) {
   g.titulo += QStringLiteral(" (dibujado en las secciones del informe)");
 }
@@ -139,13 +151,7 @@ void esfuerzosServicio(const Model& m, const Stage& e, std::vector<Diagrama>& sa
       }
     }
     if (mmax.empty()) continue;
-    if (todas) {
-      const std::string hs = std::to_string(h);
-      mmax = todasLasSecciones(m, e.number, "M" + hs);
-      mmin = todasLasSecciones(m, e.number, "M" + hs + "MIN");
-      qmax = todasLasSecciones(m, e.number, "V" + hs);
-      qmin = todasLasSecciones(m, e.number, "V" + hs + "MIN");
-    }
+    if (todas) hipotesisEnTodasLasSecciones(m, e.number, h, "", mmax, mmin, qmax, qmin);
     const QString nombre = QStringLiteral("H%1").arg(h);
     parMaxMin(mom, nombre, mmax, mmin, colorHipotesis(h));
     parMaxMin(cor, nombre, qmax, qmin, colorHipotesis(h));
@@ -179,13 +185,7 @@ void esfuerzosConHiperestaticos(const Model& m, const Stage& e, std::vector<Diag
         anadirFila(qmin, m.deck, s.span, r.QMN);
       }
     if (mmax.empty()) continue;
-    if (todas) {
-      const std::string hs = std::to_string(h);
-      mmax = todasLasSecciones(m, e.number, "MH" + hs);
-      mmin = todasLasSecciones(m, e.number, "MH" + hs + "MIN");
-      qmax = todasLasSecciones(m, e.number, "VH" + hs);
-      qmin = todasLasSecciones(m, e.number, "VH" + hs + "MIN");
-    }
+    if (todas) hipotesisEnTodasLasSecciones(m, e.number, h, "H", mmax, mmin, qmax, qmin);
     const QString nombre = QStringLiteral("H%1").arg(h);
     parMaxMin(mom, nombre, mmax, mmin, colorHipotesis(h));
     parMaxMin(cor, nombre, qmax, qmin, colorHipotesis(h));
