@@ -503,6 +503,81 @@ void esfuerzosCalculo(const Model& m, const Stage& e, std::vector<Diagrama>& sal
   if (conDatos(cor)) salida.push_back({QStringLiteral("calculo-cortantes"), cor});
 }
 
+// "FUERZA DE PRETENSADO": each group's force after friction, as a fraction of its
+// anchorage force, at the sections it reaches.
+void rozamiento(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
+  if (!e.friction.present || e.friction.groups.empty()) return;
+  Grafico g = aLoLargo(m.deck, QStringLiteral("Fuerza de pretensado tras el rozamiento"),
+                       QStringLiteral("Fuerza / fuerza en el anclaje"), QStringLiteral("tanto por uno"));
+  g.horizontales.clear();
+  int i = 0;
+  for (const FrictionGroup& f : e.friction.groups) {
+    std::vector<QPointF> puntos;
+    for (const FrictionSpan& s : f.spans) {
+      const double origen = m.deck.globalAbscissa(s.span, 1);
+      for (std::size_t k = 0; k < s.FPRET.size() && k < s.ABSCISA.size(); ++k)
+        if (valor(s.FPRET[k]) > 0.0) puntos.emplace_back(origen + valor(s.ABSCISA[k]), valor(s.FPRET[k]));
+    }
+    Serie serie = graficos::linea(QStringLiteral("Grupo %1").arg(f.group), std::move(puntos), colorHipotesis(1 + i++ % 6));
+    serie.trazo = Serie::Trazo::LineaYPuntos;
+    serie.tamano = 6;
+    g.series.push_back(serie);
+  }
+  if (conDatos(g)) salida.push_back({QStringLiteral("rozamiento"), g});
+}
+
+// "FUERZA DE PRETENSADO NECESARIA": the anchorage force each section asks for in each
+// hypothesis (PANCL), at the sections the report lists.
+void fuerzaNecesaria(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
+  if (!e.requiredForce.present || e.requiredForce.rows.empty()) return;
+  Grafico g = aLoLargo(m.deck, QStringLiteral("Fuerza en anclajes necesaria en cada sección"),
+                       QStringLiteral("Fuerza en anclajes (PANCL)"), kT);
+  int maxHip = 0;
+  for (const RequiredForceRow& r : e.requiredForce.rows) maxHip = std::max(maxHip, r.hypothesis);
+  using Forma = Serie::Forma;
+  const Forma formas[] = {Serie::Forma::Circulo, Serie::Forma::Cuadrado, Serie::Forma::Triangulo};
+  for (int h = 1; h <= maxHip; ++h) {
+    std::vector<QPointF> puntos;
+    for (const RequiredForceRow& r : e.requiredForce.rows)
+      if (r.hypothesis == h) puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.PANCL));
+    if (puntos.empty()) continue;
+    Serie s = graficos::linea(QStringLiteral("H%1").arg(h), std::move(puntos), colorHipotesis(h));
+    s.trazo = Serie::Trazo::LineaYPuntos;
+    s.forma = formas[(h - 1) % 3];
+    s.tamano = 7;
+    g.series.push_back(s);
+  }
+  if (conDatos(g)) salida.push_back({QStringLiteral("fuerza-necesaria"), g});
+}
+
+// A report without stages (option 1, or a run that stopped before its first stage):
+// the deck's elevation from its section types, and a sentence saying why there is
+// nothing more.
+DiagramasEtapa soloDatos(const Model& m) {
+  DiagramasEtapa d;
+  d.nombre = QStringLiteral("Datos del tablero");
+  Grafico g = aLoLargo(m.deck, QStringLiteral("Alzado del tablero"), QStringLiteral("Cota desde la fibra superior"),
+                       QStringLiteral("m"));
+  g.horizontales.clear();
+  g.verticales.clear();
+  Stage todo;
+  todo.final = true;
+  contornoConstruido(m, todo, cantos(m), g);
+  if (!g.bandas.empty()) {
+    g.bandas.front().nombre = QStringLiteral("Tablero (canto de las secciones tipo)");
+    g.bandas.front().relleno = QColor(120, 170, 225, 160);
+    g.bandas.front().borde = QColor(31, 90, 180);
+  }
+  g.extremos = false;
+  g.nota = m.deck.OPCION == 1
+               ? QStringLiteral("Opción de cálculo 1: el programa lee los datos generales, los vanos con sus tramos y las\n"
+                                "secciones tipo, e imprime sus características mecánicas. No calcula esfuerzos, pretensado\n"
+                                "ni tensiones: para eso, las opciones 2 a 4.")
+               : QStringLiteral("El informe termina antes de la primera etapa: no hay esfuerzos que dibujar.");
+  d.diagramas.push_back({QStringLiteral("alzado"), g});
+  return d;
+}
+
 }  // namespace
 
 QString nombreEtapa(const Stage& e) {
@@ -518,6 +593,8 @@ std::vector<Diagrama> diagramasDeEtapa(const Model& m, const Stage& e) {
   esfuerzosCalculo(m, e, d);
   reacciones(m, e, d);
   trazado(m, e, d);
+  rozamiento(m, e, d);
+  fuerzaNecesaria(m, e, d);
   fuerzaPretensado(m, e, d);
   tensiones(m, e, d);
   flechas(m, e, d);
@@ -527,6 +604,7 @@ std::vector<Diagrama> diagramasDeEtapa(const Model& m, const Stage& e) {
 std::vector<DiagramasEtapa> diagramasDe(const Model& m) {
   std::vector<DiagramasEtapa> etapas;
   for (const Stage& e : m.stages) etapas.push_back({e.number, nombreEtapa(e), diagramasDeEtapa(m, e)});
+  if (etapas.empty() && m.reportRead) etapas.push_back(soloDatos(m));
   return etapas;
 }
 

@@ -102,7 +102,7 @@ void DiagramasTest::clasesDeDiagramaPorTablero() {
        {"momentos-casos", "envolventes-momentos", "envolventes-cortantes", "tensiones-h6"}},
       {"ps-three-stage-opt3", 4, {"tensiones-h1", "flechas"}, {"trazado", "fuerza"}, {"momentos-casos"}},
       {"rc-three-span", 4, {"flechas", "calculo-momentos", "calculo-cortantes"}, {}, {"momentos-casos", "envolventes-momentos"}},
-      {"option1-check", 0, {}, {}, {}},
+      {"option1-check", 1, {"alzado"}, {}, {"alzado"}},
   };
   for (const Caso& c : casos) {
     const Resultados r = leerResultados(ejemplos_->carpeta(QString::fromLatin1(c.deck)));
@@ -120,6 +120,18 @@ void DiagramasTest::clasesDeDiagramaPorTablero() {
   const Resultados dos = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-two-span")));
   QVERIFY(buscar(dos.etapas.front(), QStringLiteral("trazado")));
   QVERIFY(!buscar(dos.etapas.back(), QStringLiteral("trazado")));
+  // An option-1 deck shows its elevation and says what its option computes, never an
+  // empty chart.
+  const Resultados uno = leerResultados(ejemplos_->carpeta(QStringLiteral("option1-check")));
+  const graficos::Grafico& alzado = uno.etapas.front().diagramas.front().grafico;
+  QVERIFY(graficos::tieneDatos(alzado));
+  QVERIFY2(alzado.nota.contains(QStringLiteral("Opción de cálculo 1")), qPrintable(alzado.nota));
+  QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Datos del tablero"));
+  // Stage 1 of the three-stage option-2 deck: its tendons, the force along them after
+  // friction and the force each section requires.
+  const Resultados tres = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-three-stage")));
+  for (const char* clave : {"trazado", "rozamiento", "fuerza-necesaria"})
+    QVERIFY2(buscar(tres.etapas.front(), QString::fromLatin1(clave)), clave);
 }
 
 // Two continuous spans of 20 m under self weight w = 2.5 T/m3 × 6.4 m2 = 16 T/m: the
@@ -200,7 +212,7 @@ void DiagramasTest::fallosMarcadosDondeElInformeLosLista() {
   // Every listed point of every deck and stage is marked once, in its hypothesis.
   for (const auto& ejemplo : ejemplos_->todos()) {
     const Resultados rr = leerResultados(ejemplo.carpeta);
-    for (std::size_t i = 0; i < rr.etapas.size(); ++i) {
+    for (std::size_t i = 0; i < rr.modelo->stages.size(); ++i) {
       const auto& etapa = rr.modelo->stages[i];
       int marcados = 0;
       for (const Diagrama& d : rr.etapas[i].diagramas)
@@ -316,6 +328,8 @@ void DiagramasTest::extremosRotuladosConSuAbscisa() {
   for (const auto& ejemplo : ejemplos_->todos())
     for (const DiagramasEtapa& etapa : leerResultados(ejemplo.carpeta).etapas)
       for (const Diagrama& d : etapa.diagramas) {
+        if (d.clave == QStringLiteral("alzado")) continue;  // the deck's outline, no result
+        QVERIFY2(d.grafico.extremos, qPrintable(d.grafico.titulo));
         double mayor = -1e300, menor = 1e300;
         for (const graficos::Serie& s : d.grafico.series)
           for (QPointF p : s.puntos)
