@@ -363,3 +363,56 @@ TEST(DeckModel, FirstErrorIsTheEnginesOnMutatedDecks) {
 
 }  // namespace
 }  // namespace kavor
+
+namespace kavor {
+namespace {
+
+// The completion stage of every span as the engine prints it in the report.
+std::vector<int> reportedCompletion(const std::string& report) {
+  std::vector<int> stages;
+  const std::size_t at = report.find("ETAPA EN LA QUE SE COMPLETA CADA VANO");
+  if (at == std::string::npos) return stages;
+  std::istringstream in(report.substr(at));
+  std::string line;
+  std::getline(in, line);  // the heading
+  std::getline(in, line);  // its stars
+  std::getline(in, line);  // an empty line
+  while (std::getline(in, line) && line.rfind("VANO", 0) == 0) {
+    std::istringstream words(line);
+    std::string vano, etapa;
+    int i = 0, e = 0;
+    words >> vano >> i >> etapa >> e;
+    stages.push_back(e);
+  }
+  return stages;
+}
+
+// The stage that completes each span, worked out by the model, is the engine's: on the
+// examples, the generated decks, and decks cast in odd orders (right to left, a joint
+// on a control section, a phase that leaves a gap, one that reaches nothing).
+TEST(DeckModel, CompletionStagesAreTheEngines) {
+  std::vector<std::string> decks;
+  for (const auto& [name, deck] : exampleDecks()) decks.push_back(deck);
+  for (std::uint32_t seed = 1000; seed < 1200; ++seed) decks.push_back(DeckGenerator(seed).deck());
+  const std::string head = "ORDEN DE HORMIGONADO\n2 0 1 3 1 11 2\n20.0 20.0 20.0\n";
+  const std::string tail =
+      "8.0 0.666667 0.5 -0.5 8.0 8.0\n3.5E6 4000 350 -0.00025 2 1.5\n51000 1.15\n170000 190000 1.15 0.05 0.75 1.4\n"
+      "0.2 0.002 0.9 1.1\n2 10 0.4 20 20 20 0.5\n1 0.6 0.2\n";
+  for (const char* phases : {"1 1\n30.0 60.0\n0.0 30.0\n", "1 1\n0.0 24.0\n24.0 60.0\n", "1 1\n0.0 20.0\n20.0 60.0\n",
+                             "1 1\n0.0 25.0\n27.0 60.0\n", "1 2\n0.0 40.0\n70.0 80.0\n40.0 60.0\n"}) {
+    decks.push_back(head + phases + tail);
+  }
+  int compared = 0;
+  for (const std::string& deck : decks) {
+    const DeckReading reading = readDeck("kavor.dat", deck);
+    if (!reading.model.readsMaterials()) continue;
+    const std::vector<int> engine = reportedCompletion(runEngine(deck).report);
+    ASSERT_EQ(engine.size(), reading.model.spans.size()) << deck;
+    EXPECT_EQ(completionStages(reading.model), engine) << deck;
+    ++compared;
+  }
+  EXPECT_GT(compared, 150);
+}
+
+}  // namespace
+}  // namespace kavor
