@@ -16,31 +16,12 @@
 
 #include "engine/testing/deck_generator.h"
 #include "engine/testing/engine_outputs.h"
+#include "engine/testing/example_decks.h"
 
 namespace kavor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Every deck under examples/, the sweep templates too, by folder name.
-std::map<std::string, std::string> exampleDecks() {
-  std::map<std::string, std::string> decks;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(KAVOR_SOURCE_DIR) / "examples")) {
-    const std::string name = e.path().filename().string();
-    if (name == "kavor.dat" || name == "KAVOR.DAT") {
-      decks[fs::relative(e.path().parent_path(), fs::path(KAVOR_SOURCE_DIR) / "examples").string()] =
-          contents(e.path());
-    }
-  }
-  return decks;
-}
 
 // The deck read, written canonical and annotated: the three give the same outputs, the
 // canonical deck reads back to the same values and is written again unchanged.
@@ -59,7 +40,7 @@ void expectRoundTrip(const std::string& what, const std::string& deck, const Eng
 
 TEST(DeckModel, EveryExampleReadsWholeAndRoundTrips) {
   const auto decks = exampleDecks();
-  ASSERT_GE(decks.size(), 13u);
+  ASSERT_GE(decks.size(), 19u);
   for (const auto& [name, deck] : decks) {
     const DeckReading reading = readDeck("kavor.dat", deck);
     EXPECT_TRUE(reading.errors.empty()) << name << ": " << reading.errors.front().message;
@@ -71,7 +52,7 @@ TEST(DeckModel, EveryExampleReadsWholeAndRoundTrips) {
 }
 
 TEST(DeckModel, CanonicalDeckIsOneRecordALineWithItsFieldsNamed) {
-  const DeckReading reading = readDeck("kavor.dat", exampleDecks().at("ps-two-span-opt4"));
+  const DeckReading reading = readDeck("kavor.dat", exampleDecks().at("ps-two-span-opt4/kavor.dat"));
   const std::string canonical = writeCanonicalDeck(reading.model);
   std::vector<std::string> lines;
   std::istringstream in(canonical);
@@ -125,6 +106,9 @@ std::string withNoise(const std::string& deck, int kind) {
 
 TEST(DeckModel, FreeFormatNoiseGivesTheSameModelAndOutputs) {
   for (const auto& [name, deck] : exampleDecks()) {
+    // The noise goes between the words of a line: the annotated twins' notes would
+    // become values.
+    if (name.ends_with("kavor-anotado.dat")) continue;
     const DeckReading plain = readDeck("kavor.dat", deck);
     const EngineOutputs expected = runEngine(deck);
     for (int kind = 0; kind < 4; ++kind) {
@@ -202,7 +186,7 @@ TEST(DeckModel, RecordsKeepTheirLinesAndTheValuesAsTyped) {
 // earlier stage's values in the engine's store, the same in the model, and written out
 // in full.
 TEST(DeckModel, LayoutEndedBySlashKeepsTheEarlierStagesValues) {
-  std::string deck = exampleDecks().at("ps-three-stage");
+  std::string deck = exampleDecks().at("ps-three-stage/kavor.dat");
   const std::string stage2 = "0.0 -0.15 2.5 -0.85 12.5 22.5 -0.15 25.0\n";
   const std::size_t at = deck.find(stage2);
   ASSERT_NE(at, std::string::npos);
