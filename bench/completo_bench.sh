@@ -26,17 +26,8 @@ for name in rc ps; do
       -n plain "$engine" -n completo "$engine --completo" >/dev/null 2>&1)
   done
   size=$(( $(stat -c %s "$run/SECCIONES.TXT") / 1024 ))
-  python3 - "$work" "$rounds" "$name" "$size" <<'PY'
-import json, statistics, sys
-work, rounds, name, size = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-plain, full, wall, cpu = [], [], [], []
-for k in range(1, rounds + 1):
-    r = {x["command"]: x for x in json.load(open(f"{work}/{name}-r{k}.json"))["results"]}
-    p, c = r["plain"], r["completo"]
-    plain.append(p["median"]); full.append(c["median"])
-    wall.append(c["median"] / p["median"])
-    cpu.append((c["user"] + c["system"]) / (p["user"] + p["system"]))
-print(f"{name:<6} {statistics.median(plain)*1e3:12.3f} {statistics.median(full)*1e3:12.3f} {size:>10} "
-      f"{statistics.median(wall):7.2f} {statistics.median(cpu):7.2f} {1.5 if name == 'ps' else '-':>7}")
-PY
+  read -r plain full wall cpu < <(python3 "$root/bench/interleaved_ratio.py" plain completo "$work/$name"-r*.json)
+  target=-; [[ $name == ps ]] && target=1.5
+  awk -v n="$name" -v p="$plain" -v f="$full" -v s="$size" -v w="$wall" -v c="$cpu" -v t="$target" \
+    'BEGIN { printf "%-6s %12.3f %12.3f %10d %7.2f %7.2f %7s\n", n, p * 1e3, f * 1e3, s, w, c, t }'
 done

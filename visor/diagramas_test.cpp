@@ -130,7 +130,7 @@ void DiagramasTest::clasesDeDiagramaPorTablero() {
   const graficos::Grafico& alzado = uno.etapas.front().diagramas.front().grafico;
   QVERIFY(graficos::tieneDatos(alzado));
   QVERIFY2(alzado.nota.contains(QStringLiteral("Opción de cálculo 1")), qPrintable(alzado.nota));
-  QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Datos del tablero"));
+  QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Opción de cálculo 1"));
   // Stage 1 of the three-stage option-2 deck: its tendons, the force along them after
   // friction and the force each section requires.
   const Resultados tres = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-three-stage")));
@@ -384,8 +384,8 @@ void DiagramasTest::momentosDelLadoTraccionado() {
     c.momentosDelLadoTraccionado = traccion;
     const graficos::Grafico dibujado = aplicar(g, c);
     QCOMPARE(dibujado.y.invertido, traccion);
-    QVERIFY(dibujado.y.textoTitulo().contains(traccion ? QStringLiteral("positivos hacia abajo")
-                                                       : QStringLiteral("positivos hacia arriba")));
+    QVERIFY(dibujado.y.textoTitulo().contains(traccion ? QStringLiteral("positivos abajo")
+                                                       : QStringLiteral("positivos arriba")));
     const QString png = dir.filePath(QStringLiteral("m%1.png").arg(traccion));
     QVERIFY(graficos::exportar(dibujado, png, QSize(800, 500)));
     const Filas f = filas(QImage(png), QColor(220, 0, 0), QColor(0, 170, 0));
