@@ -722,6 +722,13 @@ std::vector<Diagrama> diagramasDeEtapa(const Model& m, const Stage& e) {
   fuerzaPretensado(m, e, d);
   tensiones(m, e, d);
   flechas(m, e, d);
+  // During construction the report prints zeros where the deck is not cast yet: a
+  // curve ends where the deck does, it does not run on along the axis.
+  if (!e.final)
+    for (Diagrama& diagrama : d)
+      for (Serie& s : diagrama.grafico.series)
+        for (QPointF& p : s.puntos)
+          if (std::isfinite(p.x()) && !construido(m, e, p.x())) p = QPointF(kNaN, kNaN);
   return d;
 }
 
