@@ -14,41 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/run_sequence.h"
-#include "engine/driver/work_folder.h"
 #include "engine/testing/deck_generator.h"
-#include "engine/testing/run_fixture.h"
+#include "engine/testing/engine_outputs.h"
 
 namespace kavor {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What a run of the engine leaves: the report, the side tables and the message it
-// stopped with.
-struct EngineOutputs {
-  std::string report;
-  std::map<std::string, std::string> tables;
-  std::string stop;
-  bool operator==(const EngineOutputs&) const = default;
-};
-
-EngineOutputs runEngine(const std::string& deck) {
-  RunFixture f(deck);
-  EngineOutputs out;
-  try {
-    runSequence(f.run);
-  } catch (const InputError& e) {
-    out.stop = e.what();
-  } catch (const FolderError& e) {
-    out.stop = e.what();
-  }
-  f.run.perdidas.reset();
-  f.run.fallo.reset();
-  out.report = f.res.text();
-  for (const std::string& name : f.folder.names()) out.tables[name] = f.folder.file(name);
-  return out;
-}
 
 std::string contents(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -106,17 +78,17 @@ TEST(DeckModel, CanonicalDeckIsOneRecordALineWithItsFieldsNamed) {
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), reading.model.records.size());
   EXPECT_EQ(lines[0].substr(0, 80).find("LOSA PRETENSADA CONTINUA DE DOS VANOS DE 20 M"), 0u);
-  EXPECT_EQ(lines[0].substr(80), "  / título");
-  EXPECT_EQ(lines[1], "4 2 1 2 1 21 1  / datos generales: OPCION CLASE TIPOPUENTE NVANOS NTIPOS NSCON NETAPAS");
-  EXPECT_EQ(lines[2], "20 20  / luces de los vanos: LUZ(1) LUZ(2)");
-  EXPECT_EQ(lines[4], "0 40  / fase 1 de la etapa 1: XIFASE(1, 1) XFFASE(1, 1)");
-  EXPECT_EQ(lines[6], "3500000 4000 350 -0.00025 2 1.5  / hormigón: EMOD FCK FCT RETRAC FLUENC GAMMAC");
-  EXPECT_EQ(lines[13], "1 1 2 3  / cabecera del grupo de tendones (etapa 1, grupo 1 de la lista): "
+  EXPECT_EQ(lines[0].substr(80), "  ! título");
+  EXPECT_EQ(lines[1], "4 2 1 2 1 21 1  ! datos generales: OPCION CLASE TIPOPUENTE NVANOS NTIPOS NSCON NETAPAS");
+  EXPECT_EQ(lines[2], "20 20  ! luces de los vanos: LUZ(1) LUZ(2)");
+  EXPECT_EQ(lines[4], "0 40  ! fase 1 de la etapa 1: XIFASE(1, 1) XFFASE(1, 1)");
+  EXPECT_EQ(lines[6], "3500000 4000 350 -0.00025 2 1.5  ! hormigón: EMOD FCK FCT RETRAC FLUENC GAMMAC");
+  EXPECT_EQ(lines[13], "1 1 2 3  ! cabecera del grupo de tendones (etapa 1, grupo 1 de la lista): "
                        "número de grupo VANOINI VANOFIN ITESADO");
-  EXPECT_EQ(lines[14], "0 -0.4 0 -0.68 8 18 -0.12 20  / trazado del grupo 1, vano 1 (etapa 1): "
+  EXPECT_EQ(lines[14], "0 -0.4 0 -0.68 8 18 -0.12 20  ! trazado del grupo 1, vano 1 (etapa 1): "
                        "XINIC EXORIG XINF1 EXMIN XMIN XINF2 EXFIN XFIN");
-  EXPECT_EQ(lines[16], "1900  / fuerzas de anclaje adoptadas de la etapa 1: PANC(1)");
-  EXPECT_EQ(lines[18], "/ fuerzas de anclaje adoptadas de la etapa 2: ningún valor");
+  EXPECT_EQ(lines[16], "1900  ! fuerzas de anclaje adoptadas de la etapa 1: PANC(1)");
+  EXPECT_EQ(lines[18], "! fuerzas de anclaje adoptadas de la etapa 2: ningún valor");
 }
 
 // The free format as an engineer types it: commas and tabs between values, a record
