@@ -1,11 +1,13 @@
 // Saving the deck's drawing from a console program: SVG as written, PNG at twice its
 // size, any other name refused, and a link in the file's place replaced, never written
-// through.
+// through; kavor-revisar --dibujo with a PNG.
 #include "visor/imagen_tablero.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,6 +66,21 @@ TEST_F(ImagenTablero, ALinkInThePlaceOfTheFileIsReplaced) {
   EXPECT_EQ(leer(dir_ / "otro.txt"), "no se toca");
   EXPECT_FALSE(fs::is_symlink(dir_ / "tablero.svg"));
   EXPECT_EQ(leer(dir_ / "tablero.svg"), svg_);
+}
+
+// kavor-revisar --dibujo writes a PNG from the console, with no display and no platform
+// chosen, and says nothing about Qt's session.
+TEST_F(ImagenTablero, KavorRevisarDrawsAPngFromTheConsole) {
+  std::ofstream(dir_ / "kavor.dat", std::ios::binary) << leer(fs::path(KAVOR_SOURCE_DIR) / "examples/ps-two-span/kavor.dat");
+  const std::string orden = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                            KAVOR_REVISAR_PATH + "' --dibujo tablero.png >salida 2>errores";
+  const int estado = std::system(orden.c_str());
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 0) << leer(dir_ / "errores");
+  EXPECT_EQ(leer(dir_ / "errores"), "");
+  const QImage imagen(QString::fromStdString((dir_ / "tablero.png").string()));
+  ASSERT_FALSE(imagen.isNull());
+  EXPECT_EQ(imagen.width(), int(2 * visor::tamanoTablero(svg_).width()));
 }
 
 }  // namespace

@@ -249,6 +249,25 @@ class Dibujo {
     }
     if (etapas == 0) texto(kMargenIzq, y_ += 20, "(no se leyó ninguna fase)", R"( fill="#c00000")", 11);
     (void)yInicio;
+    // The stage that completes each span: from it on the span works in the continuous
+    // beam, with its self weight.
+    if (!t_.etapaQueCompleta.empty()) {
+      std::string s = "Etapa que completa cada vano:";
+      std::vector<int> nunca;
+      for (std::size_t i = 0; i < t_.etapaQueCompleta.size(); ++i) {
+        const int e = t_.etapaQueCompleta[i];
+        s += (i ? " · vano " : " vano ") + std::to_string(i + 1) + ": " + (e > 0 ? "etapa " + std::to_string(e) : "ninguna");
+        if (e == 0) nunca.push_back(int(i) + 1);
+      }
+      y_ += 26;
+      cuerpo_ << R"(<text class="completa" x=")" << c(20) << R"(" y=")" << c(y_) << R"(" font-size="11.00">)"
+              << escapado(s) << "</text>\n";
+      for (int i : nunca) {
+        y_ += 15;
+        texto(20, y_, "Ninguna fase completa el vano " + std::to_string(i) + ": revise las fases.", R"( fill="#c00000")",
+              11);
+      }
+    }
     y_ += 8;
   }
 
