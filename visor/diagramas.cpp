@@ -79,6 +79,17 @@ std::vector<QPointF> todasLasSecciones(const Model& m, int etapa, const std::str
 bool conTodasLasSecciones(const Model& m, int etapa) {
   return m.sections.present && m.sections.column("X") >= 0 && !m.sections.along(etapa, "X").empty();
 }
+// The place k of a tendon group in SECCIONES.TXT (columns G<k>, E<k>, ...) in one
+// stage: the groups lie by their place in the stage's list. Empty when none holds it.
+std::string lugarDelGrupo(const Model& m, int etapa, int grupo) {
+  for (int k = 1;; ++k) {
+    const std::string columna = "G" + std::to_string(k);
+    if (m.sections.column(columna) < 0) return std::string();
+    const auto g = m.sections.along(etapa, columna);
+    if (!g.empty() && g.front().value == static_cast<float>(grupo)) return std::to_string(k);
+  }
+}
+
 // The largest and smallest moments and shears of hypothesis h at every section: the
 // columns M<h>, M<h>MIN, V<h>, V<h>MIN, or with `hiperestaticos` "H" MH<h>, ... .
 void hipotesisEnTodasLasSecciones(const Model& m, int etapa, int h, const std::string& hiperestaticos,
@@ -415,11 +426,19 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     linea.ancho = 2;
     g.series.push_back(linea);
   }
-  // The heights above the soffit the report lists at every fifth section, as a check of
-  // the drawn profile.
+  // The levels of the tendons the engine worked with, as a check of the drawn profile:
+  // at every section, from the eccentricity and the top fibre's distance to the centroid
+  // (GEOM.TXT); else the heights above the soffit the report lists at every fifth one.
+  const bool todas = conTodasLasSecciones(m, e.number) && !m.tables.geom.empty();
   for (const FrictionGroup& f : e.friction.groups) {
     std::vector<QPointF> puntos;
+    const std::string lugar = todas ? lugarDelGrupo(m, e.number, f.group) : std::string();
+    for (const SectionPoint& p : lugar.empty() ? std::vector<SectionPoint>{} : m.sections.along(e.number, "E" + lugar)) {
+      for (const GeomRow& r : m.tables.geom)
+        if (r.span == p.span && r.section == p.section && r.VSUP.ok()) puntos.emplace_back(p.x, p.value - r.VSUP.value);
+    }
     for (const FrictionSpan& s : f.spans) {
+      if (!lugar.empty()) break;
       const double origen = m.deck.globalAbscissa(s.span, 1);
       for (std::size_t k = 0; k < s.DFONDO.size() && k < s.ABSCISA.size(); ++k) {
         // Sections the tendon does not reach are printed with zeros, force ratio 0.
@@ -430,7 +449,7 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     }
     Serie puntosSerie = graficos::marcas(e.layout.empty() ? QStringLiteral("Grupo %1").arg(f.group) : QString(),
                                          std::move(puntos), QColor(40, 40, 40), Serie::Forma::Circulo);
-    puntosSerie.tamano = 6;
+    puntosSerie.tamano = lugar.empty() ? 6 : 3;  // every section: small, not to hide the curve
     g.series.push_back(puntosSerie);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("trazado"), g});
@@ -445,9 +464,8 @@ void fuerzaPretensado(const Model& m, const Stage& e, std::vector<Diagrama>& sal
   int i = 0;
   for (const AdoptedGroup& grupo : e.adopted) {
     std::vector<QPointF> inicial, final;
-    // The groups lie in SECCIONES.TXT by their place in the stage's list, as here.
-    const std::string lugar = std::to_string(i + 1);
-    if (todas) {
+    const std::string lugar = todas ? lugarDelGrupo(m, e.number, grupo.group) : std::string();
+    if (!lugar.empty()) {
       inicial = todasLasSecciones(m, e.number, "PI" + lugar);
       final = todasLasSecciones(m, e.number, "PF" + lugar);
     } else {
@@ -704,6 +722,13 @@ std::vector<Diagrama> diagramasDeEtapa(const Model& m, const Stage& e) {
   fuerzaPretensado(m, e, d);
   tensiones(m, e, d);
   flechas(m, e, d);
+  // During construction the report prints zeros where the deck is not cast yet: a
+  // curve ends where the deck does, it does not run on along the axis.
+  if (!e.final)
+    for (Diagrama& diagrama : d)
+      for (Serie& s : diagrama.grafico.series)
+        for (QPointF& p : s.puntos)
+          if (std::isfinite(p.x()) && !construido(m, e, p.x())) p = QPointF(kNaN, kNaN);
   return d;
 }
 

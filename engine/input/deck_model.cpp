@@ -162,7 +162,7 @@ std::vector<int> completionStages(const DeckModel& m) {
   const int nv = static_cast<int>(m.spans.size());
   const int n = m.general.NSCON;
   std::vector<int> complete(static_cast<std::size_t>(nv), 0);
-  if (n < 2) return complete;
+  if (n < 3 || n > MAXSECC) return complete;  // a count out of its range is an error already
   std::vector<std::vector<int>> stageOf(static_cast<std::size_t>(nv), std::vector<int>(static_cast<std::size_t>(n), 0));
   for (int e = 1; e <= static_cast<int>(m.stages.size()); ++e) {
     for (const PhaseData& phase : m.stages[static_cast<std::size_t>(e - 1)].phases) {

@@ -313,7 +313,8 @@ std::vector<Aviso> avisos(const DeckReading& lectura) {
     completa = kavor::completionStages(m);
     etapas(av, completa);
   }
-  if (m.spansRead && m.sectionTypesRead && m.general.NSCON >= 2) {
+  // The control sections, where they are in range (a count out of it is an error).
+  if (m.spansRead && m.sectionTypesRead && m.general.NSCON >= 3 && m.general.NSCON <= kavor::MAXSECC) {
     const auto tipos = tiposDeSecciones(m);
     esbeltez(av, tipos);
     if (m.processRead) tendones(av, completa, tipos);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/testing/engine_outputs.h"
+#include "engine/testing/example_decks.h"
 
 namespace revisar {
 namespace {
@@ -150,24 +151,8 @@ TEST(Revision, EvenControlSectionsAreAnError) {
   EXPECT_TRUE(avisos(reading).empty());
 }
 
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::map<std::string, std::string> exampleDecks() {
-  std::map<std::string, std::string> decks;
-  const fs::path root = fs::path(KAVOR_SOURCE_DIR) / "examples";
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = e.path().filename().string();
-    if (name.size() > 4 && (name.ends_with(".dat") || name.ends_with(".DAT"))) {
-      decks[fs::relative(e.path(), root).string()] = contents(e.path());
-    }
-  }
-  return decks;
-}
+using kavor::exampleDecks;
+std::string contents(const fs::path& p) { return kavor::fileContents(p); }
 
 // Every field of every record of every example appears in the listing, with its value
 // as typed and its unit, under the line that holds it.
