@@ -14,27 +14,22 @@
 
 #include <QImage>
 
+#include "visor/tablero/prueba_archivos.h"
 #include "visor/tablero/tablero_de_datos.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string leer(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using kavor::tablero::prueba::leer;
 
 class ImagenTablero : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kavor-imagen-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     svg_ = kavor::tablero::dibujoDeDatos("kavor.dat", leer(fs::path(KAVOR_SOURCE_DIR) / "examples/ps-two-span/kavor.dat"));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  kavor::tablero::prueba::CarpetaTemporal carpeta_{"kavor-imagen"};
+  const fs::path& dir_ = carpeta_.ruta;
   std::string svg_;
 };
 

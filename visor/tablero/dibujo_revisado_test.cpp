@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "engine/input/deck_model.h"
+#include "visor/tablero/prueba_archivos.h"
 #include "visor/tablero/tablero_de_datos.h"
 
 namespace kavor::tablero {
@@ -19,27 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string leer(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using prueba::leer;
 
 class DibujoRevisado : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kavor-dibujo-revisado-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    deck_ = leer(fs::path(KAVOR_SOURCE_DIR) / "examples/ps-three-stage-opt4/kavor.dat");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { deck_ = leer(fs::path(KAVOR_SOURCE_DIR) / "examples/ps-three-stage-opt4/kavor.dat"); }
   // kavor-revisar with `args` in the scratch folder: its exit status.
   int revisar(const std::string& args) {
     const std::string orden = "cd '" + dir_.string() + "' && '" KAVOR_REVISAR_PATH "' " + args + " >salida 2>errores";
     const int estado = std::system(orden.c_str());
     return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
   }
-  fs::path dir_;
+  prueba::CarpetaTemporal carpeta_{"kavor-dibujo-revisado"};
+  const fs::path& dir_ = carpeta_.ruta;
   std::string deck_;
 };
 

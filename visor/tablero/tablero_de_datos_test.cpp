@@ -13,16 +13,14 @@
 
 #include "engine/input/deck_model.h"
 #include "engine/testing/deck_generator.h"
+#include "visor/tablero/prueba_archivos.h"
 
 namespace kavor::tablero {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contenido(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+const auto& contenido = prueba::leer;
 
 const fs::path kEjemplos = fs::path(KAVOR_SOURCE_DIR) / "examples";
 
