@@ -49,11 +49,7 @@ void reportError(TextWriter* res, MessageOut& err, const std::string& message) {
     res->line("");
     res->line(" *** ERROR: EL CALCULO SE HA DETENIDO");
     // The report is Windows-1252 text like the rest of it; the console gets UTF-8.
-    // Appended to the blank rather than prepended: GCC 12 takes the insertion at the
-    // front of a moved string for an overlapping copy (-Wrestrict) in Release builds.
-    std::string line = " ";
-    line += fmt::toWindows1252(message);
-    res->line(line);
+    res->line(" " + fmt::toWindows1252(message));
   }
 }
 
