@@ -7,6 +7,8 @@
 
 namespace visor {
 
+QSizeF tamanoTablero(const std::string& svg) { return QSvgRenderer(QByteArray::fromStdString(svg)).defaultSize(); }
+
 QImage imagenTablero(const std::string& svg, double escala) {
   QSvgRenderer dibujo(QByteArray::fromStdString(svg));
   const QSize tam = (QSizeF(dibujo.defaultSize()) * escala).toSize();

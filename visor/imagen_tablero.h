@@ -12,6 +12,9 @@ class QPainter;
 
 namespace visor {
 
+// The drawing's own size, in its pixels.
+QSizeF tamanoTablero(const std::string& svg);
+
 // The SVG rendered at `escala` times its own size, on white.
 QImage imagenTablero(const std::string& svg, double escala = 2.0);
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -21,13 +22,21 @@ using namespace visor;
 class VentanaTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { ejemplos_ = std::make_unique<prueba::Ejemplos>(); }
+  void initTestCase() {
+    // The choices of the menu "Ver" are kept in a settings file of our own.
+    qputenv("XDG_CONFIG_HOME", configuracion_.path().toLocal8Bit());
+    ejemplos_ = std::make_unique<prueba::Ejemplos>();
+  }
   void muestraCadaDiagramaDeCadaEtapa();
   void valorBajoElPunteroEnLaBarraDeEstado();
   void carpetaSinInforme();
+  void abreEnLosDatosDelTablero();
   void informeCortado();
+  void eleccionesDelMenuVer();
+  void unaFibraCadaVez();
 
  private:
+  QTemporaryDir configuracion_;
   std::unique_ptr<prueba::Ejemplos> ejemplos_;
 };
 
@@ -86,7 +95,9 @@ void VentanaTest::valorBajoElPunteroEnLaBarraDeEstado() {
   QMouseEvent mover(QEvent::MouseMove, QPointF(enVista), vista->viewport()->mapToGlobal(QPointF(enVista)), Qt::NoButton,
                     Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(vista->viewport(), &mover);
-  const QString esperado = QStringLiteral("PP: x = 20 m; y = -800 T·m");
+  // Every load case at the support, not the nearest curve only.
+  const QString esperado = QStringLiteral("x = 20 m · PP: -800 T·m · CM: -100 T·m · T: 224 T·m · SC+: 0 T·m · "
+                                          "SC-: -160 T·m · Carro+: 0 T·m · Carro-: -56,79 T·m");
   QCOMPARE(vista->valorActual(), esperado);
   bool enLaBarra = false;
   for (QLabel* l : ventana.statusBar()->findChildren<QLabel*>()) enLaBarra |= l->text() == esperado;
@@ -100,6 +111,30 @@ void VentanaTest::carpetaSinInforme() {
   QVERIFY(!ventana.abrir(vacia.path(), &error));
   QVERIFY2(error.contains(QStringLiteral("kavor.res")), qPrintable(error));
   QCOMPARE(ventana.selectorEtapa()->count(), 0);
+}
+
+// The window opens on the drawing of the deck's data; choosing a stage shows its
+// results. A folder with a report and no kavor.dat says there is nothing to draw.
+void VentanaTest::abreEnLosDatosDelTablero() {
+  Ventana ventana;
+  ventana.resize(1000, 640);
+  ventana.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+  QVERIFY(ventana.abrir(ejemplos_->carpeta(QStringLiteral("ps-three-stage-opt4"))));
+  QCOMPARE(ventana.pestanas()->currentIndex(), 0);
+  QCOMPARE(ventana.pestanas()->tabText(0), QStringLiteral("Datos del tablero"));
+  QVERIFY(ventana.dibujoSvg().find("junta 49,00") != std::string::npos);
+  QVERIFY(prueba::pixelesDeColor(ventana.dibujo()->pixmap().toImage()) > 1000);
+  ventana.selectorEtapa()->setCurrentIndex(1);
+  QCOMPARE(ventana.pestanas()->currentIndex(), 1);
+
+  QTemporaryDir sinDatos;
+  QVERIFY(QFile::copy(ejemplos_->carpeta(QStringLiteral("ps-one-span")) + QStringLiteral("/kavor.res"),
+                      sinDatos.filePath(QStringLiteral("kavor.res"))));
+  QVERIFY(ventana.abrir(sinDatos.path()));
+  QCOMPARE(ventana.pestanas()->currentIndex(), 0);
+  QVERIFY(ventana.dibujoSvg().empty());
+  QVERIFY2(ventana.dibujo()->text().contains(QStringLiteral("no tiene kavor.dat")), qPrintable(ventana.dibujo()->text()));
 }
 
 // A report cut at any point shows what was read: the stages it reached, each with the
@@ -128,6 +163,70 @@ void VentanaTest::informeCortado() {
       }
     }
   }
+}
+
+namespace {
+
+int fila(QListWidget* lista, const QString& titulo) {
+  for (int i = 0; i < lista->count(); ++i)
+    if (lista->item(i)->text() == titulo) return i;
+  return -1;
+}
+
+}  // namespace
+
+// Moments on the tension side and the report's units by default; the choices redraw the
+// chart and are there again in the next window.
+void VentanaTest::eleccionesDelMenuVer() {
+  {
+    Ventana ventana;
+    QVERIFY(ventana.abrir(ejemplos_->carpeta(QStringLiteral("ps-two-span"))));
+    ventana.lista()->setCurrentRow(fila(ventana.lista(), QStringLiteral("Momentos flectores por hipótesis")));
+    const graficos::Grafico& g = ventana.vista()->grafico();
+    QVERIFY(g.y.invertido);
+    QCOMPARE(g.y.unidad, QStringLiteral("T·m"));
+    QVERIFY(ventana.accionMomentosTraccion()->isChecked());
+    ventana.accionMomentosTraccion()->trigger();
+    QVERIFY(!ventana.vista()->grafico().y.invertido);
+    QVERIFY(ventana.vista()->grafico().y.textoTitulo().contains(QStringLiteral("positivos hacia arriba")));
+    ventana.accionUnidadesSi()->trigger();
+    QCOMPARE(ventana.vista()->grafico().y.unidad, QStringLiteral("kN·m"));
+    auto* ey = qobject_cast<QValueAxis*>(ventana.vista()->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(ey && ey->titleText().startsWith(QStringLiteral("Momento flector (kN·m)")));
+  }
+  Ventana otra;
+  QVERIFY(!otra.convenciones().momentosDelLadoTraccionado);
+  QCOMPARE(otra.convenciones().unidades, Util::SistemaUnidades::Internacional);
+  QVERIFY(otra.accionUnidadesSi()->isChecked());
+  otra.setConvenciones(Convenciones{});  // back to the defaults for the other tests
+  QVERIFY(Ventana().convenciones().momentosDelLadoTraccionado);
+}
+
+// The stress diagram shows all its curves, or one fibre and term with the limits and
+// the points over them.
+void VentanaTest::unaFibraCadaVez() {
+  Ventana ventana;
+  QVERIFY(ventana.abrir(ejemplos_->carpeta(QStringLiteral("ps-two-span"))));
+  ventana.lista()->setCurrentRow(fila(ventana.lista(), QStringLiteral("Tensiones en las fibras, hipótesis 1")));
+  QComboBox* curvas = ventana.selectorCurvas();
+  QVERIFY(curvas->isEnabled());
+  QStringList opciones;
+  for (int i = 0; i < curvas->count(); ++i) opciones << curvas->itemText(i);
+  QCOMPARE(opciones, QStringList({"Todas", "Sup. corto", "Inf. corto", "Sup. largo", "Inf. largo"}));
+  const int todas = int(ventana.vista()->grafico().series.size());
+  curvas->setCurrentIndex(4);
+  const graficos::Grafico& g = ventana.vista()->grafico();
+  QVERIFY(int(g.series.size()) < todas);
+  QVERIFY(g.titulo.endsWith(QStringLiteral(": Inf. largo")));
+  for (const graficos::Serie& s : g.series)
+    QVERIFY2(s.grupo.isEmpty() || s.grupo == QStringLiteral("Inf. largo"), qPrintable(s.nombre));
+  QVERIFY(!g.horizontales.empty());
+  // The same fibre stays chosen in the next hypothesis' diagram; other diagrams have none.
+  ventana.selectorEtapa()->setCurrentIndex(1);
+  ventana.lista()->setCurrentRow(fila(ventana.lista(), QStringLiteral("Tensiones en las fibras, hipótesis 2")));
+  QCOMPARE(curvas->currentText(), QStringLiteral("Inf. largo"));
+  ventana.lista()->setCurrentRow(0);
+  QVERIFY(!curvas->isEnabled());
 }
 
 QTEST_MAIN(VentanaTest)

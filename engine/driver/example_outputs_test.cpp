@@ -172,16 +172,35 @@ TEST(ExampleDecks, AnnotatedTwinsGiveTheSameOutputs) {
   EXPECT_GE(compared, 6);
 }
 
+// The deck with a note after the values of every line but the title, as stored decks
+// have them ("3,0,1,1,1,51,1   ! opciones"): the rest of a record's last line is ignored.
+std::string withNotes(const std::string& deck) {
+  std::string out;
+  bool title = true;
+  for (std::string line : linesOf(deck)) {
+    const bool cr = !line.empty() && line.back() == '\r';
+    if (cr) line.pop_back();
+    if (!title && !line.empty()) line += "   ! nota de la linea";
+    out += line + (cr ? "\r\n" : "\n");
+    title = false;
+  }
+  return out;
+}
+
 // Commas are value separators: every example deck written with commas between its values
-// gives the same outputs. Its real records, one a line, end exactly on their line and
-// are read with a warning each; its integer records never warn.
+// gives the same outputs, also with a note after the values of each line. Its real
+// records, one a line, end exactly on their line and are read with a warning each; its
+// integer records never warn.
 TEST(ExampleDecks, CommasBetweenValuesGiveTheSameOutputs) {
   int compared = 0;
   for (const auto& e : fs::directory_iterator(kExamples)) {
     if (!fs::is_regular_file(e.path() / "kavor.dat")) continue;
     const std::string deck = e.path().filename().string();
     SCOPED_TRACE(deck);
-    const std::string conComas = withCommas(contents(e.path() / "kavor.dat"));
+    for (const bool notes : {false, true}) {
+    SCOPED_TRACE(notes ? "with notes" : "without notes");
+    const std::string conComas = notes ? withNotes(withCommas(contents(e.path() / "kavor.dat")))
+                                       : withCommas(contents(e.path() / "kavor.dat"));
     const std::size_t linea2 = conComas.find('\n') + 1;
     ASSERT_NE(conComas.find(',', linea2), std::string::npos);
     ASSERT_LT(conComas.find(',', linea2), conComas.find('\n', linea2)) << "the general data: 3,2,1,...";
@@ -193,6 +212,7 @@ TEST(ExampleDecks, CommasBetweenValuesGiveTheSameOutputs) {
     for (const char* entero : {"datos generales", "registro \"tramos del vano", "secciones tipo de los tramos",
                                "fases por etapa", "número de grupos de tendones", "cabecera"})
       EXPECT_EQ(err.find(entero), std::string::npos) << entero << "\n" << err;
+    }
     ++compared;
   }
   EXPECT_GE(compared, 10);
@@ -222,6 +242,8 @@ TEST(ExampleDecks, ADecimalCommaStopsTheRunWithAHint) {
   } casos[] = {
       {2, "25,5", "kavor2: kavor.dat, línea 3, registro \"luces de los vanos\": se encontró \"25,5\", 2 valores "
                   "donde el registro necesita 1; el separador decimal es el punto: escriba 25.5, no 25,5"},
+      {2, "25,5 m", "kavor2: kavor.dat, línea 3, registro \"luces de los vanos\": se encontró \"25,5 m\", 2 valores "
+                    "donde el registro necesita 1; el separador decimal es el punto: escriba 25.5, no 25,5"},
       {6, "3,5E6 4000,0 350,0 -0,00025 2,0 1,5", "kavor.dat, línea 7, registro \"hormigón\": se encontró"},
   };
   for (const auto& c : casos) {

@@ -21,14 +21,27 @@ std::size_t commaBetweenDigits(std::string_view line) {
   return std::string_view::npos;
 }
 
-// The values of a line up to a slash.
+// The token that starts at `p` (a value, a repeat count or a word), up to the next
+// separator or slash.
+std::string_view tokenAt(std::string_view line, std::size_t p) {
+  std::size_t end = p;
+  while (end < line.size() && !isSeparator(line[end]) && line[end] != '/') ++end;
+  return line.substr(p, end - p);
+}
+
+bool isNumber(std::string_view token);
+
+// The values at the start of a line, up to a slash or the first token that is not a
+// number: the words of a note after a record's values are not values.
 std::size_t valuesOnLine(std::string_view line) {
   std::size_t n = 0, p = 0;
   for (;;) {
     while (p < line.size() && isSeparator(line[p])) ++p;
     if (p >= line.size() || line[p] == '/') return n;
+    const std::string_view token = tokenAt(line, p);
+    if (!isNumber(token)) return n;
     ++n;
-    while (p < line.size() && !isSeparator(line[p]) && line[p] != '/') ++p;
+    p += token.size();
   }
 }
 
@@ -168,6 +181,17 @@ RealResult parseReal(std::string_view text, float& value) {
   return RealResult::Ok;
 }
 
+// A numeral or a repeat count ("3*0.0", "2*"): a value that a record could take.
+bool isNumber(std::string_view token) {
+  float ignored = 0.0f;
+  const std::size_t star = token.find('*');
+  if (star == std::string_view::npos) return parseReal(token, ignored) != RealResult::NotReal;
+  int count = 0;
+  const std::string_view value = token.substr(star + 1);
+  return star > 0 && isDigit(token[0]) && parseInteger(token.substr(0, star), count) == IntResult::Ok &&
+         (value.empty() || parseReal(value, ignored) != RealResult::NotReal);
+}
+
 }  // namespace
 
 FreeFormatReader::FreeFormatReader(std::string fileName, std::string content)
@@ -193,11 +217,38 @@ std::string where(const std::string& fileName, int line) {
 
 }  // namespace
 
+void FreeFormatReader::startTrace(std::string_view recordName, const std::vector<Field>* fields) {
+  const std::size_t n = fields != nullptr ? fields->size() : 1;
+  trace_.name = recordName;
+  trace_.fields = fields;
+  trace_.firstLine = 0;
+  trace_.lastLine = 0;
+  trace_.texts.assign(n, std::string());
+  trace_.lines.assign(n, 0);
+  trace_.states.assign(n, RecordTrace::State::Unread);
+  trace_.complete = false;
+}
+
+void FreeFormatReader::endTrace(bool complete) {
+  trace_.lastLine = line_;
+  if (trace_.firstLine == 0) trace_.firstLine = line_;
+  trace_.complete = complete;
+  observer_->recordRead(trace_);
+}
+
 std::string FreeFormatReader::readTitle(std::string_view recordName, int width) {
+  if (observer_) startTrace(recordName, nullptr);
   std::string_view text;
   if (!nextLine(text)) {
+    if (observer_) endTrace(false);
     throw InputError(where(fileName_, line_) + ": fin del archivo en el registro \"" +
                      std::string(recordName) + "\": se esperaba una línea de texto");
+  }
+  if (observer_) {
+    trace_.texts[0] = std::string(text);
+    trace_.lines[0] = line_;
+    trace_.states[0] = RecordTrace::State::Read;
+    endTrace(true);
   }
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
   std::string title(text.substr(0, w));
@@ -208,6 +259,14 @@ std::string FreeFormatReader::readTitle(std::string_view recordName, int width) 
 void FreeFormatReader::readRecord(std::string_view recordName,
                                   const std::vector<Field>& fields) {
   const auto recordText = [&] { return "registro \"" + std::string(recordName) + "\""; };
+  if (!refused_.empty()) refused_.clear();
+  if (observer_) startTrace(recordName, &fields);
+  // Every error that stops the reading goes out through here, so that an observer
+  // still sees the record as far as it was read.
+  const auto raise = [&](std::string text) {
+    if (observer_) endTrace(false);
+    throw InputError(std::move(text));
+  };
 
   // The empty record: one line, whatever it holds.
   if (fields.empty()) {
@@ -216,31 +275,46 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     // situation and no line end after the last value).
     std::string_view ignored;
     nextLine(ignored);
+    if (observer_) endTrace(true);
     return;
   }
 
   const auto expected = [](const Field& f) {
     return f.kind == Field::Kind::Integer ? "un número entero" : "un número real";
   };
-  const auto badValue = [&](const Field& f, std::string_view what, std::string_view token) {
-    throw InputError(where(fileName_, line_) + ", " + recordText() + ", campo " + f.name +
-                     ": se esperaba " + std::string(what) + ", se encontró " + shownText(token));
+  // A value the field cannot take: the reading stops, unless it keeps its errors and
+  // the field decides no structure (the field is then left as it was).
+  const auto badValue = [&](std::size_t k, std::string_view what, std::string_view token) {
+    const Field& f = fields[k];
+    std::string text = where(fileName_, line_) + ", " + recordText() + ", campo " + f.name +
+                       ": se esperaba " + std::string(what) + ", se encontró " + shownText(token);
+    if (kept_ == nullptr || f.structural) raise(std::move(text));
+    kept_->push_back(InputProblem{line_, std::string(recordName), std::move(text)});
+    refused_.push_back(f.target);
+    if (observer_) trace_.states[k] = RecordTrace::State::Refused;
   };
-  const auto store = [&](const Field& f, std::string_view token) {
+  const auto store = [&](std::size_t k, std::string_view token) {
+    const Field& f = fields[k];
+    if (observer_) {
+      trace_.texts[k] = std::string(token);
+      trace_.lines[k] = line_;
+      trace_.states[k] = RecordTrace::State::Read;
+      if (trace_.firstLine == 0) trace_.firstLine = line_;
+    }
     if (f.kind == Field::Kind::Integer) {
       int v = 0;
       const IntResult r = parseInteger(token, v);
-      if (r == IntResult::NotInteger) badValue(f, "un número entero", token);
+      if (r == IntResult::NotInteger) return badValue(k, "un número entero", token);
       if (r == IntResult::OutOfRange) {
-        badValue(f, "un número entero entre -2147483648 y 2147483647", token);
+        return badValue(k, "un número entero entre -2147483648 y 2147483647", token);
       }
       *static_cast<int*>(f.target) = v;
     } else {
       float v = 0.0f;
       const RealResult r = parseReal(token, v);
-      if (r == RealResult::NotReal) badValue(f, "un número real", token);
+      if (r == RealResult::NotReal) return badValue(k, "un número real", token);
       if (r == RealResult::OutOfRange) {
-        badValue(f, "un número real dentro del rango de precisión simple", token);
+        return badValue(k, "un número real dentro del rango de precisión simple", token);
       }
       *static_cast<float*>(f.target) = v;
     }
@@ -250,15 +324,17 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   bool haveLine = false;
   std::size_t p = 0;
   // The current line holds a comma between digits (at `comma`), and how many values the
-  // record still needed when it was reached.
+  // record still needed when it was reached. Only a record of reals is looked at: a
+  // decimal comma can only have been meant where a real is read, and in a record of
+  // integers ("3,0,1,1,1,51,1") every comma is a separator.
   std::size_t comma = std::string_view::npos;
   std::size_t neededAtLine = 0;
   bool holdsReals = false;
   for (const Field& f : fields) holdsReals = holdsReals || f.kind == Field::Kind::Real;
   const auto decimalComma = [&](std::size_t values, std::string_view why) {
-    throw InputError(where(fileName_, line_) + ", " + recordText() + ": se encontró " + shownText(line) + ", " +
-                     std::to_string(values) + (values == 1 ? " valor" : " valores") + " donde el registro necesita " +
-                     std::to_string(neededAtLine) + std::string(why) + "; " + pointHint(line));
+    raise(where(fileName_, line_) + ", " + recordText() + ": se encontró " + shownText(line) + ", " +
+          std::to_string(values) + (values == 1 ? " valor" : " valores") + " donde el registro necesita " +
+          std::to_string(neededAtLine) + std::string(why) + "; " + pointHint(line));
   };
   // The record ends on the current line: a comma between digits there is a separator,
   // which the engineer is told of when the record holds reals.
@@ -275,7 +351,7 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   for (std::size_t k = 0; k < fields.size();) {
     const Field& field = fields[k];
     if (repeatLeft > 0) {
-      if (!repeatNull) store(field, repeatValue);
+      if (!repeatNull) store(k, repeatValue);
       --repeatLeft;
       ++k;
       continue;
@@ -285,12 +361,12 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     for (;;) {
       if (!haveLine) {
         if (!nextLine(line)) {
-          throw InputError(where(fileName_, line_) + ": fin del archivo en el " + recordText() +
-                           ", campo " + field.name + ": se esperaba " + expected(field));
+          raise(where(fileName_, line_) + ": fin del archivo en el " + recordText() + ", campo " +
+                field.name + ": se esperaba " + expected(field));
         }
         haveLine = true;
         p = 0;
-        comma = commaBetweenDigits(line);
+        comma = holdsReals ? commaBetweenDigits(line) : std::string_view::npos;
         neededAtLine = fields.size() - k;
       }
       while (p < line.size() && isSeparator(line[p])) ++p;
@@ -302,6 +378,7 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     // A slash ends the record; the fields not read keep their values.
     if (line[p] == '/') {
       endsHere();
+      if (observer_) endTrace(true);
       return;
     }
     const std::size_t start = p;
@@ -310,30 +387,55 @@ void FreeFormatReader::readRecord(std::string_view recordName,
 
     const std::size_t star = token.find('*');
     if (star == std::string_view::npos) {
-      store(field, token);
+      store(k, token);
       ++k;
       continue;
     }
     int count = 0;
     if (parseInteger(token.substr(0, star), count) != IntResult::Ok || count <= 0 ||
         !isDigit(token[0])) {
-      badValue(field, "un contador de repetición positivo antes de \"*\"", token);
+      if (observer_) {
+        trace_.texts[k] = std::string(token);
+        trace_.lines[k] = line_;
+        if (trace_.firstLine == 0) trace_.firstLine = line_;
+      }
+      badValue(k, "un contador de repetición positivo antes de \"*\"", token);
+      ++k;  // kept: the token stands for one value, refused
+      continue;
     }
     repeatLeft = count;
     repeatValue = token.substr(star + 1);
     repeatNull = repeatValue.empty();
   }
 
+  // Values left over on the comma line tell of a decimal comma; a note after the
+  // values ("13.5,16.0 ! tramo") is ignored as on any other line, up to its end.
   if (comma != std::string_view::npos) {
     while (p < line.size() && isSeparator(line[p])) ++p;
-    if (repeatLeft > 0 || (p < line.size() && line[p] != '/')) decimalComma(valuesOnLine(line), "");
+    if (repeatLeft > 0 || (p < line.size() && line[p] != '/' && isNumber(tokenAt(line, p))))
+      decimalComma(valuesOnLine(line), "");
   }
   endsHere();
+  if (observer_) endTrace(true);
+}
+
+std::string FreeFormatReader::message(std::string_view recordName, std::string_view what) const {
+  return where(fileName_, line_) + ", registro \"" + std::string(recordName) + "\": " + std::string(what);
 }
 
 void FreeFormatReader::fail(std::string_view recordName, std::string_view what) const {
-  throw InputError(where(fileName_, line_) + ", registro \"" + std::string(recordName) +
-                   "\": " + std::string(what));
+  throw InputError(message(recordName, what));
+}
+
+void FreeFormatReader::error(std::string_view recordName, std::string_view what) {
+  if (kept_ == nullptr) fail(recordName, what);
+  kept_->push_back(InputProblem{line_, std::string(recordName), message(recordName, what)});
+}
+
+bool FreeFormatReader::refused(const void* target) const {
+  for (const void* t : refused_)
+    if (t == target) return true;
+  return false;
 }
 
 }  // namespace kavor
