@@ -15,6 +15,7 @@
 #include "engine/format/fixed_format.h"
 #include "engine/driver/work_folder.h"
 #include "engine/format/system_reason.h"
+#include "engine/results/all_sections_table.h"
 
 namespace kavor {
 namespace {
@@ -46,15 +47,18 @@ bool readWholeFile(const std::string& path, std::string& content) {
 
 void reportError(TextWriter* res, MessageOut& err, const std::string& message) {
   err.put("kavor2: " + message + "\n");
-  if (res != nullptr) {
+  if (res == nullptr) return;
+  try {
     res->line("");
     res->line(" *** ERROR: EL CALCULO SE HA DETENIDO");
     // The report is Windows-1252 text like the rest of it; the console gets UTF-8.
     res->line(" " + fmt::toWindows1252(message));
+  } catch (const WriteError&) {
+    // The report itself fails: that is told when it is closed.
   }
 }
 
-constexpr const char* kUsage = "Uso: kavor2 [--help | --version]\n";
+constexpr const char* kUsage = "Uso: kavor2 [--completo | --help | --version]\n";
 
 constexpr const char* kHelp =
     "Calcula un tablero continuo de losa de hormigón armado o pretensado descrito en\n"
@@ -62,8 +66,11 @@ constexpr const char* kHelp =
     "MOMENTAC.TXT, TRAZADO.TXT, HIPRET.TXT, PERDIDAS.TXT y FALLO.TXT junto a él.\n"
     "\n"
     "Opciones:\n"
-    "  --help     muestra esta ayuda y termina\n"
-    "  --version  muestra la versión y termina\n"
+    "  --completo  escribe además SECCIONES.TXT, con los resultados de cada etapa en\n"
+    "              todas las secciones de control (el informe da una de cada cinco);\n"
+    "              kavor.res y las seis tablas salen iguales que sin la opción\n"
+    "  --help      muestra esta ayuda y termina\n"
+    "  --version   muestra la versión y termina\n"
     "\n"
     "Estado de salida: 0 si el cálculo termina, 1 si los datos o un archivo lo detienen\n"
     "(el mensaje sale por la salida de errores y al final de kavor.res), 2 si los\n"
@@ -82,7 +89,8 @@ int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut
     out.put(std::string(kUsage) + '\n' + kHelp);
     return 0;
   }
-  if (!args.empty()) {
+  const bool everySection = args.size() == 1 && args[0] == "--completo";
+  if (!args.empty() && !everySection) {
     err.put("kavor2: argumento no válido: " + args[0] + '\n' + kUsage + "(kavor2 --help muestra la ayuda)\n");
     return 2;
   }
@@ -93,10 +101,10 @@ int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut
   }
   const std::string dir = here;
   std::free(here);
-  return runInFolder(dir, err);
+  return runInFolder(dir, err, everySection);
 }
 
-int runInFolder(const std::string& dir, MessageOut& err) {
+int runInFolder(const std::string& dir, MessageOut& err, bool everySection) {
   DiskFolder folder(dir);
   std::unique_ptr<TextWriter> res;
   try {
@@ -120,8 +128,10 @@ int runInFolder(const std::string& dir, MessageOut& err) {
     store = laterStore.get();
   }
   firstStoreTaken = true;
+  store->COMPLETO = everySection;
   std::unique_ptr<FreeFormatReader> dat;
   std::optional<Run> run;
+  bool reportFailureTold = false;
   try {
     const auto datPath = folder.find("kavor.dat");
     std::string content;
@@ -133,13 +143,19 @@ int runInFolder(const std::string& dir, MessageOut& err) {
     }
     dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(content));
     dat->setWarningSink([&err](const std::string& aviso) { err.put("kavor2: aviso: " + aviso + '\n'); });
-    run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr});
+    run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr,
+                    everySection ? std::make_shared<AllSectionsTable>() : nullptr});
     runSequence(*run);
   } catch (const InputError& e) {
     reportError(res.get(), err, e.what());
     status = 1;
   } catch (const FolderError& e) {
     reportError(res.get(), err, e.what());
+    status = 1;
+  } catch (const WriteError& e) {
+    // The report could not take its text: the run stops; what is written stays.
+    err.put(std::string("kavor2: ") + e.what() + '\n');
+    reportFailureTold = true;
     status = 1;
   }
 
@@ -151,13 +167,27 @@ int runInFolder(const std::string& dir, MessageOut& err) {
   // The report goes out first: its block, in memory already and as large as the
   // report's largest piece, then serves to render the tables.
   const bool reportWritten = res->close();
+  // The values of every section, after the report: never older than it, as a reader
+  // tells the file of an earlier run. Streamed to disk as it is put together.
+  if (run && run->secciones && run->secciones->wanted(*store)) {
+    bool written = false;
+    try {
+      written = folder.writeOverOnDisk("SECCIONES.TXT",
+                                       [&](TextWriter& file) { run->secciones->write(*store, file); });
+    } catch (const FolderError&) {
+    }
+    if (!written) {
+      err.put("kavor2: no se puede escribir SECCIONES.TXT\n");
+      status = 1;
+    }
+  }
   std::vector<std::string> failed;
   if (!folder.writeTables(failed, res->releaseBlock())) {
-    for (const std::string& name : failed) err.put("kavor2: no se puede escribir " + name + '\n');
+    for (const std::string& message : failed) err.put("kavor2: " + message + '\n');
     status = 1;
   }
   if (!reportWritten) {
-    err.put("kavor2: no se puede escribir kavor.res\n");
+    if (!reportFailureTold) err.put("kavor2: " + res->failure() + '\n');
     status = 1;
   }
   return status;

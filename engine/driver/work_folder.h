@@ -39,10 +39,16 @@ class DiskFolder : public OutputFolder {
   // A file written to disk as it grows (the report), replacing the existing one of the
   // same name in any case.
   std::unique_ptr<TextWriter> createOnDisk(std::string_view name);
+  // A file put together through `write` and streamed to disk as it grows, written over
+  // the existing file of the same name in any case and cut at its new end (a file about
+  // as long as the last run's then costs the file system no new blocks). A link is not
+  // written through. False when the file could not be opened or written.
+  bool writeOverOnDisk(std::string_view name, const std::function<void(TextWriter&)>& write);
 
   // Writes every side table created so far, each replacing the existing file of the
   // same name in any case, in the order they were first created. Their writers must be
-  // closed or gone. The names of the tables that could not be written go to `failed`.
+  // closed or gone. For every table that could not be written, a message naming it and
+  // the reason goes to `failed`; the other tables are written all the same.
   // The tables are rendered in `text`, whose memory they take over (a block the run has
   // filled already costs no new pages).
   bool writeTables(std::vector<std::string>& failed, fmt::TextBlock text = {});
@@ -53,6 +59,7 @@ class DiskFolder : public OutputFolder {
   const std::vector<std::string>& entries() const;
   // The path of a file of the folder.
   std::string path(std::string_view name) const;
+  static int openOutput(const std::string& file, bool create, std::string& failure);
 
   std::string dir_;
   mutable std::optional<std::vector<std::string>> entries_;  // names in the folder
