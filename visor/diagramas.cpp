@@ -79,6 +79,17 @@ std::vector<QPointF> todasLasSecciones(const Model& m, int etapa, const std::str
 bool conTodasLasSecciones(const Model& m, int etapa) {
   return m.sections.present && m.sections.column("X") >= 0 && !m.sections.along(etapa, "X").empty();
 }
+// The place k of a tendon group in SECCIONES.TXT (columns G<k>, E<k>, ...) in one
+// stage: the groups lie by their place in the stage's list. Empty when none holds it.
+std::string lugarDelGrupo(const Model& m, int etapa, int grupo) {
+  for (int k = 1;; ++k) {
+    const std::string columna = "G" + std::to_string(k);
+    if (m.sections.column(columna) < 0) return std::string();
+    const auto g = m.sections.along(etapa, columna);
+    if (!g.empty() && g.front().value == static_cast<float>(grupo)) return std::to_string(k);
+  }
+}
+
 // The largest and smallest moments and shears of hypothesis h at every section: the
 // columns M<h>, M<h>MIN, V<h>, V<h>MIN, or with `hiperestaticos` "H" MH<h>, ... .
 void hipotesisEnTodasLasSecciones(const Model& m, int etapa, int h, const std::string& hiperestaticos,
@@ -247,24 +258,25 @@ void momentosPorCaso(const Model& m, const Stage& e, std::vector<Diagrama>& sali
   if (!e.final || ultima != &e || m.tables.momentac.rows.empty()) return;
   Grafico g = aLoLargo(m.deck, QStringLiteral("Momentos por caso de carga y envolventes"),
                        QStringLiteral("Momento flector"), kTm);
+  // Each case its own line as well as its colour, so that print in grey tells them apart.
   struct Caso {
     QString nombre;
     Number MomentacRow::*campo;
-    bool discontinua;
+    Qt::PenStyle estilo;
   };
-  const Caso casos[] = {{QStringLiteral("PP"), &MomentacRow::PP, false},
-                        {QStringLiteral("CM"), &MomentacRow::CM, false},
-                        {QStringLiteral("T"), &MomentacRow::T, false},
-                        {QStringLiteral("SC+"), &MomentacRow::SCpos, false},
-                        {QStringLiteral("SC-"), &MomentacRow::SCneg, true},
-                        {QStringLiteral("Carro+"), &MomentacRow::CarroPos, false},
-                        {QStringLiteral("Carro-"), &MomentacRow::CarroNeg, true}};
+  const Caso casos[] = {{QStringLiteral("PP"), &MomentacRow::PP, Qt::SolidLine},
+                        {QStringLiteral("CM"), &MomentacRow::CM, Qt::DashDotLine},
+                        {QStringLiteral("T"), &MomentacRow::T, Qt::DotLine},
+                        {QStringLiteral("SC+"), &MomentacRow::SCpos, Qt::SolidLine},
+                        {QStringLiteral("SC-"), &MomentacRow::SCneg, Qt::DashLine},
+                        {QStringLiteral("Carro+"), &MomentacRow::CarroPos, Qt::DashDotDotLine},
+                        {QStringLiteral("Carro-"), &MomentacRow::CarroNeg, Qt::DashLine}};
   for (const Caso& c : casos) {
     std::vector<QPointF> puntos;
     for (const MomentacRow& r : m.tables.momentac.rows)
       puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.*c.campo) / 10.0);
     Serie s = graficos::linea(c.nombre, std::move(puntos));
-    s.discontinua = c.discontinua;
+    s.estilo = c.estilo;
     g.series.push_back(s);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("momentos-casos"), g});
@@ -284,17 +296,21 @@ void reacciones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
       // Support m lies at the start of span m (the last one at the end of the deck).
       double x = r.support <= int(m.deck.spans.size()) ? m.deck.globalAbscissa(r.support, 1)
                                                        : m.deck.globalAbscissa(r.support - 1, m.deck.NSCON);
-      x += (h - (maxHip + 1) / 2.0) * separacion;
       tallos.emplace_back(x, 0.0);
       tallos.emplace_back(x, valor(r.total));
       tallos.emplace_back(kNaN, kNaN);
       cabezas.emplace_back(x, valor(r.total));
     }
+    // The hypotheses side by side around the support; their values belong to it.
+    const double lado = (h - (maxHip + 1) / 2.0) * separacion;
     Serie t = graficos::linea(QString(), tallos, colorHipotesis(h));
     t.ancho = 3;
     t.enExtremos = false;  // the stems start at zero; the heads carry the values
+    t.desplazamiento = lado;
     g.series.push_back(t);
-    g.series.push_back(graficos::marcas(QStringLiteral("H%1").arg(h), cabezas, colorHipotesis(h)));
+    Serie c = graficos::marcas(QStringLiteral("H%1").arg(h), cabezas, colorHipotesis(h));
+    c.desplazamiento = lado;
+    g.series.push_back(c);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("reacciones"), g});
 }
@@ -410,11 +426,19 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     linea.ancho = 2;
     g.series.push_back(linea);
   }
-  // The heights above the soffit the report lists at every fifth section, as a check of
-  // the drawn profile.
+  // The levels of the tendons the engine worked with, as a check of the drawn profile:
+  // at every section, from the eccentricity and the top fibre's distance to the centroid
+  // (GEOM.TXT); else the heights above the soffit the report lists at every fifth one.
+  const bool todas = conTodasLasSecciones(m, e.number) && !m.tables.geom.empty();
   for (const FrictionGroup& f : e.friction.groups) {
     std::vector<QPointF> puntos;
+    const std::string lugar = todas ? lugarDelGrupo(m, e.number, f.group) : std::string();
+    for (const SectionPoint& p : lugar.empty() ? std::vector<SectionPoint>{} : m.sections.along(e.number, "E" + lugar)) {
+      for (const GeomRow& r : m.tables.geom)
+        if (r.span == p.span && r.section == p.section && r.VSUP.ok()) puntos.emplace_back(p.x, p.value - r.VSUP.value);
+    }
     for (const FrictionSpan& s : f.spans) {
+      if (!lugar.empty()) break;
       const double origen = m.deck.globalAbscissa(s.span, 1);
       for (std::size_t k = 0; k < s.DFONDO.size() && k < s.ABSCISA.size(); ++k) {
         // Sections the tendon does not reach are printed with zeros, force ratio 0.
@@ -425,7 +449,7 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     }
     Serie puntosSerie = graficos::marcas(e.layout.empty() ? QStringLiteral("Grupo %1").arg(f.group) : QString(),
                                          std::move(puntos), QColor(40, 40, 40), Serie::Forma::Circulo);
-    puntosSerie.tamano = 6;
+    puntosSerie.tamano = lugar.empty() ? 6 : 3;  // every section: small, not to hide the curve
     g.series.push_back(puntosSerie);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("trazado"), g});
@@ -440,9 +464,8 @@ void fuerzaPretensado(const Model& m, const Stage& e, std::vector<Diagrama>& sal
   int i = 0;
   for (const AdoptedGroup& grupo : e.adopted) {
     std::vector<QPointF> inicial, final;
-    // The groups lie in SECCIONES.TXT by their place in the stage's list, as here.
-    const std::string lugar = std::to_string(i + 1);
-    if (todas) {
+    const std::string lugar = todas ? lugarDelGrupo(m, e.number, grupo.group) : std::string();
+    if (!lugar.empty()) {
       inicial = todasLasSecciones(m, e.number, "PI" + lugar);
       final = todasLasSecciones(m, e.number, "PF" + lugar);
     } else {
@@ -497,8 +520,8 @@ void tensiones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
       g.series.push_back(smax);
       if (!iguales(g.series.back().puntos, minimos) && !minimos.empty()) {
         Serie smin = graficos::linea(f.nombre + QStringLiteral(" (M mín.)"), std::move(minimos), f.color.lighter(150));
-        smin.discontinua = f.diferida;
-        smin.ancho = 1;
+        smin.estilo = f.diferida ? Qt::DashDotDotLine : Qt::DotLine;
+        smin.ancho = 1.2;
         smin.grupo = f.nombre;
         g.series.push_back(smin);
       }
@@ -543,18 +566,20 @@ void flechas(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     QString nombre;
     Number DeflectionRow::*campo;
     const char* columna;  // in SECCIONES.TXT
+    Qt::PenStyle estilo;
   };
   const bool todas = conTodasLasSecciones(m, e.number);
   if (!todas) notaSeccionesInforme(g);
   const bool armado = m.deck.CLASE == 0 && m.deck.reinforced;
-  std::vector<Columna> columnas = {{QStringLiteral("Peso propio"), &DeflectionRow::PESOPROPIO, "FPP"},
-                                   {QStringLiteral("P.P. + C. muerta"), &DeflectionRow::PPCM, "FPPCM"}};
+  std::vector<Columna> columnas = {{QStringLiteral("Peso propio"), &DeflectionRow::PESOPROPIO, "FPP", Qt::SolidLine},
+                                   {QStringLiteral("P.P. + C. muerta"), &DeflectionRow::PPCM, "FPPCM", Qt::DashLine}};
   if (!armado) {
-    columnas.push_back({QStringLiteral("Pretensado inicial"), &DeflectionRow::PRETINICIAL, "FPI"});
-    columnas.push_back({QStringLiteral("P.P. + pret. inicial"), &DeflectionRow::PPPR, "FPPPI"});
-    columnas.push_back({QStringLiteral("P.P. + C.M. + pret. inicial"), &DeflectionRow::PPCMPR, "FPPCMPI"});
+    columnas.push_back({QStringLiteral("Pretensado inicial"), &DeflectionRow::PRETINICIAL, "FPI", Qt::DotLine});
+    columnas.push_back({QStringLiteral("P.P. + pret. inicial"), &DeflectionRow::PPPR, "FPPPI", Qt::DashDotLine});
+    columnas.push_back(
+        {QStringLiteral("P.P. + C.M. + pret. inicial"), &DeflectionRow::PPCMPR, "FPPCMPI", Qt::DashDotDotLine});
   }
-  columnas.push_back({QStringLiteral("Flecha diferida"), &DeflectionRow::DIFERIDA, "FDIF"});
+  columnas.push_back({QStringLiteral("Flecha diferida"), &DeflectionRow::DIFERIDA, "FDIF", Qt::SolidLine});
   for (const Columna& c : columnas) {
     std::vector<QPointF> puntos;
     if (todas) puntos = todasLasSecciones(m, e.number, c.columna, 1000.0);
@@ -566,7 +591,10 @@ void flechas(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
       vano = r.span;
       puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.*c.campo) * 1000.0);
     }
-    g.series.push_back(graficos::linea(c.nombre, std::move(puntos)));
+    Serie s = graficos::linea(c.nombre, std::move(puntos));
+    s.estilo = c.estilo;
+    if (c.campo == &DeflectionRow::DIFERIDA) s.ancho = 2.5;  // the one checked against the limits
+    g.series.push_back(s);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("flechas"), g});
 }
@@ -651,7 +679,7 @@ void fuerzaNecesaria(const Model& m, const Stage& e, std::vector<Diagrama>& sali
 // nothing more.
 DiagramasEtapa soloDatos(const Model& m) {
   DiagramasEtapa d;
-  d.nombre = QStringLiteral("Datos del tablero");
+  d.nombre = m.deck.OPCION == 1 ? QStringLiteral("Opción de cálculo 1") : QStringLiteral("Sin etapas");
   Grafico g = aLoLargo(m.deck, QStringLiteral("Alzado del tablero"), QStringLiteral("Cota desde la fibra superior"),
                        QStringLiteral("m"));
   g.horizontales.clear();
@@ -694,6 +722,13 @@ std::vector<Diagrama> diagramasDeEtapa(const Model& m, const Stage& e) {
   fuerzaPretensado(m, e, d);
   tensiones(m, e, d);
   flechas(m, e, d);
+  // During construction the report prints zeros where the deck is not cast yet: a
+  // curve ends where the deck does, it does not run on along the axis.
+  if (!e.final)
+    for (Diagrama& diagrama : d)
+      for (Serie& s : diagrama.grafico.series)
+        for (QPointF& p : s.puntos)
+          if (std::isfinite(p.x()) && !construido(m, e, p.x())) p = QPointF(kNaN, kNaN);
   return d;
 }
 

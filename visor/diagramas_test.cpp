@@ -130,7 +130,21 @@ void DiagramasTest::clasesDeDiagramaPorTablero() {
   const graficos::Grafico& alzado = uno.etapas.front().diagramas.front().grafico;
   QVERIFY(graficos::tieneDatos(alzado));
   QVERIFY2(alzado.nota.contains(QStringLiteral("Opción de cálculo 1")), qPrintable(alzado.nota));
-  QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Datos del tablero"));
+  QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Opción de cálculo 1"));
+  // Stage 1 of the three-stage decks casts span 1 and 5 m of span 2 (to x = 25 m): no
+  // curve runs on over the spans not cast yet, where the report prints zeros.
+  const Resultados opt3 = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-three-stage-opt3")));
+  int vistos = 0;
+  for (const Diagrama& d : opt3.etapas.front().diagramas)
+    for (const graficos::Serie& s : d.grafico.series)
+      for (QPointF p : s.puntos)
+        if (std::isfinite(p.y())) {
+          QVERIFY2(p.x() <= 25.0 + 1e-6, qPrintable(QStringLiteral("%1: x = %2").arg(d.grafico.titulo).arg(p.x())));
+          ++vistos;
+        }
+  QVERIFY(vistos > 100);
+  // The axes still run over the whole 65 m deck.
+  QCOMPARE(graficos::rangoEjes(buscar(opt3.etapas.front(), QStringLiteral("trazado"))->grafico).xmax, 65.0);
   // Stage 1 of the three-stage option-2 deck: its tendons, the force along them after
   // friction and the force each section requires.
   const Resultados tres = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-three-stage")));
@@ -384,8 +398,8 @@ void DiagramasTest::momentosDelLadoTraccionado() {
     c.momentosDelLadoTraccionado = traccion;
     const graficos::Grafico dibujado = aplicar(g, c);
     QCOMPARE(dibujado.y.invertido, traccion);
-    QVERIFY(dibujado.y.textoTitulo().contains(traccion ? QStringLiteral("positivos hacia abajo")
-                                                       : QStringLiteral("positivos hacia arriba")));
+    QVERIFY(dibujado.y.textoTitulo().contains(traccion ? QStringLiteral("positivos abajo")
+                                                       : QStringLiteral("positivos arriba")));
     const QString png = dir.filePath(QStringLiteral("m%1.png").arg(traccion));
     QVERIFY(graficos::exportar(dibujado, png, QSize(800, 500)));
     const Filas f = filas(QImage(png), QColor(220, 0, 0), QColor(0, 170, 0));
