@@ -43,7 +43,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTituloPrograma = "Sorvane";
 constexpr const char* kTituloError = "ERROR!!";
 constexpr const char* kTituloEspera = "Error, Delta t pequeño!!!";
 constexpr const char* kTextoEspera =
