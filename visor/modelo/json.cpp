@@ -1,10 +1,12 @@
 #include "visor/modelo/json.h"
 
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
+#include "visor/modelo/encoding.h"
 #include "visor/modelo/text_fields.h"
 
 namespace kavor::modelo {
@@ -13,10 +15,15 @@ namespace {
 // The text is built in one string and written once.
 class JsonOut {
  public:
+  // A string: control characters escaped; a byte that starts no well-formed UTF-8
+  // sequence (a path in another encoding, a damaged file) goes out as U+FFFD, so that
+  // the output is always UTF-8.
   void str(std::string_view s) {
     b += '"';
-    for (char c : s) {
+    for (size_t i = 0; i < s.size();) {
+      const char c = s[i];
       const auto u = static_cast<unsigned char>(c);
+      const size_t n = utf8SequenceLength(s, i);
       if (c == '"' || c == '\\') {
         b += '\\';
         b += c;
@@ -25,9 +32,14 @@ class JsonOut {
         b += "\\u00";
         b += hex[u >> 4];
         b += hex[u & 15];
+      } else if (n == 0) {
+        b += "\xEF\xBF\xBD";
       } else {
-        b += c;
+        b.append(s.substr(i, n));
+        i += n;
+        continue;
       }
+      ++i;
     }
     b += '"';
   }
@@ -35,7 +47,12 @@ class JsonOut {
   void num(const Number& n) { b += jsonNumberText(n); }
   void integer(int v) { b += std::to_string(v); }
   void boolean(bool v) { b += v ? "true" : "false"; }
+  // A value worked out here (a limit); one that is not finite has no JSON number.
   void real(double v) {
+    if (!std::isfinite(v)) {
+      b += "null";
+      return;
+    }
     char t[32];
     const auto r = std::to_chars(t, t + sizeof t, v);
     b.append(t, r.ptr);
