@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kavor::modelo::readFallo(text, "FALLO.TXT", m);
   m.tables.falloState.present = true;
   kavor::modelo::attachFallo(m);
+  kavor::modelo::readSecciones(text, "SECCIONES.TXT", m);
+  for (const int stage : m.sections.stages())
+    for (const std::string& column : m.sections.columns) (void)m.sections.along(stage, column);
   std::ostringstream json;
   kavor::modelo::writeJson(m, json);
   return 0;

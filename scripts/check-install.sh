@@ -26,6 +26,7 @@ expected=(share/kavor2/plantillas/1vano/KAVOR.DAT share/kavor2/plantillas/2vanos
 for deck in "$root"/examples/*/; do
   deck=$(basename "$deck")
   [[ $deck == sequencer ]] || expected+=("share/kavor2/ejemplos/$deck/kavor.dat")
+  [[ ! -f "$root/examples/$deck/kavor-anotado.dat" ]] || expected+=("share/kavor2/ejemplos/$deck/kavor-anotado.dat")
 done
 for guide in "$root"/docs/*.md; do expected+=("share/doc/kavor2/$(basename "$guide")"); done
 for p in "${programs[@]}"; do expected+=("bin/$p" "share/man/man1/$p.1"); done

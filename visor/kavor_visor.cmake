@@ -4,6 +4,11 @@
 # the console modes are checked by a script with pdfinfo, pdftotext and python3.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Charts Svg Test)
 
+# The deck's drawing as a picture (PNG, a painter), for the window, the PDF report and
+# kavor-revisar --dibujo.
+add_library(kavor_tablero_qt STATIC imagen_tablero.cpp)
+target_link_libraries(kavor_tablero_qt PUBLIC kavor_tablero Qt6::Svg Qt6::Gui)
+
 add_library(kavor_visor_ui STATIC
   diagramas.cpp
   informe_pdf.cpp
@@ -13,7 +18,7 @@ add_library(kavor_visor_ui STATIC
   # Qt's own texts in Spanish, the same installer as the sequencer's programs.
   ${CMAKE_SOURCE_DIR}/sequencer/sweep/traduccion_qt.cpp)
 set_target_properties(kavor_visor_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos Qt6::Widgets)
+target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos kavor_tablero_qt Qt6::Widgets)
 
 add_executable(kavor-visor visor_main.cpp)
 target_link_libraries(kavor-visor PRIVATE kavor_visor_ui)

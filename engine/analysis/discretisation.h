@@ -2,7 +2,7 @@
 // that casts each of them and the stage that completes each span.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

@@ -4,7 +4,7 @@
 // envelopes copied into cases 4 to 7, dead load and thermal gradient).
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

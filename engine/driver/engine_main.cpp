@@ -14,6 +14,7 @@
 #include "engine/driver/run_sequence.h"
 #include "engine/format/fixed_format.h"
 #include "engine/driver/work_folder.h"
+#include "engine/format/system_reason.h"
 
 namespace kavor {
 namespace {
@@ -87,7 +88,7 @@ int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut
   }
   char* here = ::getcwd(nullptr, 0);
   if (here == nullptr) {
-    err.put(std::string("kavor2: no se encuentra la carpeta actual: ") + std::strerror(errno) + '\n');
+    err.put("kavor2: no se encuentra la carpeta actual: " + systemReason(errno) + '\n');
     return 1;
   }
   const std::string dir = here;

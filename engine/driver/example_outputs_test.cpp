@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,16 +131,76 @@ TEST(ExampleDecks, EveryOutputIsAsCommitted) {
   EXPECT_GE(compared, 10);
 }
 
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t a = 0, b; a < text.size(); a = b + 1) {
+    b = text.find('\n', a);
+    if (b == std::string::npos) b = text.size();
+    lines.push_back(text.substr(a, b - a));
+  }
+  return lines;
+}
+
+// The annotated twin of a deck (examples/<deck>/kavor-anotado.dat) holds its records one
+// a line, as the plain deck does, each line with a comment after its values: the
+// comments change nothing, so every output is the one committed for the plain deck and
+// no warning is given.
+TEST(ExampleDecks, AnnotatedTwinsGiveTheSameOutputs) {
+  int compared = 0;
+  for (const auto& e : fs::directory_iterator(kExamples)) {
+    const fs::path annotated = e.path() / "kavor-anotado.dat";
+    if (!fs::is_regular_file(annotated)) continue;
+    const std::string deck = e.path().filename().string();
+    SCOPED_TRACE(deck);
+    const std::string text = contents(annotated);
+    const auto plain = linesOf(contents(e.path() / "kavor.dat")), twin = linesOf(text);
+    ASSERT_EQ(twin.size(), plain.size());
+    EXPECT_EQ(twin[0], plain[0]) << "the title line";
+    for (std::size_t k = 1; k < twin.size(); ++k) {
+      const std::size_t mark = twin[k].find("! ");
+      ASSERT_NE(mark, std::string::npos) << "line " << k + 1 << " has no comment: " << twin[k];
+      std::string values = twin[k].substr(0, mark);
+      while (!values.empty() && values.back() == ' ') values.pop_back();
+      EXPECT_EQ(values, plain[k]) << "line " << k + 1;
+    }
+    std::string err;
+    runAndCompare(text, kExpected / "expected" / deck, 0, &err);
+    EXPECT_EQ(err, "");
+    ++compared;
+  }
+  EXPECT_GE(compared, 6);
+}
+
+// The deck with a note after the values of every line but the title, as stored decks
+// have them ("3,0,1,1,1,51,1   ! opciones"): the rest of a record's last line is ignored.
+std::string withNotes(const std::string& deck) {
+  std::string out;
+  bool title = true;
+  for (std::string line : linesOf(deck)) {
+    const bool cr = !line.empty() && line.back() == '\r';
+    if (cr) line.pop_back();
+    if (!title && !line.empty()) line += "   ! nota de la linea";
+    out += line + (cr ? "\r\n" : "\n");
+    title = false;
+  }
+  return out;
+}
+
 // Commas are value separators: every example deck written with commas between its values
-// gives the same outputs. Its real records, one a line, end exactly on their line and
-// are read with a warning each; its integer records never warn.
+// gives the same outputs, also with a note after the values of each line. Its real
+// records, one a line, end exactly on their line and are read with a warning each; its
+// integer records never warn.
 TEST(ExampleDecks, CommasBetweenValuesGiveTheSameOutputs) {
   int compared = 0;
   for (const auto& e : fs::directory_iterator(kExamples)) {
     if (!fs::is_regular_file(e.path() / "kavor.dat")) continue;
     const std::string deck = e.path().filename().string();
     SCOPED_TRACE(deck);
-    const std::string conComas = withCommas(contents(e.path() / "kavor.dat"));
+    for (const bool notes : {false, true}) {
+    SCOPED_TRACE(notes ? "with notes" : "without notes");
+    const std::string conComas = notes ? withNotes(withCommas(contents(e.path() / "kavor.dat")))
+                                       : withCommas(contents(e.path() / "kavor.dat"));
     const std::size_t linea2 = conComas.find('\n') + 1;
     ASSERT_NE(conComas.find(',', linea2), std::string::npos);
     ASSERT_LT(conComas.find(',', linea2), conComas.find('\n', linea2)) << "the general data: 3,2,1,...";
@@ -151,6 +212,7 @@ TEST(ExampleDecks, CommasBetweenValuesGiveTheSameOutputs) {
     for (const char* entero : {"datos generales", "registro \"tramos del vano", "secciones tipo de los tramos",
                                "fases por etapa", "número de grupos de tendones", "cabecera"})
       EXPECT_EQ(err.find(entero), std::string::npos) << entero << "\n" << err;
+    }
     ++compared;
   }
   EXPECT_GE(compared, 10);
@@ -180,6 +242,8 @@ TEST(ExampleDecks, ADecimalCommaStopsTheRunWithAHint) {
   } casos[] = {
       {2, "25,5", "kavor2: kavor.dat, línea 3, registro \"luces de los vanos\": se encontró \"25,5\", 2 valores "
                   "donde el registro necesita 1; el separador decimal es el punto: escriba 25.5, no 25,5"},
+      {2, "25,5 m", "kavor2: kavor.dat, línea 3, registro \"luces de los vanos\": se encontró \"25,5 m\", 2 valores "
+                    "donde el registro necesita 1; el separador decimal es el punto: escriba 25.5, no 25,5"},
       {6, "3,5E6 4000,0 350,0 -0,00025 2,0 1,5", "kavor.dat, línea 7, registro \"hormigón\": se encontró"},
   };
   for (const auto& c : casos) {

@@ -2,7 +2,7 @@
 // section-type table, and for options 2 to 4 the discretisation and the stage loop.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

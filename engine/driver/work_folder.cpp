@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/format/system_reason.h"
+
 namespace kavor {
 namespace {
 
@@ -47,7 +49,7 @@ const std::vector<std::string>& DiskFolder::entries() const {
       ::closedir(folder);
     }
     if (error != 0) {
-      throw FolderError("no se puede leer la carpeta " + dir_ + ": " + std::strerror(error));
+      throw FolderError("no se puede leer la carpeta " + dir_ + ": " + systemReason(error));
     }
     entries_ = std::move(names);
   }

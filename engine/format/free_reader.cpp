@@ -21,14 +21,27 @@ std::size_t commaBetweenDigits(std::string_view line) {
   return std::string_view::npos;
 }
 
-// The values of a line up to a slash.
+// The token that starts at `p` (a value, a repeat count or a word), up to the next
+// separator or slash.
+std::string_view tokenAt(std::string_view line, std::size_t p) {
+  std::size_t end = p;
+  while (end < line.size() && !isSeparator(line[end]) && line[end] != '/') ++end;
+  return line.substr(p, end - p);
+}
+
+bool isNumber(std::string_view token);
+
+// The values at the start of a line, up to a slash or the first token that is not a
+// number: the words of a note after a record's values are not values.
 std::size_t valuesOnLine(std::string_view line) {
   std::size_t n = 0, p = 0;
   for (;;) {
     while (p < line.size() && isSeparator(line[p])) ++p;
     if (p >= line.size() || line[p] == '/') return n;
+    const std::string_view token = tokenAt(line, p);
+    if (!isNumber(token)) return n;
     ++n;
-    while (p < line.size() && !isSeparator(line[p]) && line[p] != '/') ++p;
+    p += token.size();
   }
 }
 
@@ -168,6 +181,17 @@ RealResult parseReal(std::string_view text, float& value) {
   return RealResult::Ok;
 }
 
+// A numeral or a repeat count ("3*0.0", "2*"): a value that a record could take.
+bool isNumber(std::string_view token) {
+  float ignored = 0.0f;
+  const std::size_t star = token.find('*');
+  if (star == std::string_view::npos) return parseReal(token, ignored) != RealResult::NotReal;
+  int count = 0;
+  const std::string_view value = token.substr(star + 1);
+  return star > 0 && isDigit(token[0]) && parseInteger(token.substr(0, star), count) == IntResult::Ok &&
+         (value.empty() || parseReal(value, ignored) != RealResult::NotReal);
+}
+
 }  // namespace
 
 FreeFormatReader::FreeFormatReader(std::string fileName, std::string content)
@@ -250,7 +274,9 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   bool haveLine = false;
   std::size_t p = 0;
   // The current line holds a comma between digits (at `comma`), and how many values the
-  // record still needed when it was reached.
+  // record still needed when it was reached. Only a record of reals is looked at: a
+  // decimal comma can only have been meant where a real is read, and in a record of
+  // integers ("3,0,1,1,1,51,1") every comma is a separator.
   std::size_t comma = std::string_view::npos;
   std::size_t neededAtLine = 0;
   bool holdsReals = false;
@@ -290,7 +316,7 @@ void FreeFormatReader::readRecord(std::string_view recordName,
         }
         haveLine = true;
         p = 0;
-        comma = commaBetweenDigits(line);
+        comma = holdsReals ? commaBetweenDigits(line) : std::string_view::npos;
         neededAtLine = fields.size() - k;
       }
       while (p < line.size() && isSeparator(line[p])) ++p;
@@ -324,9 +350,12 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     repeatNull = repeatValue.empty();
   }
 
+  // Values left over on the comma line tell of a decimal comma; a note after the
+  // values ("13.5,16.0 ! tramo") is ignored as on any other line, up to its end.
   if (comma != std::string_view::npos) {
     while (p < line.size() && isSeparator(line[p])) ++p;
-    if (repeatLeft > 0 || (p < line.size() && line[p] != '/')) decimalComma(valuesOnLine(line), "");
+    if (repeatLeft > 0 || (p < line.size() && line[p] != '/' && isNumber(tokenAt(line, p))))
+      decimalComma(valuesOnLine(line), "");
   }
   endsHere();
 }

@@ -9,12 +9,14 @@
 // which ends the record at once and leaves the fields not read as they were.
 //
 // A comma is a value separator, so "25,5" is two values. Where a comma stands between
-// two digits the engineer may have meant a decimal comma: such a line must end its
-// record exactly. If it holds more values than the record still needs, or the record
-// would go on to the next line, the read stops with an error that says the decimal
-// separator is the point; if it ends the record exactly and the record holds reals,
-// the values are taken and a warning goes to the warning sink. Integer records (as
-// "3,0,1,1,1,51,1") and the title never warn.
+// two digits of a record of reals the engineer may have meant a decimal comma: such a
+// line must end its record exactly. If a number follows the record's last value on it
+// ("25,5 m" for one span), or the record would go on to the next line, the read stops
+// with an error that says the decimal separator is the point; if it ends the record
+// exactly, the values are taken and a warning goes to the warning sink. Words after
+// the values ("13.5,16.0 ! tramo") are a note and ignored, as on any line. In a record
+// of integers every comma is a separator ("3,0,1,1,1,51,1   ! opciones"), and neither
+// it nor the title is ever checked or warned of.
 //
 // Integer fields take integer numerals only; real fields take any decimal numeral
 // with or without an exponent (E, e, D or d). A real that is not finite in single

@@ -429,7 +429,19 @@ TEST(FreeReader, CommaBetweenDigitsMustEndItsRecordExactly) {
        "registro seguiría en la línea siguiente; el separador decimal es el punto: escriba 3.5, no 3,5", 0},
       {"comma line in the middle of a record", "T\n1 2\n3,4\n5 6\n7\n", 6, 0,
        "línea 3, registro \"R\": se encontró \"3,4\", 2 valores donde el registro necesita 4, y el registro seguiría", 0},
-      {"an integer record holding more", "T\n3,0,1,1,1,51,1,2\n7\n", 0, 7, "8 valores donde el registro necesita 7", 0},
+      {"an integer record holding more", "T\n3,0,1,1,1,51,1,2\n7\n", 0, 7, "", 0},
+      {"integer record with a note", "T\n3,0,1,1,1,51,1   ! opciones\n7\n", 0, 7, "", 0},
+      {"integer record going on to the next line", "T\n3,0,1\n1,1,51,1\n7\n", 0, 7, "", 0},
+      {"a unit after a decimal comma", "T\n25,5 m\n7\n", 1, 0,
+       "línea 2, registro \"R\": se encontró \"25,5 m\", 2 valores donde el registro necesita 1; "
+       "el separador decimal es el punto: escriba 25.5, no 25,5 (la coma separa valores)", 0},
+      {"reals with a note", "T\n13.5,16.0 ! tramo\n7\n", 2, 0, "", 1},
+      {"reals with a note holding a number", "T\n13.5,16.0 tramo 2\n7\n", 2, 0, "", 1},
+      {"a note right after the values", "T\n25,30 !luces\n7\n", 2, 0, "", 1},
+      {"a number after the values, then a note", "T\n25,30 40 ! luces\n7\n", 2, 0,
+       "se encontró \"25,30 40 ! luces\", 3 valores donde el registro necesita 2; "
+       "el separador decimal es el punto: escriba 25.30, no 25,30", 0},
+      {"a repeat count left over", "T\n25,30 2*0\n7\n", 2, 0, "3 valores donde el registro necesita 2", 0},
       {"a repeat count beyond the record", "T\n1,2 3*0\n7\n", 4, 0, "donde el registro necesita 4", 0},
       {"stored integer record", "T\n3,0,1,1,1,51,1\n7\n", 0, 7, "", 0},
       {"integer record with a slash", "T\n3,0/\n7\n", 0, 7, "", 0},
@@ -453,6 +465,10 @@ TEST(FreeReader, CommaBetweenDigitsMustEndItsRecordExactly) {
     std::vector<Field> campos = realFields(reales);
     for (std::size_t i = 0; i < enteros.size(); ++i) campos.push_back(intField("I" + std::to_string(i + 1), enteros[i]));
     const std::string error = errorOf([&] { reader.readRecord("R", campos); });
+    // The hint of a decimal point is never given for a record of integers.
+    if (c.reals == 0) {
+      EXPECT_EQ(error.find("escriba"), std::string::npos) << error;
+    }
     if (*c.error != '\0') {
       EXPECT_NE(error.find(c.error), std::string::npos) << error;
       continue;

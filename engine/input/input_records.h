@@ -2,7 +2,7 @@
 // that keep every count and index inside the tables of the store.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

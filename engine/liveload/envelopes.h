@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/analysis/continuity.h"
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

@@ -5,7 +5,7 @@
 
 #include "engine/analysis/continuity.h"
 #include "engine/analysis/span_statics.h"
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

@@ -4,7 +4,7 @@
 // values.
 #include "engine/prestress/deflections.h"
 
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 
 namespace kavor {
 namespace {

@@ -2,7 +2,7 @@
 // and the span deflection solver (second differences, y = 0 at both supports).
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/format/span_rows.h"
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/prestress/tendons.h"
 
 namespace kavor {

@@ -7,9 +7,9 @@
 #include <type_traits>
 
 #include "engine/analysis/continuity.h"
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/format/span_rows.h"
-#include "engine/results/combinations.h"
+#include "engine/format/report_rows.h"
 #include "engine/store/span_values.h"
 
 namespace kavor {

@@ -2,7 +2,7 @@
 // elastic shortening, and the hyperstatic totals with HIPRET.TXT.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/prestress/section_force.h"
 #include "engine/store/span_values.h"
 

@@ -3,7 +3,7 @@
 // the design of group 1 in option 3.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/prestress/tendon_profile.h"
 
 namespace kavor {

@@ -3,7 +3,7 @@
 // tendons and its report block.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/analysis/continuity.h"
-#include "engine/prestress/group_coverage.h"
+#include "engine/store/group_coverage.h"
 #include "engine/prestress/required_force.h"
 
 namespace kavor {

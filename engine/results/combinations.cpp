@@ -13,7 +13,8 @@
 #include <array>
 #include <vector>
 
-#include "engine/prestress/group_coverage.h"
+#include "engine/format/report_rows.h"
+#include "engine/store/group_coverage.h"
 #include "engine/store/span_values.h"
 
 namespace kavor {

@@ -1,7 +1,7 @@
 // Deflection table of the stage's final results (every deck).
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

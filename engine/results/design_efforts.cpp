@@ -12,8 +12,8 @@
 #include <cassert>
 
 #include "engine/format/span_rows.h"
-#include "engine/prestress/group_coverage.h"
-#include "engine/results/combinations.h"
+#include "engine/store/group_coverage.h"
+#include "engine/format/report_rows.h"
 
 namespace kavor {
 namespace {

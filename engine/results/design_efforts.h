@@ -1,7 +1,7 @@
 // Design efforts for the ultimate limit state and their report block.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

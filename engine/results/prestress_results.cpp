@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/prestress/group_coverage.h"
-#include "engine/results/combinations.h"
+#include "engine/store/group_coverage.h"
+#include "engine/format/report_rows.h"
 #include "engine/format/span_rows.h"
 
 namespace kavor {

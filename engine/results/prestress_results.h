@@ -3,7 +3,7 @@
 // reactions, stresses and their checks with FALLO.TXT.
 #pragma once
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

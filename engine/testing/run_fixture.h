@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/driver/run.h"
+#include "engine/format/run.h"
 
 namespace kavor {
 

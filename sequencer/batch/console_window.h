@@ -7,7 +7,7 @@
 #include <string>
 
 #include "sequencer/sweep/secuenciador.h"
-#include "sequencer/sweep/stop_signals.h"
+#include "sequencer/sweep/senales_de_parada.h"
 
 namespace Batch {
 

@@ -16,7 +16,7 @@
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
 #include "sequencer/sweep/resumen.h"
-#include "sequencer/sweep/stop_signals.h"
+#include "sequencer/sweep/senales_de_parada.h"
 #include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/util/folder.h"
 #include "sequencer/util/leer_numero.h"

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/servicios_sistema.h"
 
 namespace Secuenciador {
 

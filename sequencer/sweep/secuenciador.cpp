@@ -8,8 +8,8 @@
 
 #include "sequencer/sweep/barrido.h"
 #include "sequencer/sweep/campos.h"
-#include "sequencer/sweep/folder_lock.h"
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/cerrojo_carpeta.h"
+#include "sequencer/sweep/servicios_sistema.h"
 #include "sequencer/sweep/plantilla.h"
 #include "sequencer/util/folder.h"
 #include "sequencer/util/text_file.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <sstream>
 
-#include "sequencer/sweep/folder_lock.h"
+#include "sequencer/sweep/cerrojo_carpeta.h"
 #include "sequencer/sweep/test_window.h"
 #include "sequencer/tests/hoja_csv.h"
 #include "sequencer/util/table_reader.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sequencer/sweep/result_rows.h"
+#include "sequencer/sweep/archivos_resultado.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "graficos/barrido.h"
+#include "sequencer/ui/graficos_barrido.h"
 #include "graficos/vistas.h"
 #include "sequencer/sweep/leyenda.h"
 #include "sequencer/sweep/series_barrido.h"

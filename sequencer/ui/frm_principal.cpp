@@ -15,7 +15,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "sequencer/sweep/stop_signals.h"
+#include "sequencer/sweep/senales_de_parada.h"
 #include "sequencer/ui/avisos.h"
 #include "sequencer/ui/carpeta_trabajo.h"
 #include "sequencer/ui/dialogos_carpeta.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sequencer/sweep/stop_signals.h"
+#include "sequencer/sweep/senales_de_parada.h"
 #include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/ui/avisos.h"
 #include "sequencer/ui/estilo.h"

@@ -22,7 +22,7 @@
 #include <QTimer>
 
 #include "sequencer/sections/section.h"
-#include "sequencer/sweep/stop_signals.h"
+#include "sequencer/sweep/senales_de_parada.h"
 #include "sequencer/ui/estilo.h"
 #include "graficos/vistas.h"
 #include "sequencer/ui/frm_1_vano.h"

@@ -24,7 +24,9 @@
 
 #include <cmath>
 #include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kavor::modelo {
@@ -398,6 +400,58 @@ struct Tables {
   std::vector<int> fallo;  // the lines of FALLO.TXT, 0 or -1
 };
 
+// ---------------------------------------------------------------- every section
+
+// SECCIONES.TXT, which `kavor2 --completo` writes beside the specified files: the
+// results of every stage slot at every control section of every span, where the report
+// prints every fifth section only. A header line of column names, then one line per
+// stage slot, span and control section, in that order; blank-separated values; "-"
+// where a quantity does not exist in that stage slot (docs/secciones.md lists every
+// column, its unit and its sign).
+//
+// How a diagram gets its points: a diagram along the deck takes every control section
+// from here when `Model::sections.present` (`along`, one point per section of every
+// span in order, those holding "-" left out), and otherwise the report's rows, every
+// fifth section (`rowSection`), and says on the chart that it is drawn at the report's
+// sections. The value at a section the report prints, rounded to the report's format,
+// gives the report's digits: both come from the same single-precision number.
+//
+// Each value is the engine's single-precision number exactly (the file carries enough
+// digits to give it back); NaN where the file holds "-".
+struct SectionLine {
+  int stage = 0, span = 0, section = 0;  // ETAPA, VANO, SECCION
+};
+struct SectionPoint {
+  int span = 0, section = 0;
+  double x = 0;       // global abscissa, m (column X)
+  float value = 0;    // the column's value at the section
+};
+struct SectionResults {
+  bool present = false;  // read and usable: the lines below hold the run's values
+  bool stale = false;    // the folder's file is older than its kavor.res (not read)
+  std::string path;      // the file read; for a private run of the engine, the folder's
+                         // kavor.res it matched
+  bool privateRun = false;  // made by the viewer's own run of the engine, not the folder's
+  std::vector<std::string> columns;  // the header's names, in file order
+  std::vector<SectionLine> lines;    // in file order
+  std::vector<float> values;         // lines.size() x columns.size(), line after line
+
+  // The index of a column, or -1 when the file has none of that name.
+  int column(std::string_view name) const;
+  // The value of line `line` in column `column` (indices as above).
+  float at(std::size_t line, int column) const { return values[line * columns.size() + column]; }
+  // The value of a column at one section of one stage slot; NaN when none.
+  float value(int stage, int span, int section, std::string_view column) const;
+  // The column along the deck in one stage slot: every control section of every span in
+  // order, with its global abscissa; sections holding "-" left out. Empty when the file
+  // has no such column or no line of the stage.
+  std::vector<SectionPoint> along(int stage, std::string_view column) const;
+  // The same for one span only.
+  std::vector<SectionPoint> alongSpan(int stage, int span, std::string_view column) const;
+  // The stage slots the file holds lines for, in order.
+  std::vector<int> stages() const;
+};
+
 // ---------------------------------------------------------------- the run
 
 // A problem met while reading: the file and its line (1-based; 0 when it concerns
@@ -418,6 +472,8 @@ struct Model {
   std::vector<Stage> stages;  // in run order
   Tables tables;
   std::vector<Message> messages;
+  // The results at every control section (SECCIONES.TXT), when there are any.
+  SectionResults sections;
 
   // The stage of the given number, or null.
   const Stage* stage(int number) const;

@@ -30,6 +30,8 @@ void readHipret(std::string_view text, const std::string& fileName, Model& model
 void readPerdidas(std::string_view text, const std::string& fileName, Model& model);
 void readFallo(std::string_view text, const std::string& fileName, Model& model);
 void attachFallo(Model& model);
+// SECCIONES.TXT (kavor2 --completo) into model.sections.
+void readSecciones(std::string_view text, const std::string& fileName, Model& model);
 
 // Windows-1252 bytes to UTF-8.
 std::string cp1252ToUtf8(std::string_view bytes);

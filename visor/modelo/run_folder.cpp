@@ -114,6 +114,24 @@ Model readRunFolder(const std::string& folder) {
     it.read(content, st.path, m);
   }
   attachFallo(m);
+  // The results at every section, when the engine wrote them for this report: a file
+  // older than the report belongs to an earlier run and is not read.
+  if (runs) {
+    if (const auto secciones = findFile(entries, "secciones.txt")) {
+      std::error_code ea, eb;
+      const auto tReport = fs::last_write_time(*report, ea);
+      const auto tSections = fs::last_write_time(*secciones, eb);
+      std::string content;
+      if (!ea && !eb && tSections < tReport) {
+        m.sections.stale = true;
+        m.sections.path = secciones->string();
+      } else if (!readFile(*secciones, content)) {
+        m.messages.push_back({secciones->string(), 0, "no se puede leer la tabla"});
+      } else {
+        readSecciones(content, secciones->string(), m);
+      }
+    }
+  }
   // A span of 100 m or more prints its length as asterisks in the report; MOMENTAC.TXT
   // holds every length in free form.
   const Momentac& mc = m.tables.momentac;

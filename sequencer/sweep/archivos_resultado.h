@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/archivo_filas.h"
 
 namespace Secuenciador {
 

@@ -1,4 +1,4 @@
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/servicios_sistema.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -83,22 +83,6 @@ std::optional<fs::path> BuscarMotor(const fs::path& carpeta, const fs::path& car
     if (!enPath.isEmpty()) return fs::path(enPath.toStdString());
   }
   return std::nullopt;
-}
-
-bool ArchivoFilas::abrir(const fs::path& archivo, std::string finLinea) {
-  finLinea_ = std::move(finLinea);
-  out_.open(archivo, std::ios::binary | std::ios::trunc);
-  return out_.is_open();
-}
-
-bool ArchivoFilas::escribir(const std::string& linea) {
-  out_ << linea << finLinea_;
-  out_.flush();
-  return static_cast<bool>(out_);
-}
-
-void ArchivoFilas::cerrar() {
-  if (out_.is_open()) out_.close();
 }
 
 }  // namespace Secuenciador

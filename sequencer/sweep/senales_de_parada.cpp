@@ -1,4 +1,4 @@
-#include "sequencer/sweep/stop_signals.h"
+#include "sequencer/sweep/senales_de_parada.h"
 
 #include <QSocketNotifier>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/ejecucion_motor.h"
 
 namespace Secuenciador {
 

@@ -1,4 +1,4 @@
-#include "sequencer/sweep/engine_pool.h"
+#include "sequencer/sweep/motores_en_marcha.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "sequencer/sweep/servicios_sistema.h"
 
 extern char** environ;
 

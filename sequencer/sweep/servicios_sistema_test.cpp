@@ -1,4 +1,4 @@
-#include "sequencer/sweep/os_services.h"
+#include "sequencer/sweep/servicios_sistema.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +40,6 @@ TEST(ServiciosDelSistema, EngineIsLookedForInTheWorkingFolderThenBesideTheProgra
   EXPECT_EQ(BuscarMotor(trabajo.path(), programa.path()), trabajo.path() / "Kavor2.Exe");
   ejecutable(trabajo.path() / "kavor2");
   EXPECT_EQ(BuscarMotor(trabajo.path(), programa.path()), trabajo.path() / "kavor2");
-}
-
-TEST(ServiciosDelSistema, RowsAreOnDiskAsSoonAsWritten) {
-  TempFolder c;
-  ArchivoFilas f;
-  ASSERT_TRUE(f.abrir(c.path() / "Secuencia.txt"));
-  ASSERT_TRUE(f.escribir("LUZ   CANTO   LAMBDA"));
-  ASSERT_TRUE(f.escribir("20 0,8 0,13134"));
-  EXPECT_EQ(c.read("Secuencia.txt"), "LUZ   CANTO   LAMBDA\n20 0,8 0,13134\n");  // still open
 }
 
 }  // namespace

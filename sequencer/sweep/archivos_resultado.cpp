@@ -1,4 +1,4 @@
-#include "sequencer/sweep/result_rows.h"
+#include "sequencer/sweep/archivos_resultado.h"
 
 #include "sequencer/sweep/leyenda.h"
 #include "sequencer/util/number_text.h"

@@ -1,4 +1,4 @@
-#include "sequencer/sweep/engine_pool.h"
+#include "sequencer/sweep/motores_en_marcha.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "graficos/barrido.h"
+#include "sequencer/ui/graficos_barrido.h"
 #include "sequencer/batch/modulo_graficos.h"
 
 extern "C" {

@@ -1,4 +1,4 @@
-#include "sequencer/sweep/folder_lock.h"
+#include "sequencer/sweep/cerrojo_carpeta.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "graficos/barrido.h"
+#include "sequencer/ui/graficos_barrido.h"
 
 #include <QDir>
 

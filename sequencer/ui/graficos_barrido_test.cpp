@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "graficos/barrido.h"
+#include "sequencer/ui/graficos_barrido.h"
 #include "graficos/exportar.h"
 
 using namespace graficos;
@@ -156,4 +156,4 @@ void BarridoTest::archivosDeGraficos() {
 }
 
 QTEST_MAIN(BarridoTest)
-#include "barrido_test.moc"
+#include "graficos_barrido_test.moc"

@@ -1,0 +1,26 @@
+// The drawing of a deck (visor/tablero) as a picture: rendered by Qt Svg into an image,
+// onto a painter (the cover of the PDF report), or saved as an SVG or PNG file.
+#pragma once
+
+#include <string>
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace visor {
+
+// The SVG rendered at `escala` times its own size, on white.
+QImage imagenTablero(const std::string& svg, double escala = 2.0);
+
+// The SVG drawn into `destino`, keeping its proportions (centred in it).
+void pintarTablero(QPainter& pintor, const std::string& svg, const QRectF& destino);
+
+// Saves the drawing as `archivo`: SVG text when it ends in .svg, a PNG picture when it
+// ends in .png (any case). The file is replaced as a whole, or left as it was with the
+// reason in `error`.
+bool guardarTablero(const std::string& svg, const QString& archivo, QString& error);
+
+}  // namespace visor
