@@ -12,6 +12,9 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 
+#include "graficos/rotulos.h"
+#include "sequencer/util/unidades.h"
+
 namespace graficos {
 
 namespace {
@@ -52,6 +55,7 @@ struct Acumulado {
 struct Escala {
   double minimo, maximo, paso;
   int decimales;
+  bool dinamica = false;  // ends that are not multiples of the step
 };
 
 double pasoRedondo(double bruto) {
@@ -85,6 +89,22 @@ Escala escalaRedonda(double minimo, double maximo, std::optional<double> fijoMin
   return e;
 }
 
+// Abscissae keep the data's own ends (a deck's axis ends at its last support), with
+// ticks at round values inside; ordinates get a margin and round ends.
+Escala escalaAbscisas(const Eje& eje, double minimo, double maximo, bool vacio) {
+  if (vacio) {
+    minimo = 0.0;
+    maximo = 1.0;
+  }
+  if (eje.minimo) minimo = *eje.minimo;
+  if (eje.maximo) maximo = *eje.maximo;
+  if (!(maximo > minimo)) return escalaRedonda(minimo, maximo, std::nullopt, std::nullopt);
+  const double paso = pasoRedondo((maximo - minimo) / 8.0);
+  Escala e{minimo, maximo, paso, decimalesDe(paso)};
+  e.dinamica = true;
+  return e;
+}
+
 Escala escalaEje(const Eje& eje, double minimo, double maximo, bool vacio, bool conMargen) {
   if (vacio) {
     minimo = 0.0;
@@ -98,18 +118,17 @@ Escala escalaEje(const Eje& eje, double minimo, double maximo, bool vacio, bool 
   return escalaRedonda(minimo, maximo, eje.minimo, eje.maximo);
 }
 
-QPen lapiz(QColor color, double ancho, bool discontinua) {
-  QPen p(color);
-  p.setWidthF(ancho);
-  if (discontinua) p.setStyle(Qt::DashLine);
-  p.setCapStyle(Qt::FlatCap);
-  return p;
-}
-
 QValueAxis* ejeQt(const Eje& eje, const Escala& e, Qt::Orientation) {
   auto* a = new QValueAxis;
   a->setRange(e.minimo, e.maximo);
-  a->setTickCount(std::clamp(int(std::lround((e.maximo - e.minimo) / e.paso)) + 1, 2, 21));
+  if (e.dinamica) {
+    // Ticks at the multiples of the step between ends that are not.
+    a->setTickType(QValueAxis::TicksDynamic);
+    a->setTickAnchor(std::ceil(e.minimo / e.paso - 1e-9) * e.paso);
+    a->setTickInterval(e.paso);
+  } else {
+    a->setTickCount(std::clamp(int(std::lround((e.maximo - e.minimo) / e.paso)) + 1, 2, 21));
+  }
   a->setLabelFormat(QStringLiteral("%.%1f").arg(e.decimales));
   a->setTitleText(eje.textoTitulo());
   a->setReverse(eje.invertido);
@@ -140,9 +159,11 @@ void anadir(QChart* chart, QAbstractSeries* s, QValueAxis* ex, QValueAxis* ey, b
 }  // namespace
 
 QString Eje::textoTitulo() const {
-  if (unidad.isEmpty()) return titulo;
-  if (titulo.isEmpty()) return QStringLiteral("(%1)").arg(unidad);
-  return QStringLiteral("%1 (%2)").arg(titulo, unidad);
+  QString t = unidad.isEmpty() ? titulo
+              : titulo.isEmpty() ? QStringLiteral("(%1)").arg(unidad)
+                                 : QStringLiteral("%1 (%2)").arg(titulo, unidad);
+  if (!sentido.isEmpty()) t += QStringLiteral(", ") + sentido;
+  return t;
 }
 
 Eje eje(const QString& titulo, const QString& unidad) {
@@ -190,8 +211,7 @@ Rango rangoDatos(const Grafico& g) {
 
 Rango rangoEjes(const Grafico& g) {
   const Rango d = rangoDatos(g);
-  // Abscissae are the deck's own extent: no margin, the ends are its supports.
-  const Escala ex = escalaEje(g.x, d.xmin, d.xmax, d.vacio, false);
+  const Escala ex = escalaAbscisas(g.x, d.xmin, d.xmax, d.vacio);
   const Escala ey = escalaEje(g.y, d.ymin, d.ymax, d.vacio, true);
   return Rango{ex.minimo, ex.maximo, ey.minimo, ey.maximo, false};
 }
@@ -204,8 +224,6 @@ QChart* construirChart(const Grafico& g) {
   espanol.setNumberOptions(QLocale::OmitGroupSeparator);
   chart->setLocale(espanol);
   chart->setLocalizeNumbers(true);
-  chart->legend()->setVisible(g.leyenda);
-  chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setBackgroundRoundness(0);
   QFont letraTitulo = chart->titleFont();
   letraTitulo.setBold(true);
@@ -213,12 +231,17 @@ QChart* construirChart(const Grafico& g) {
   chart->setTitleFont(letraTitulo);
 
   const Rango d = rangoDatos(g);
-  const Escala sx = escalaEje(g.x, d.xmin, d.xmax, d.vacio, false);
+  const Escala sx = escalaAbscisas(g.x, d.xmin, d.xmax, d.vacio);
   const Escala sy = escalaEje(g.y, d.ymin, d.ymax, d.vacio, true);
   QValueAxis* ex = ejeQt(g.x, sx, Qt::Horizontal);
   QValueAxis* ey = ejeQt(g.y, sy, Qt::Vertical);
   chart->addAxis(ex, Qt::AlignBottom);
   chart->addAxis(ey, Qt::AlignLeft);
+  // A chart with nothing to draw shows its note alone.
+  if (!tieneDatos(g) && !g.nota.isEmpty()) {
+    ex->setVisible(false);
+    ey->setVisible(false);
+  }
 
   for (const Banda& b : g.bandas) {
     auto* area = new QAreaSeries;
@@ -237,8 +260,10 @@ QChart* construirChart(const Grafico& g) {
   }
 
   int siguiente = 0;
+  std::vector<QColor> colores;
   for (const Serie& s : g.series) {
     const QColor color = s.color.isValid() ? s.color : kPaleta[siguiente++ % std::size(kPaleta)];
+    colores.push_back(color);
     bool primero = true;
     for (const auto& tramo : tramos(s.puntos)) {
       const bool enLeyenda = primero && !s.nombre.isEmpty();
@@ -278,51 +303,67 @@ QChart* construirChart(const Grafico& g) {
     recta({sx.minimo, h.y}, {sx.maximo, h.y}, h.nombre, lapiz(h.color, 1.2, h.discontinua));
   for (const LineaVertical& v : g.verticales)
     recta({v.x, sy.minimo}, {v.x, sy.maximo}, v.nombre, lapiz(v.color, 1.0, v.discontinua));
-  // Many entries do not fit under the plot without cutting their names: beside it.
-  int entradas = 0;
-  for (const Banda& b : g.bandas) entradas += !b.nombre.isEmpty();
-  for (const Serie& s : g.series) entradas += !s.nombre.isEmpty();
-  for (const LineaHorizontal& h : g.horizontales) entradas += !h.nombre.isEmpty();
-  for (const LineaVertical& v : g.verticales) entradas += !v.nombre.isEmpty();
-  if (entradas > 6) chart->legend()->setAlignment(Qt::AlignRight);
+  anadirLeyenda(chart, g, colores);
+  anadirRotulos(chart, g);
   return chart;
 }
 
-PuntoCercano puntoCercano(const Grafico& g, QPointF valor, double escalaX, double escalaY) {
-  PuntoCercano mejor;
-  for (int i = 0; i < int(g.series.size()); ++i) {
-    for (QPointF p : g.series[i].puntos) {
-      if (!finito(p)) continue;
-      const double dx = (p.x() - valor.x()) * escalaX;
-      const double dy = (p.y() - valor.y()) * escalaY;
-      const double dist = std::hypot(dx, dy);
-      if (!mejor.encontrado || dist < mejor.distancia) mejor = PuntoCercano{true, i, p, dist};
-    }
-  }
-  return mejor;
+bool tieneDatos(const Grafico& g) {
+  for (const Serie& s : g.series)
+    for (QPointF p : s.puntos)
+      if (finito(p)) return true;
+  for (const Banda& b : g.bandas)
+    for (QPointF p : b.superior)
+      if (finito(p)) return true;
+  return false;
 }
 
-QString numero(double valor, int decimales) {
-  QLocale espanol(QLocale::Spanish, QLocale::Spain);
-  espanol.setNumberOptions(QLocale::OmitGroupSeparator);
-  QString t = espanol.toString(valor, 'f', decimales);
-  if (t.contains(QLatin1Char(','))) {
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char(','))) t.chop(1);
+Extremos extremos(const Grafico& g) {
+  Extremos e;
+  for (int i = 0; i < int(g.series.size()); ++i) {
+    const Serie& s = g.series[std::size_t(i)];
+    if (!s.enExtremos) continue;
+    for (QPointF p : s.puntos) {
+      if (!finito(p)) continue;
+      if (!e.maximo.hay || p.y() > e.maximo.punto.y()) e.maximo = Extremo{true, i, p};
+      if (!e.minimo.hay || p.y() < e.minimo.punto.y()) e.minimo = Extremo{true, i, p};
+    }
   }
-  if (t == QLatin1String("-0")) t = QStringLiteral("0");
+  return e;
+}
+
+QString textoExtremo(const Grafico& g, const Extremo& e, bool maximo) {
+  if (!e.hay) return QString();
+  QString valor = numeroRotulo(e.punto.y());
+  if (!g.y.unidad.isEmpty()) valor += QLatin1Char(' ') + g.y.unidad;
+  QString x = numero(e.punto.x());
+  if (!g.x.unidad.isEmpty()) x += QLatin1Char(' ') + g.x.unidad;
+  return (maximo ? QStringLiteral("máx. ") : QStringLiteral("mín. ")) + valor + QStringLiteral(" en x = ") + x;
+}
+
+QStringList grupos(const Grafico& g) {
+  QStringList t;
+  for (const Serie& s : g.series)
+    if (!s.grupo.isEmpty() && !t.contains(s.grupo)) t << s.grupo;
   return t;
 }
 
-QString textoValor(const Grafico& g, const PuntoCercano& c) {
-  if (!c.encontrado) return QString();
-  auto conUnidad = [](double v, const Eje& e) {
-    return e.unidad.isEmpty() ? numero(v) : numero(v) + QLatin1Char(' ') + e.unidad;
-  };
-  const QString nombre = g.series[c.serie].nombre;
-  const QString valores =
-      QStringLiteral("x = %1; y = %2").arg(conUnidad(c.punto.x(), g.x), conUnidad(c.punto.y(), g.y));
-  return nombre.isEmpty() ? valores : nombre + QStringLiteral(": ") + valores;
+Grafico soloGrupo(const Grafico& g, const QString& grupo) {
+  Grafico r = g;
+  r.series.clear();
+  for (const Serie& s : g.series)
+    if (s.grupo.isEmpty() || s.grupo == grupo) r.series.push_back(s);
+  if (!grupo.isEmpty()) r.titulo += QStringLiteral(": ") + grupo;
+  return r;
+}
+
+QString numero(double valor, int decimales) {
+  return QString::fromStdString(Util::TextoDecimal(valor, decimales, true));
+}
+
+QString numeroRotulo(double valor) {
+  const double a = std::fabs(valor);
+  return numero(valor, a >= 1000 ? 1 : a >= 10 ? 2 : 3);
 }
 
 }  // namespace graficos

@@ -18,6 +18,8 @@ namespace graficos {
 
 // A point whose y (or x) is NaN breaks a line: the points after it start a new stretch
 // of the same series (a diagram that jumps at a support, tendons of separate spans).
+// The legend shows each series with its colour, its line (solid or dashed) and its
+// marker.
 struct Serie {
   enum class Trazo { Linea, Puntos, LineaYPuntos };
   enum class Forma { Circulo, Cuadrado, Triangulo };
@@ -29,6 +31,10 @@ struct Serie {
   double ancho = 1.5;      // line width
   double tamano = 8.0;     // marker size
   bool discontinua = false;
+  // A set of curves that can be shown alone ("Sup. corto" of a stress diagram); the
+  // series without one are shown in every set.
+  QString grupo;
+  bool enExtremos = true;  // counts for the largest and smallest value labelled
 };
 
 // A horizontal line across the whole chart: a stress limit, the zero of an efforts plot.
@@ -63,6 +69,7 @@ struct Eje {
   std::optional<double> minimo;  // fixed ends; unset: from the data
   std::optional<double> maximo;
   bool invertido = false;  // values grow downwards (leftwards for x)
+  QString sentido;  // which way values are drawn ("positivos hacia abajo"), after the unit
   QString textoTitulo() const;
 };
 
@@ -75,6 +82,12 @@ struct Grafico {
   std::vector<LineaHorizontal> horizontales;
   std::vector<LineaVertical> verticales;
   bool leyenda = true;
+  // The largest and the smallest value of the series labelled on the chart with their
+  // abscissae.
+  bool extremos = true;
+  // A sentence on the chart: how it was drawn, or why there is nothing to draw (a chart
+  // without data shows it alone, without axes).
+  QString nota;
 };
 
 // Shorthands for the common cases.
@@ -99,21 +112,31 @@ Rango rangoEjes(const Grafico& grafico);
 // A new Qt chart for the description, without animations; the caller owns it.
 QChart* construirChart(const Grafico& grafico);
 
-// The data point nearest to a position given in chart values, measured with the
-// scales `escalaX`, `escalaY` (pixels per unit) so that both directions weigh alike.
-struct PuntoCercano {
-  bool encontrado = false;
-  int serie = -1;  // index into Grafico::series
-  QPointF punto;
-  double distancia = 0;  // in pixels
-};
-PuntoCercano puntoCercano(const Grafico& grafico, QPointF valor, double escalaX, double escalaY);
+bool tieneDatos(const Grafico& grafico);  // a finite point in a series or a band
 
-// "Momento PP: x = 12,50 m; y = -345,2 T·m" for the value under the pointer.
-QString textoValor(const Grafico& grafico, const PuntoCercano& cercano);
+// The largest and smallest y of the series that count for them (NaN skipped), each at
+// the first abscissa where it occurs.
+struct Extremo {
+  bool hay = false;
+  int serie = -1;
+  QPointF punto;
+};
+struct Extremos {
+  Extremo maximo, minimo;
+};
+Extremos extremos(const Grafico& grafico);
+// "máx. 450 T·m en x = 7,5 m"
+QString textoExtremo(const Grafico& grafico, const Extremo& extremo, bool maximo);
+
+// The sets of curves of the chart in order, and the chart with one of them only (and
+// what belongs to none: limits, marked points).
+QStringList grupos(const Grafico& grafico);
+Grafico soloGrupo(const Grafico& grafico, const QString& grupo);
 
 // A number as the charts print it: Spanish decimal comma, at most `decimales` decimals,
 // no trailing zeros.
 QString numero(double valor, int decimales = 3);
+// A value as a label gives it: more decimals for smaller values, "450,2", "1857,1".
+QString numeroRotulo(double valor);
 
 }  // namespace graficos

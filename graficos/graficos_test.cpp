@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "graficos/exportar.h"
+#include "graficos/lectura.h"
 #include "graficos/vistas.h"
 
 using namespace graficos;
@@ -195,12 +196,23 @@ void GraficosTest::rechazaExtensionDesconocidaYCarpetaInexistente() {
 }
 
 void GraficosTest::valorBajoElPuntero() {
-  const Grafico g = momentos();
-  // In values: a point near (15, 440) with scales of 10 px/m and 1 px/T·m.
-  PuntoCercano c = puntoCercano(g, QPointF(15.2, 440.0), 10.0, 1.0);
-  QVERIFY(c.encontrado);
-  QCOMPARE(c.punto, QPointF(15.0, 450.0));
-  QCOMPARE(textoValor(g, c), QStringLiteral("PP: x = 15 m; y = 450 T·m"));
+  Grafico g = momentos();
+  // A second curve over other abscissae (read between its points), a shear that jumps at
+  // x = 15 (two values there), a mark at 15,3 and an unnamed helper line.
+  g.series.push_back(linea(QStringLiteral("CM"), {{0, 0}, {10, 100}, {20, 100}, {30, 0}}));
+  g.series.push_back(linea(QStringLiteral("V"), {{0, 60}, {15, -30}, {15, 30}, {30, -60}}));
+  g.series.push_back(marcas(QStringLiteral("Sobre tracción (1)"), {{15.3, 7}}));
+  g.series.push_back(linea(QString(), {{0, 1}, {30, 1}}));
+  const Lectura l = lecturaEn(g, 15.2, 0.5);
+  QVERIFY(l.encontrada);
+  QCOMPARE(l.x, 15.0);  // snapped to the abscissa of the sections
+  QCOMPARE(textoLectura(g, l), QStringLiteral("x = 15 m · PP: 450 T·m · CM: 100 T·m · V: -30 / 30 T·m · "
+                                              "Sobre tracción (1): 7 T·m"));
+  const Lectura entre = lecturaEn(g, 4.4, 0.5);
+  QCOMPARE(entre.x, 4.5);
+  QCOMPARE(textosValores(g, entre), QStringList({QStringLiteral("PP: 229,5 T·m"), QStringLiteral("CM: 45 T·m"),
+                                                 QStringLiteral("V: 33 T·m")}));
+  QVERIFY(!lecturaEn(g, 40.0, 0.5).encontrada);
   QCOMPARE(numero(-0.0004), QStringLiteral("0"));
   QCOMPARE(numero(12.5), QStringLiteral("12,5"));
 
@@ -214,9 +226,9 @@ void GraficosTest::valorBajoElPuntero() {
   QMouseEvent mover(QEvent::MouseMove, QPointF(enVista), vista.viewport()->mapToGlobal(QPointF(enVista)),
                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(vista.viewport(), &mover);
-  QCOMPARE(vista.valorActual(), QStringLiteral("PP: x = 4,5 m; y = 229,5 T·m"));
+  QCOMPARE(vista.valorActual(), QStringLiteral("x = 4,5 m · PP: 229,5 T·m · CM: 45 T·m · V: 33 T·m"));
   QCOMPARE(senal.count(), 1);
-  // Far from every point: nothing under the pointer.
+  // Outside the plot: nothing under the pointer.
   QVERIFY(vista.valorEn(QPoint(2, 2)).isEmpty());
 }
 

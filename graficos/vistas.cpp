@@ -5,12 +5,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsEllipseItem>
-#include <QGraphicsSimpleTextItem>
+#include <QLegend>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValueAxis>
+
+#include "graficos/rotulos.h"
 
 namespace graficos {
 
@@ -65,48 +67,50 @@ void VistaGrafico::setGrafico(const Grafico& grafico) {
   QChart* nuevo = construirChart(grafico_);
   setChart(nuevo);  // the view owns the new chart; the old one is ours to delete
   delete viejo;
-  marca_ = new QGraphicsEllipseItem(-4, -4, 8, 8, nuevo);
-  marca_->setPen(QPen(Qt::black, 1.5));
-  marca_->setBrush(Qt::yellow);
-  marca_->setZValue(100);
-  marca_->hide();
-  rotulo_ = new QGraphicsSimpleTextItem(nuevo);
+  marcas_.clear();  // they went with the old chart
+  rotulo_ = new Rotulo(nuevo);
   rotulo_->setZValue(100);
   rotulo_->hide();
   valorActual_.clear();
 }
 
-PuntoCercano VistaGrafico::cercanoEn(QPoint posicion) const {
+Lectura VistaGrafico::lecturaEn(QPoint posicion) const {
   QChart* c = chart();
   const QRectF zona = c->plotArea();
-  const QPointF enEscena = mapToScene(posicion);
-  const QPointF enChart = c->mapFromScene(enEscena);
+  const QPointF enChart = c->mapFromScene(mapToScene(posicion));
   if (!zona.adjusted(-kAlcance, -kAlcance, kAlcance, kAlcance).contains(enChart)) return {};
   const auto ejesX = c->axes(Qt::Horizontal);
-  const auto ejesY = c->axes(Qt::Vertical);
-  if (ejesX.isEmpty() || ejesY.isEmpty()) return {};
+  if (ejesX.isEmpty() || !ejesX.first()->isVisible()) return {};
   auto* ex = static_cast<QValueAxis*>(ejesX.first());
-  auto* ey = static_cast<QValueAxis*>(ejesY.first());
   const double escalaX = zona.width() / std::max(1e-30, ex->max() - ex->min());
-  const double escalaY = zona.height() / std::max(1e-30, ey->max() - ey->min());
-  const QPointF valor = c->mapToValue(enChart);
-  PuntoCercano cercano = puntoCercano(grafico_, valor, escalaX, escalaY);
-  if (cercano.encontrado && cercano.distancia > kAlcance) return {};
-  return cercano;
+  return graficos::lecturaEn(grafico_, c->mapToValue(enChart).x(), kAlcance / escalaX);
 }
 
-QString VistaGrafico::valorEn(QPoint posicion) const { return textoValor(grafico_, cercanoEn(posicion)); }
+QString VistaGrafico::valorEn(QPoint posicion) const { return textoLectura(grafico_, lecturaEn(posicion)); }
 
-void VistaGrafico::mostrarValor(const PuntoCercano& cercano) {
-  const QString texto = textoValor(grafico_, cercano);
-  if (cercano.encontrado) {
-    marca_->setPos(chart()->mapToPosition(cercano.punto));
-    marca_->show();
-    rotulo_->setText(texto);
-    rotulo_->setPos(chart()->plotArea().topLeft() + QPointF(6, 4));
+void VistaGrafico::mostrarLectura(const Lectura& lectura, QPoint posicion) {
+  const QString texto = textoLectura(grafico_, lectura);
+  for (QGraphicsEllipseItem* m : marcas_) m->hide();
+  if (lectura.encontrada) {
+    std::size_t n = 0;
+    for (const ValorSerie& v : lectura.valores)
+      for (QPointF p : v.puntos) {
+        if (n == marcas_.size()) {
+          auto* m = new QGraphicsEllipseItem(-4, -4, 8, 8, chart());
+          m->setPen(QPen(Qt::black, 1.5));
+          m->setBrush(Qt::yellow);
+          m->setZValue(100);
+          marcas_.push_back(m);
+        }
+        marcas_[n]->setPos(chart()->mapToPosition(p));
+        marcas_[n++]->show();
+      }
+    rotulo_->setFuente(chart()->legend()->font());
+    rotulo_->setLineas(QStringList{textoAbscisa(grafico_, lectura)} + textosValores(grafico_, lectura));
+    const QPointF enChart = chart()->mapFromScene(mapToScene(posicion));
+    rotulo_->colocar(QPointF(enChart.x(), chart()->plotArea().top()), chart()->plotArea());
     rotulo_->show();
   } else {
-    marca_->hide();
     rotulo_->hide();
   }
   if (texto != valorActual_) {
@@ -116,12 +120,13 @@ void VistaGrafico::mostrarValor(const PuntoCercano& cercano) {
 }
 
 void VistaGrafico::mouseMoveEvent(QMouseEvent* evento) {
-  mostrarValor(cercanoEn(evento->position().toPoint()));
+  const QPoint p = evento->position().toPoint();
+  mostrarLectura(lecturaEn(p), p);
   QChartView::mouseMoveEvent(evento);
 }
 
 void VistaGrafico::leaveEvent(QEvent* evento) {
-  mostrarValor({});
+  mostrarLectura({}, {});
   QChartView::leaveEvent(evento);
 }
 

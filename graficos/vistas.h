@@ -6,11 +6,13 @@
 #include <QWidget>
 
 #include "graficos/exportar.h"
+#include "graficos/lectura.h"
 
 class QGraphicsEllipseItem;
-class QGraphicsSimpleTextItem;
 
 namespace graficos {
+
+class Rotulo;
 
 // Asks for a file to export to (PNG, SVG or PDF), adding the extension of the chosen
 // filter when the name has none; empty when cancelled.
@@ -25,9 +27,10 @@ class VistaGrafico : public QChartView {
   void setGrafico(const Grafico& grafico);
   const Grafico& grafico() const { return grafico_; }
 
-  // The value under a widget position, as `valorBajoPuntero` tells it; empty when no
-  // point lies within reach.
+  // The reading under a widget position (every series at the abscissa there), as
+  // `valorBajoPuntero` tells it; empty when no point lies within reach.
   QString valorEn(QPoint posicion) const;
+  Lectura lecturaEn(QPoint posicion) const;
   QString valorActual() const { return valorActual_; }
 
   bool exportar(const QString& archivo, QString* error = nullptr) const;
@@ -41,13 +44,12 @@ class VistaGrafico : public QChartView {
   void contextMenuEvent(QContextMenuEvent* evento) override;
 
  private:
-  PuntoCercano cercanoEn(QPoint posicion) const;
-  void mostrarValor(const PuntoCercano& cercano);
+  void mostrarLectura(const Lectura& lectura, QPoint posicion);
 
   Grafico grafico_;
   QString valorActual_;
-  QGraphicsEllipseItem* marca_ = nullptr;
-  QGraphicsSimpleTextItem* rotulo_ = nullptr;
+  std::vector<QGraphicsEllipseItem*> marcas_;
+  Rotulo* rotulo_ = nullptr;
 };
 
 class VistaMapa : public QWidget {

@@ -228,6 +228,7 @@ void reacciones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     }
     Serie t = graficos::linea(QString(), tallos, colorHipotesis(h));
     t.ancho = 3;
+    t.enExtremos = false;  // the stems start at zero; the heads carry the values
     g.series.push_back(t);
     g.series.push_back(graficos::marcas(QStringLiteral("H%1").arg(h), cabezas, colorHipotesis(h)));
   }
@@ -270,6 +271,58 @@ double nivelTendon(const TendonLayoutSpan& t, double x) {
   return std::isfinite(e) ? e : kNaN;
 }
 
+// The depth at an abscissa from the outline: that of its nearest section.
+double cantoEn(const std::vector<QPointF>& c, double x) {
+  double canto = kNaN, mejor = 1e300;
+  for (QPointF p : c)
+    if (std::fabs(p.x() - x) < mejor) mejor = std::fabs(p.x() - x), canto = p.y();
+  return canto;
+}
+
+// Whether the deck at global abscissa x is cast by stage e: a phase of that stage or
+// an earlier one covers it (the final situation has all of it). Without the phases in
+// the report, all of it.
+bool construido(const Model& m, const Stage& e, double x) {
+  if (e.final || m.deck.phases.empty()) return true;
+  for (const Phase& f : m.deck.phases)
+    if (f.stage <= e.number && f.XIFASE.ok() && f.XFFASE.ok() && x >= f.XIFASE.value - 1e-4 && x <= f.XFFASE.value + 1e-4)
+      return true;
+  return false;
+}
+
+// The elevation of the part of the deck built in the stage (its outline from the
+// depths), its supports under the soffit, and the axis running over the whole deck.
+void contornoConstruido(const Model& m, const Stage& e, const std::vector<QPointF>& c, Grafico& g) {
+  graficos::Banda tablero;
+  tablero.nombre = QStringLiteral("Tablero construido");
+  for (QPointF p : c) {
+    if (!construido(m, e, p.x())) continue;
+    tablero.superior.emplace_back(p.x(), 0.0);
+    tablero.inferior.emplace_back(p.x(), -p.y());
+  }
+  if (!tablero.superior.empty()) g.bandas.push_back(tablero);
+  std::vector<QPointF> apoyos;
+  double x = 0;
+  for (std::size_t j = 0; j <= m.deck.spans.size(); ++j) {
+    if (construido(m, e, x)) {
+      const double canto = cantoEn(c, x);
+      apoyos.emplace_back(x, std::isfinite(canto) ? -canto : 0.0);
+    }
+    if (j == m.deck.spans.size() || !m.deck.spans[j].LUZ.ok()) break;
+    x += m.deck.spans[j].LUZ.value;
+  }
+  if (!apoyos.empty()) {
+    Serie s = graficos::marcas(QStringLiteral("Apoyos"), std::move(apoyos), QColor(70, 70, 70), Serie::Forma::Triangulo);
+    s.tamano = 12;
+    s.enExtremos = false;
+    g.series.push_back(s);
+  }
+  if (x > 0) {
+    g.x.minimo = 0.0;
+    g.x.maximo = x;
+  }
+}
+
 void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   if (e.layout.empty() && e.friction.groups.empty()) return;
   Grafico g;
@@ -277,15 +330,7 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   g.x = graficos::eje(QStringLiteral("Abscisa"), QStringLiteral("m"));
   g.y = graficos::eje(QStringLiteral("Cota desde la fibra superior"), QStringLiteral("m"));
   const std::vector<QPointF> c = cantos(m);
-  if (!c.empty()) {
-    graficos::Banda tablero;
-    tablero.nombre = QStringLiteral("Tablero");
-    for (QPointF p : c) {
-      tablero.superior.emplace_back(p.x(), 0.0);
-      tablero.inferior.emplace_back(p.x(), -p.y());
-    }
-    g.bandas.push_back(tablero);
-  }
+  contornoConstruido(m, e, c, g);
   for (const TendonLayout& t : e.layout) {
     std::vector<QPointF> puntos;
     for (const TendonLayoutSpan& s : t.spans) {
@@ -311,11 +356,7 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
         // Sections the tendon does not reach are printed with zeros, force ratio 0.
         if (k >= s.FPRET.size() || !(valor(s.FPRET[k]) > 0.0)) continue;
         const double x = origen + valor(s.ABSCISA[k]);
-        // Depth at that abscissa from the outline (its nearest section).
-        double canto = kNaN, mejor = 1e300;
-        for (QPointF p : c)
-          if (std::fabs(p.x() - x) < mejor) mejor = std::fabs(p.x() - x), canto = p.y();
-        puntos.emplace_back(x, valor(s.DFONDO[k]) - canto);
+        puntos.emplace_back(x, valor(s.DFONDO[k]) - cantoEn(c, x));
       }
     }
     Serie puntosSerie = graficos::marcas(e.layout.empty() ? QStringLiteral("Grupo %1").arg(f.group) : QString(),
@@ -370,11 +411,13 @@ void tensiones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
       Serie smax = graficos::linea(f.nombre, std::move(maximos), f.color);
       smax.discontinua = f.diferida;
       smax.ancho = 2;
+      smax.grupo = f.nombre;
       g.series.push_back(smax);
       if (!iguales(g.series.back().puntos, minimos) && !minimos.empty()) {
         Serie smin = graficos::linea(f.nombre + QStringLiteral(" (M mín.)"), std::move(minimos), f.color.lighter(150));
         smin.discontinua = f.diferida;
         smin.ancho = 1;
+        smin.grupo = f.nombre;
         g.series.push_back(smin);
       }
     }
@@ -460,6 +503,81 @@ void esfuerzosCalculo(const Model& m, const Stage& e, std::vector<Diagrama>& sal
   if (conDatos(cor)) salida.push_back({QStringLiteral("calculo-cortantes"), cor});
 }
 
+// "FUERZA DE PRETENSADO": each group's force after friction, as a fraction of its
+// anchorage force, at the sections it reaches.
+void rozamiento(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
+  if (!e.friction.present || e.friction.groups.empty()) return;
+  Grafico g = aLoLargo(m.deck, QStringLiteral("Fuerza de pretensado tras el rozamiento"),
+                       QStringLiteral("Fuerza / fuerza en el anclaje"), QStringLiteral("tanto por uno"));
+  g.horizontales.clear();
+  int i = 0;
+  for (const FrictionGroup& f : e.friction.groups) {
+    std::vector<QPointF> puntos;
+    for (const FrictionSpan& s : f.spans) {
+      const double origen = m.deck.globalAbscissa(s.span, 1);
+      for (std::size_t k = 0; k < s.FPRET.size() && k < s.ABSCISA.size(); ++k)
+        if (valor(s.FPRET[k]) > 0.0) puntos.emplace_back(origen + valor(s.ABSCISA[k]), valor(s.FPRET[k]));
+    }
+    Serie serie = graficos::linea(QStringLiteral("Grupo %1").arg(f.group), std::move(puntos), colorHipotesis(1 + i++ % 6));
+    serie.trazo = Serie::Trazo::LineaYPuntos;
+    serie.tamano = 6;
+    g.series.push_back(serie);
+  }
+  if (conDatos(g)) salida.push_back({QStringLiteral("rozamiento"), g});
+}
+
+// "FUERZA DE PRETENSADO NECESARIA": the anchorage force each section asks for in each
+// hypothesis (PANCL), at the sections the report lists.
+void fuerzaNecesaria(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
+  if (!e.requiredForce.present || e.requiredForce.rows.empty()) return;
+  Grafico g = aLoLargo(m.deck, QStringLiteral("Fuerza en anclajes necesaria en cada sección"),
+                       QStringLiteral("Fuerza en anclajes (PANCL)"), kT);
+  int maxHip = 0;
+  for (const RequiredForceRow& r : e.requiredForce.rows) maxHip = std::max(maxHip, r.hypothesis);
+  using Forma = Serie::Forma;
+  const Forma formas[] = {Serie::Forma::Circulo, Serie::Forma::Cuadrado, Serie::Forma::Triangulo};
+  for (int h = 1; h <= maxHip; ++h) {
+    std::vector<QPointF> puntos;
+    for (const RequiredForceRow& r : e.requiredForce.rows)
+      if (r.hypothesis == h) puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.PANCL));
+    if (puntos.empty()) continue;
+    Serie s = graficos::linea(QStringLiteral("H%1").arg(h), std::move(puntos), colorHipotesis(h));
+    s.trazo = Serie::Trazo::LineaYPuntos;
+    s.forma = formas[(h - 1) % 3];
+    s.tamano = 7;
+    g.series.push_back(s);
+  }
+  if (conDatos(g)) salida.push_back({QStringLiteral("fuerza-necesaria"), g});
+}
+
+// A report without stages (option 1, or a run that stopped before its first stage):
+// the deck's elevation from its section types, and a sentence saying why there is
+// nothing more.
+DiagramasEtapa soloDatos(const Model& m) {
+  DiagramasEtapa d;
+  d.nombre = QStringLiteral("Datos del tablero");
+  Grafico g = aLoLargo(m.deck, QStringLiteral("Alzado del tablero"), QStringLiteral("Cota desde la fibra superior"),
+                       QStringLiteral("m"));
+  g.horizontales.clear();
+  g.verticales.clear();
+  Stage todo;
+  todo.final = true;
+  contornoConstruido(m, todo, cantos(m), g);
+  if (!g.bandas.empty()) {
+    g.bandas.front().nombre = QStringLiteral("Tablero (canto de las secciones tipo)");
+    g.bandas.front().relleno = QColor(120, 170, 225, 160);
+    g.bandas.front().borde = QColor(31, 90, 180);
+  }
+  g.extremos = false;
+  g.nota = m.deck.OPCION == 1
+               ? QStringLiteral("Opción de cálculo 1: el programa lee los datos generales, los vanos con sus tramos y las\n"
+                                "secciones tipo, e imprime sus características mecánicas. No calcula esfuerzos, pretensado\n"
+                                "ni tensiones: para eso, las opciones 2 a 4.")
+               : QStringLiteral("El informe termina antes de la primera etapa: no hay esfuerzos que dibujar.");
+  d.diagramas.push_back({QStringLiteral("alzado"), g});
+  return d;
+}
+
 }  // namespace
 
 QString nombreEtapa(const Stage& e) {
@@ -475,6 +593,8 @@ std::vector<Diagrama> diagramasDeEtapa(const Model& m, const Stage& e) {
   esfuerzosCalculo(m, e, d);
   reacciones(m, e, d);
   trazado(m, e, d);
+  rozamiento(m, e, d);
+  fuerzaNecesaria(m, e, d);
   fuerzaPretensado(m, e, d);
   tensiones(m, e, d);
   flechas(m, e, d);
@@ -484,6 +604,7 @@ std::vector<Diagrama> diagramasDeEtapa(const Model& m, const Stage& e) {
 std::vector<DiagramasEtapa> diagramasDe(const Model& m) {
   std::vector<DiagramasEtapa> etapas;
   for (const Stage& e : m.stages) etapas.push_back({e.number, nombreEtapa(e), diagramasDeEtapa(m, e)});
+  if (etapas.empty() && m.reportRead) etapas.push_back(soloDatos(m));
   return etapas;
 }
 

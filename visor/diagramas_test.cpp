@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include "graficos/exportar.h"
+#include "graficos/rotulos.h"
+#include "visor/convenciones.h"
 #include "visor/diagramas.h"
 #include "visor/ejemplos_prueba.h"
 
@@ -49,6 +51,9 @@ class DiagramasTest : public QObject {
   void trazadoCoincideConLasAlturasDelInforme();
   void fallosMarcadosDondeElInformeLosLista();
   void flechasEnMilimetros();
+  void momentosDelLadoTraccionado();
+  void extremosRotuladosConSuAbscisa();
+  void unidadesSi();
 
  private:
   std::unique_ptr<prueba::Ejemplos> ejemplos_;
@@ -97,7 +102,7 @@ void DiagramasTest::clasesDeDiagramaPorTablero() {
        {"momentos-casos", "envolventes-momentos", "envolventes-cortantes", "tensiones-h6"}},
       {"ps-three-stage-opt3", 4, {"tensiones-h1", "flechas"}, {"trazado", "fuerza"}, {"momentos-casos"}},
       {"rc-three-span", 4, {"flechas", "calculo-momentos", "calculo-cortantes"}, {}, {"momentos-casos", "envolventes-momentos"}},
-      {"option1-check", 0, {}, {}, {}},
+      {"option1-check", 1, {"alzado"}, {}, {"alzado"}},
   };
   for (const Caso& c : casos) {
     const Resultados r = leerResultados(ejemplos_->carpeta(QString::fromLatin1(c.deck)));
@@ -115,6 +120,18 @@ void DiagramasTest::clasesDeDiagramaPorTablero() {
   const Resultados dos = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-two-span")));
   QVERIFY(buscar(dos.etapas.front(), QStringLiteral("trazado")));
   QVERIFY(!buscar(dos.etapas.back(), QStringLiteral("trazado")));
+  // An option-1 deck shows its elevation and says what its option computes, never an
+  // empty chart.
+  const Resultados uno = leerResultados(ejemplos_->carpeta(QStringLiteral("option1-check")));
+  const graficos::Grafico& alzado = uno.etapas.front().diagramas.front().grafico;
+  QVERIFY(graficos::tieneDatos(alzado));
+  QVERIFY2(alzado.nota.contains(QStringLiteral("Opción de cálculo 1")), qPrintable(alzado.nota));
+  QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Datos del tablero"));
+  // Stage 1 of the three-stage option-2 deck: its tendons, the force along them after
+  // friction and the force each section requires.
+  const Resultados tres = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-three-stage")));
+  for (const char* clave : {"trazado", "rozamiento", "fuerza-necesaria"})
+    QVERIFY2(buscar(tres.etapas.front(), QString::fromLatin1(clave)), clave);
 }
 
 // Two continuous spans of 20 m under self weight w = 2.5 T/m3 × 6.4 m2 = 16 T/m: the
@@ -150,7 +167,7 @@ void DiagramasTest::trazadoCoincideConLasAlturasDelInforme() {
       // report prints at every fifth section (the dark points).
       std::vector<const graficos::Serie*> curvas, puntos;
       for (const graficos::Serie& s : t->grafico.series)
-        (s.trazo == graficos::Serie::Trazo::Linea ? curvas : puntos).push_back(&s);
+        if (s.nombre != QStringLiteral("Apoyos")) (s.trazo == graficos::Serie::Trazo::Linea ? curvas : puntos).push_back(&s);
       QVERIFY(!curvas.empty());
       QCOMPARE(puntos.size(), curvas.size());
       for (std::size_t g = 0; g < curvas.size(); ++g)
@@ -195,7 +212,7 @@ void DiagramasTest::fallosMarcadosDondeElInformeLosLista() {
   // Every listed point of every deck and stage is marked once, in its hypothesis.
   for (const auto& ejemplo : ejemplos_->todos()) {
     const Resultados rr = leerResultados(ejemplo.carpeta);
-    for (std::size_t i = 0; i < rr.etapas.size(); ++i) {
+    for (std::size_t i = 0; i < rr.modelo->stages.size(); ++i) {
       const auto& etapa = rr.modelo->stages[i];
       int marcados = 0;
       for (const Diagrama& d : rr.etapas[i].diagramas)
@@ -214,6 +231,135 @@ void DiagramasTest::flechasEnMilimetros() {
   QVERIFY(diferida);
   QVERIFY(std::fabs(en(*diferida, 10.0) - (-11.69)) < 1e-3);  // −0.01169 m in the report
   QCOMPARE(f->grafico.y.unidad, QStringLiteral("mm"));
+}
+
+namespace {
+
+// The rows of a rendered chart where pixels of a colour lie (within a small tolerance),
+// and the row of the horizontal line of another colour that crosses the whole plot.
+struct Filas {
+  std::vector<int> curva;
+  int eje = -1;
+};
+
+Filas filas(const QImage& imagen, QColor curva, QColor eje) {
+  Filas f;
+  auto cerca = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+  };
+  int mejor = 0;
+  for (int y = 0; y < imagen.height(); ++y) {
+    int enEje = 0;
+    for (int x = 0; x < imagen.width(); ++x) {
+      const QColor c = imagen.pixelColor(x, y);
+      if (cerca(c, curva)) f.curva.push_back(y);
+      if (c.green() - std::max(c.red(), c.blue()) > 60 && std::abs(eje.green() - c.green()) < 90) ++enEje;
+    }
+    if (enEje > mejor) mejor = enEje, f.eje = y;
+  }
+  return f;
+}
+
+}  // namespace
+
+// A simply supported span under a uniform load sags everywhere: drawn on the tension
+// side the whole curve lies below the axis; with the other choice, above it.
+void DiagramasTest::momentosDelLadoTraccionado() {
+  graficos::Grafico g;
+  g.titulo = QStringLiteral("Momentos");
+  g.x = graficos::eje(QStringLiteral("Abscisa"), QStringLiteral("m"));
+  g.y = graficos::eje(QStringLiteral("Momento flector"), QStringLiteral("T·m"));
+  g.leyenda = false;
+  g.extremos = false;
+  std::vector<QPointF> m;
+  for (int i = 0; i <= 40; ++i) m.emplace_back(i * 0.5, 8.0 * i * 0.5 * (20.0 - i * 0.5));  // wx(L-x)/2, w = 16
+  g.series.push_back(graficos::linea(QStringLiteral("PP"), m, QColor(220, 0, 0)));
+  g.horizontales.push_back({QString(), 0.0, QColor(0, 170, 0), false});
+  QTemporaryDir dir;
+  for (const bool traccion : {true, false}) {
+    Convenciones c;
+    c.momentosDelLadoTraccionado = traccion;
+    const graficos::Grafico dibujado = aplicar(g, c);
+    QCOMPARE(dibujado.y.invertido, traccion);
+    QVERIFY(dibujado.y.textoTitulo().contains(traccion ? QStringLiteral("positivos hacia abajo")
+                                                       : QStringLiteral("positivos hacia arriba")));
+    const QString png = dir.filePath(QStringLiteral("m%1.png").arg(traccion));
+    QVERIFY(graficos::exportar(dibujado, png, QSize(800, 500)));
+    const Filas f = filas(QImage(png), QColor(220, 0, 0), QColor(0, 170, 0));
+    QVERIFY(f.eje > 0);
+    QVERIFY(f.curva.size() > 100);
+    int debajo = 0, encima = 0;
+    for (int y : f.curva) {
+      if (y > f.eje + 2) ++debajo;
+      else if (y < f.eje - 2) ++encima;
+    }
+    // The 800 T·m at midspan is 150 and more pixels away from the axis.
+    const int lejos = traccion ? *std::max_element(f.curva.begin(), f.curva.end()) - f.eje
+                               : f.eje - *std::min_element(f.curva.begin(), f.curva.end());
+    QVERIFY2(lejos > 150, qPrintable(QString::number(lejos)));
+    QVERIFY2(traccion ? encima == 0 && debajo > 100 : debajo == 0 && encima > 100,
+             qPrintable(QStringLiteral("%1 debajo, %2 encima").arg(debajo).arg(encima)));
+  }
+  // The moment diagrams of a deck take the choice; the others keep their axis.
+  const Resultados r = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-two-span")));
+  for (const Diagrama& d : aplicar(r.etapas, Convenciones{}).back().diagramas)
+    QCOMPARE(d.grafico.y.invertido, d.grafico.y.unidad == QStringLiteral("T·m"));
+}
+
+// Two continuous 20 m spans, self weight 16 T/m: −800 T·m over the middle support
+// (wL²/8), 448 T·m at 7 and 8 m beside the 450 T·m at 7,5 m. The labels say so, on the
+// chart as drawn.
+void DiagramasTest::extremosRotuladosConSuAbscisa() {
+  const Resultados r = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-two-span")));
+  const Diagrama* casos = buscar(r.etapas.back(), QStringLiteral("momentos-casos"));
+  QVERIFY(casos);
+  graficos::Grafico pp = casos->grafico;
+  pp.series.resize(1);  // PP alone
+  const graficos::Extremos e = graficos::extremos(pp);
+  QCOMPARE(graficos::textoExtremo(pp, e.maximo, true), QStringLiteral("máx. 448 T·m en x = 7 m"));
+  QCOMPARE(graficos::textoExtremo(pp, e.minimo, false), QStringLiteral("mín. -800 T·m en x = 20 m"));
+  std::unique_ptr<QChart> chart(graficos::construirChart(pp));
+  QStringList rotulos;
+  for (QGraphicsItem* i : chart->childItems())
+    if (auto* r = dynamic_cast<graficos::Rotulo*>(i)) rotulos << r->lineas();
+  QVERIFY2(rotulos.contains(QStringLiteral("máx. 448 T·m en x = 7 m")), qPrintable(rotulos.join(QLatin1Char('|'))));
+  QVERIFY(rotulos.contains(QStringLiteral("mín. -800 T·m en x = 20 m")));
+  // Every diagram of every deck labels the largest and the smallest of its values.
+  for (const auto& ejemplo : ejemplos_->todos())
+    for (const DiagramasEtapa& etapa : leerResultados(ejemplo.carpeta).etapas)
+      for (const Diagrama& d : etapa.diagramas) {
+        if (d.clave == QStringLiteral("alzado")) continue;  // the deck's outline, no result
+        QVERIFY2(d.grafico.extremos, qPrintable(d.grafico.titulo));
+        double mayor = -1e300, menor = 1e300;
+        for (const graficos::Serie& s : d.grafico.series)
+          for (QPointF p : s.puntos)
+            if (s.enExtremos && std::isfinite(p.y()) && std::isfinite(p.x())) mayor = std::max(mayor, p.y()), menor = std::min(menor, p.y());
+        const graficos::Extremos x = graficos::extremos(d.grafico);
+        QVERIFY2(x.maximo.hay && x.maximo.punto.y() == mayor && x.minimo.punto.y() == menor, qPrintable(d.grafico.titulo));
+      }
+}
+
+// In kN, kN·m and MPa: 1 T = 9,80665 kN, 1 T/m² = 0,00980665 MPa; deflections stay in mm.
+void DiagramasTest::unidadesSi() {
+  const Resultados r = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-two-span")));
+  Convenciones c;
+  c.unidades = Util::SistemaUnidades::Internacional;
+  const auto si = aplicar(r.etapas, c);
+  const Diagrama* casos = buscar(si.back(), QStringLiteral("momentos-casos"));
+  QVERIFY(casos);
+  QCOMPARE(casos->grafico.y.unidad, QStringLiteral("kN·m"));
+  QVERIFY(std::fabs(en(casos->grafico.series.front(), 20.0) - (-800.0 * 9.80665)) < 0.1);
+  const Diagrama* t = buscar(si.front(), QStringLiteral("tensiones-h1"));
+  QVERIFY(t);
+  QCOMPARE(t->grafico.y.unidad, QStringLiteral("MPa"));
+  const graficos::Serie* sobre = serie(*t, QStringLiteral("Sobre tracción (4)"));
+  QVERIFY(sobre);
+  QVERIFY(std::fabs(sobre->puntos.front().y() - 41.33 * 0.00980665) < 1e-6);  // a point over the limit
+  const Diagrama* f = buscar(si.front(), QStringLiteral("flechas"));
+  QVERIFY(f);
+  QCOMPARE(f->grafico.y.unidad, QStringLiteral("mm"));
+  for (const DiagramasEtapa& e : si)
+    for (const Diagrama& d : e.diagramas) QVERIFY2(!d.grafico.y.unidad.startsWith(QLatin1Char('T')), qPrintable(d.grafico.titulo));
 }
 
 QTEST_MAIN(DiagramasTest)

@@ -15,13 +15,32 @@ using namespace kavor::modelo;
 
 namespace {
 
-// A number as the file printed it ("?" when absent or overflowed).
+using Util::Magnitud;
+
+// The unit system of the report being written; one report at a time, on one thread.
+Util::SistemaUnidades sistema = Util::SistemaUnidades::Toneladas;
+
+// A number as the file printed it, with a decimal comma ("—" when absent).
 QString texto(const Number& n) {
   if (n.text.empty()) return QStringLiteral("—");
-  return QString::fromStdString(n.text);
+  return QString::fromStdString(Util::ConComa(n.text));
 }
 
-QString num(double v, int decimales = 2) { return QString::number(v, 'f', decimales); }
+// A number of the file in the unit the report is written in (the digits kept where the
+// factor is a power of ten).
+QString texto(const Number& n, Magnitud m) {
+  if (n.text.empty()) return QStringLiteral("—");
+  return QString::fromStdString(Util::TextoDeArchivo(n.text, m, sistema));
+}
+
+QString unidad(Magnitud m) { return QString::fromUtf8(Util::Unidad(m, sistema)); }
+
+// A worked-out value (a limit, an extreme) in the report's unit.
+QString num(double v, Magnitud m) {
+  const double c = Util::Convertir(v, m, sistema);
+  const int decimales = m == Magnitud::Tension && sistema == Util::SistemaUnidades::Internacional ? 4 : 2;
+  return QString::fromStdString(Util::TextoDecimal(c, decimales));
+}
 
 void portada(Maquetador& mq, const Resultados& r) {
   const Model& m = *r.modelo;
@@ -73,12 +92,15 @@ void portada(Maquetador& mq, const Resultados& r) {
   if (d.materials.present) {
     const Materials& a = d.materials;
     mq.apartado(QStringLiteral("Materiales"));
-    mq.dato(QStringLiteral("Hormigón: fck / fct (T/m²)"), texto(a.FCK) + QStringLiteral(" / ") + texto(a.FCT));
-    mq.dato(QStringLiteral("Módulo de deformación (T/m²)"), texto(a.EMOD));
+    const QString tension = unidad(Magnitud::Tension);
+    mq.dato(QStringLiteral("Hormigón: fck / fct (%1)").arg(tension),
+            texto(a.FCK, Magnitud::Tension) + QStringLiteral(" / ") + texto(a.FCT, Magnitud::Tension));
+    mq.dato(QStringLiteral("Módulo de deformación (%1)").arg(tension), texto(a.EMOD, Magnitud::Tension));
     mq.dato(QStringLiteral("Retracción final / coeficiente de fluencia"), texto(a.RETRAC) + QStringLiteral(" / ") + texto(a.FLUENC));
-    mq.dato(QStringLiteral("Acero pasivo: límite elástico (T/m²)"), texto(a.FYK));
+    mq.dato(QStringLiteral("Acero pasivo: límite elástico (%1)").arg(tension), texto(a.FYK, Magnitud::Tension));
     if (d.CLASE != 0) {
-      mq.dato(QStringLiteral("Acero de pretensado: fpy / fpmax (T/m²)"), texto(a.FPY) + QStringLiteral(" / ") + texto(a.FPMAX));
+      mq.dato(QStringLiteral("Acero de pretensado: fpy / fpmax (%1)").arg(tension),
+              texto(a.FPY, Magnitud::Tension) + QStringLiteral(" / ") + texto(a.FPMAX, Magnitud::Tension));
       mq.dato(QStringLiteral("Relajación final / factor de tesado"), texto(a.RELAJ) + QStringLiteral(" / ") + texto(a.FTESADO));
       mq.dato(QStringLiteral("Área de cada tendón (cm²)"), texto(a.tendonAreaCm2));
     }
@@ -86,11 +108,16 @@ void portada(Maquetador& mq, const Resultados& r) {
   if (d.actions.present) {
     const Actions& a = d.actions;
     mq.apartado(QStringLiteral("Acciones"));
-    mq.dato(QStringLiteral("Cargas muertas (T/m)"), texto(a.CMUERTA));
+    mq.dato(QStringLiteral("Cargas muertas (%1)").arg(unidad(Magnitud::FuerzaPorMetro)),
+            texto(a.CMUERTA, Magnitud::FuerzaPorMetro));
     mq.dato(QStringLiteral("Gradiente térmico (°)"), texto(a.GRADT));
-    mq.dato(QStringLiteral("Sobrecarga (T/m²)"), texto(a.SOBREC));
-    mq.dato(QStringLiteral("Cargas del carro (T)"),
-            texto(a.CARRO[0]) + QStringLiteral(" / ") + texto(a.CARRO[1]) + QStringLiteral(" / ") + texto(a.CARRO[2]));
+    // A load per square metre: the factor of a stress, read in kN/m² rather than MPa.
+    const bool si = sistema == Util::SistemaUnidades::Internacional;
+    mq.dato(si ? QStringLiteral("Sobrecarga (kN/m²)") : QStringLiteral("Sobrecarga (T/m²)"),
+            texto(a.SOBREC, Magnitud::FuerzaPorMetro));
+    mq.dato(QStringLiteral("Cargas del carro (%1)").arg(unidad(Magnitud::Fuerza)),
+            texto(a.CARRO[0], Magnitud::Fuerza) + QStringLiteral(" / ") + texto(a.CARRO[1], Magnitud::Fuerza) +
+                QStringLiteral(" / ") + texto(a.CARRO[2], Magnitud::Fuerza));
     mq.dato(QStringLiteral("Coeficientes de combinación"),
             texto(a.COEFCOMB[0]) + QStringLiteral(" / ") + texto(a.COEFCOMB[1]) + QStringLiteral(" / ") + texto(a.COEFCOMB[2]));
   }
@@ -146,41 +173,48 @@ void resumen(Maquetador& mq, const Model& m) {
     }
   }
   Tabla esfuerzos{{QStringLiteral("Esfuerzo"), QStringLiteral("Valor"), QStringLiteral("Dónde")}, {}, 1};
-  auto fila = [&](const QString& nombre, const Extremo& e, const QString& unidad) {
-    if (e.hay) esfuerzos.filas.push_back({nombre, num(e.valor) + QLatin1Char(' ') + unidad, e.donde});
+  auto fila = [&](const QString& nombre, const Extremo& e, Magnitud m) {
+    if (e.hay) esfuerzos.filas.push_back({nombre, num(e.valor, m) + QLatin1Char(' ') + unidad(m), e.donde});
   };
-  fila(QStringLiteral("Momento en servicio máximo"), mmax, QStringLiteral("T·m"));
-  fila(QStringLiteral("Momento en servicio mínimo"), mmin, QStringLiteral("T·m"));
-  fila(QStringLiteral("Cortante en servicio máximo"), qmax, QStringLiteral("T"));
-  fila(QStringLiteral("Cortante en servicio mínimo"), qmin, QStringLiteral("T"));
-  fila(QStringLiteral("Momento de cálculo positivo"), mdmax, QStringLiteral("T·m"));
-  fila(QStringLiteral("Momento de cálculo negativo"), mdmin, QStringLiteral("T·m"));
+  fila(QStringLiteral("Momento en servicio máximo"), mmax, Magnitud::Momento);
+  fila(QStringLiteral("Momento en servicio mínimo"), mmin, Magnitud::Momento);
+  fila(QStringLiteral("Cortante en servicio máximo"), qmax, Magnitud::Fuerza);
+  fila(QStringLiteral("Cortante en servicio mínimo"), qmin, Magnitud::Fuerza);
+  fila(QStringLiteral("Momento de cálculo positivo"), mdmax, Magnitud::Momento);
+  fila(QStringLiteral("Momento de cálculo negativo"), mdmin, Magnitud::Momento);
   esfuerzos.columnasTexto = {2};
   mq.apartado(QStringLiteral("Esfuerzos determinantes"));
   if (esfuerzos.filas.empty()) mq.texto(QStringLiteral("El informe no da esfuerzos."));
   else mq.tabla(esfuerzos);
 
-  Tabla fuerzas{{QStringLiteral("Etapa"), QStringLiteral("Grupo"), QStringLiteral("Fuerza en anclajes (T)"),
-                 QStringLiteral("Tendones"), QStringLiteral("Área (mm²)"), QStringLiteral("Tensión inicial (kp/mm²)"),
+  // The tendons' initial stress is printed in kp/mm²: given here in the stress unit of
+  // the rest of the report.
+  Tabla fuerzas{{QStringLiteral("Etapa"), QStringLiteral("Grupo"),
+                 QStringLiteral("Fuerza en anclajes (%1)").arg(unidad(Magnitud::Fuerza)), QStringLiteral("Tendones"),
+                 QStringLiteral("Área (mm²)"), QStringLiteral("Tensión inicial (%1)").arg(unidad(Magnitud::Tension)),
                  QStringLiteral("Alargamiento (mm)")}, {}, 1};
   for (const Stage& s : m.stages)
     for (const AdoptedGroup& g : s.adopted)
-      fuerzas.filas.push_back({nombreEtapa(s), QString::number(g.group), texto(g.PANC), QString::number(g.NTEND),
-                               texto(g.tendonAreaMm2), texto(g.initialStress), texto(g.elongationMm)});
+      fuerzas.filas.push_back({nombreEtapa(s), QString::number(g.group), texto(g.PANC, Magnitud::Fuerza),
+                               QString::number(g.NTEND), texto(g.tendonAreaMm2),
+                               texto(g.initialStress, Magnitud::TensionAcero), texto(g.elongationMm)});
   if (!fuerzas.filas.empty()) {
     mq.apartado(QStringLiteral("Fuerzas, tendones y alargamientos"));
     mq.tabla(fuerzas);
   }
 
-  Tabla checks{{QStringLiteral("Etapa"), QStringLiteral("Comprobación"), QStringLiteral("Límite corto plazo (T/m²)"),
-                QStringLiteral("Límite largo plazo (T/m²)"), QStringLiteral("Puntos que lo superan"),
+  Tabla checks{{QStringLiteral("Etapa"), QStringLiteral("Comprobación"),
+                QStringLiteral("Límite corto plazo (%1)").arg(unidad(Magnitud::Tension)),
+                QStringLiteral("Límite largo plazo (%1)").arg(unidad(Magnitud::Tension)), QStringLiteral("Puntos que lo superan"),
                 QStringLiteral("Veredicto")}, {}, 2, {5}};
   for (const Stage& s : m.stages) {
     for (const StressCheck* c : {&s.tensionCheck, &s.compressionCheck}) {
       if (!c->present) continue;
       const bool traccion = c == &s.tensionCheck;
-      const QString corto = s.limits.known ? num(traccion ? s.limits.tensionShort : s.limits.compressionShort) : QStringLiteral("—");
-      const QString largo = s.limits.known ? num(traccion ? s.limits.tensionLong : s.limits.compressionLong) : QStringLiteral("—");
+      const QString corto =
+          s.limits.known ? num(traccion ? s.limits.tensionShort : s.limits.compressionShort, Magnitud::Tension) : QStringLiteral("—");
+      const QString largo =
+          s.limits.known ? num(traccion ? s.limits.tensionLong : s.limits.compressionLong, Magnitud::Tension) : QStringLiteral("—");
       checks.filas.push_back({nombreEtapa(s), traccion ? QStringLiteral("Tracción") : QStringLiteral("Compresión"), corto,
                               largo, QString::number(c->rows.size()),
                               c->rows.empty() ? QStringLiteral("Cumple") : QStringLiteral("No cumple")});
@@ -195,32 +229,37 @@ void resumen(Maquetador& mq, const Model& m) {
     flecha = Extremo{f->value->value, true,
                      lugar(*f->stage, f->row->span, f->row->section) + QStringLiteral(", ") + QString::fromUtf8(f->column)};
   mq.apartado(QStringLiteral("Flecha máxima"));
-  if (flecha.hay) mq.texto(QStringLiteral("%1 mm (%2)").arg(num(flecha.valor * 1000.0, 1), flecha.donde));
+  if (flecha.hay)
+    mq.texto(QStringLiteral("%1 mm (%2)").arg(texto(*largestDeflection(m)->value, Magnitud::Flecha), flecha.donde));
   else mq.texto(QStringLiteral("El informe no da flechas."));
 }
 
 void etapa(Maquetador& mq, const Model& m, const Stage& s, const std::vector<Diagrama>& diagramas) {
   mq.titulo(nombreEtapa(s));
   if (diagramas.empty()) mq.texto(QStringLiteral("El informe no tiene resultados en esta etapa."));
-  for (const Diagrama& d : diagramas) mq.grafico(d.grafico, 78);
+  for (const Diagrama& d : diagramas) mq.grafico(d.grafico, 100);
 
   if (s.reactionsPresent && !s.reactions.empty()) {
-    Tabla t{{QStringLiteral("Hipótesis"), QStringLiteral("Apoyo"), QStringLiteral("Reacción cargas (T)"),
-             QStringLiteral("Hiperestática pret. (T)"), QStringLiteral("Reacción total (T)")}, {}, 2};
+    const QString f = unidad(Magnitud::Fuerza);
+    Tabla t{{QStringLiteral("Hipótesis"), QStringLiteral("Apoyo"), QStringLiteral("Reacción cargas (%1)").arg(f),
+             QStringLiteral("Hiperestática pret. (%1)").arg(f), QStringLiteral("Reacción total (%1)").arg(f)}, {}, 2};
     for (const ReactionRow& r : s.reactions)
-      t.filas.push_back({QString::number(r.hypothesis), QString::number(r.support), texto(r.loads), texto(r.prestress),
-                         texto(r.total)});
+      t.filas.push_back({QString::number(r.hypothesis), QString::number(r.support), texto(r.loads, Magnitud::Fuerza),
+                         texto(r.prestress, Magnitud::Fuerza), texto(r.total, Magnitud::Fuerza)});
     mq.apartado(QStringLiteral("Reacciones en los apoyos"));
     mq.tabla(t);
   }
   for (const AdoptedGroup& g : s.adopted) {
+    const QString f = unidad(Magnitud::Fuerza);
     Tabla t{{QStringLiteral("Vano"), QStringLiteral("Sección"), QStringLiteral("Dist. origen (m)"),
-             QStringLiteral("F. inicial (T)"), QStringLiteral("F. final (T)"), QStringLiteral("F. neutral (T)")}, {}, 2};
+             QStringLiteral("F. inicial (%1)").arg(f), QStringLiteral("F. final (%1)").arg(f),
+             QStringLiteral("F. neutral (%1)").arg(f)}, {}, 2};
     for (const AdoptedForceRow& r : g.rows)
-      t.filas.push_back({QString::number(r.span), QString::number(r.section), texto(r.DISTORIGEN), texto(r.FPRETINICIAL),
-                         texto(r.FPRETFINAL), texto(r.FNEUTRAL)});
-    mq.apartado(QStringLiteral("Grupo %1: fuerza adoptada %2 T, %3 tendones, alargamiento %4 mm")
-                    .arg(g.group).arg(texto(g.PANC)).arg(g.NTEND).arg(texto(g.elongationMm)));
+      t.filas.push_back({QString::number(r.span), QString::number(r.section), texto(r.DISTORIGEN),
+                         texto(r.FPRETINICIAL, Magnitud::Fuerza), texto(r.FPRETFINAL, Magnitud::Fuerza),
+                         texto(r.FNEUTRAL, Magnitud::Fuerza)});
+    mq.apartado(QStringLiteral("Grupo %1: fuerza adoptada %2 %3, %4 tendones, alargamiento %5 mm")
+                    .arg(g.group).arg(texto(g.PANC, Magnitud::Fuerza), f).arg(g.NTEND).arg(texto(g.elongationMm)));
     mq.tabla(t);
   }
   for (const StressCheck* c : {&s.tensionCheck, &s.compressionCheck}) {
@@ -232,23 +271,26 @@ void etapa(Maquetador& mq, const Model& m, const Stage& s, const std::vector<Dia
       mq.texto(QStringLiteral("Ninguno."));
       continue;
     }
-    Tabla t{{QStringLiteral("Hipótesis"), QStringLiteral("Vano"), QStringLiteral("Sección"), QStringLiteral("Tensión (T/m²)"),
-             QStringLiteral("Fibra"), QStringLiteral("Plazo"), QStringLiteral("Límite (T/m²)")}, {}, 3, {4, 5}};
+    const QString u = unidad(Magnitud::Tension);
+    Tabla t{{QStringLiteral("Hipótesis"), QStringLiteral("Vano"), QStringLiteral("Sección"), QStringLiteral("Tensión (%1)").arg(u),
+             QStringLiteral("Fibra"), QStringLiteral("Plazo"), QStringLiteral("Límite (%1)").arg(u)}, {}, 3, {4, 5}};
     for (const Exceedance& x : c->rows)
-      t.filas.push_back({QString::number(x.hypothesis), QString::number(x.span), QString::number(x.section), texto(x.stress),
+      t.filas.push_back({QString::number(x.hypothesis), QString::number(x.span), QString::number(x.section),
+                         texto(x.stress, Magnitud::Tension),
                          !x.fibre ? QStringLiteral("—") : *x.fibre == Fibre::top ? QStringLiteral("superior") : QStringLiteral("inferior"),
                          !x.term ? QStringLiteral("—") : *x.term == Term::shortTerm ? QStringLiteral("corto") : QStringLiteral("largo"),
-                         x.limit ? num(*x.limit) : QStringLiteral("—")});
+                         x.limit ? num(*x.limit, Magnitud::Tension) : QStringLiteral("—")});
     mq.tabla(t);
   }
   if (s.deflections.present && !s.deflections.rows.empty()) {
     Tabla t{{QStringLiteral("Vano"), QStringLiteral("Sección"), QStringLiteral("P. propio"), QStringLiteral("P.P.+C.M."),
              QStringLiteral("Pret. inicial"), QStringLiteral("P.P.+pret."), QStringLiteral("P.P.+C.M.+pret."),
              QStringLiteral("Diferida")}, {}, 2};
+    const auto mm = [](const Number& n) { return texto(n, Magnitud::Flecha); };
     for (const DeflectionRow& r : s.deflections.rows)
-      t.filas.push_back({QString::number(r.span), QString::number(r.section), texto(r.PESOPROPIO), texto(r.PPCM),
-                         texto(r.PRETINICIAL), texto(r.PPPR), texto(r.PPCMPR), texto(r.DIFERIDA)});
-    mq.apartado(QStringLiteral("Deformada de la estructura (m, hacia arriba +)"));
+      t.filas.push_back({QString::number(r.span), QString::number(r.section), mm(r.PESOPROPIO), mm(r.PPCM),
+                         mm(r.PRETINICIAL), mm(r.PPPR), mm(r.PPCMPR), mm(r.DIFERIDA)});
+    mq.apartado(QStringLiteral("Deformada de la estructura (mm, hacia arriba +)"));
     mq.tabla(t);
   }
   (void)m;
@@ -266,11 +308,14 @@ void componer(Maquetador& mq, const Resultados& r) {
 
 }  // namespace
 
-bool escribirInforme(const Resultados& r, const QString& archivo, QString* error) {
-  if (!r.modelo) {
+bool escribirInforme(const Resultados& original, const QString& archivo, QString* error, const Convenciones& c) {
+  if (!original.modelo) {
     if (error) *error = QStringLiteral("no hay resultados que escribir");
     return false;
   }
+  sistema = c.unidades;
+  Resultados r = original;
+  r.etapas = aplicar(original.etapas, c);
   QPdfWriter pdf(archivo);
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));

@@ -6,11 +6,15 @@
 
 #include <QString>
 
+#include "visor/convenciones.h"
 #include "visor/diagramas.h"
 
 namespace visor {
 
-// False with a Spanish message in `error` when the file cannot be written.
-bool escribirInforme(const Resultados& resultados, const QString& archivo, QString* error = nullptr);
+// False with a Spanish message in `error` when the file cannot be written. Numbers take
+// a decimal comma; forces, moments and stresses are in the units of `convenciones`,
+// deflections in mm; moment diagrams are drawn on the side it says.
+bool escribirInforme(const Resultados& resultados, const QString& archivo, QString* error = nullptr,
+                     const Convenciones& convenciones = {});
 
 }  // namespace visor

@@ -10,6 +10,7 @@ add_library(kavor_tablero_qt STATIC imagen_tablero.cpp)
 target_link_libraries(kavor_tablero_qt PUBLIC kavor_tablero Qt6::Svg Qt6::Gui)
 
 add_library(kavor_visor_ui STATIC
+  convenciones.cpp
   diagramas.cpp
   informe_pdf.cpp
   linea_comandos.cpp
@@ -35,7 +36,7 @@ foreach(prueba diagramas_test ventana_test)
   add_dependencies(${prueba} kavor2)
   add_test(NAME visor.${prueba} COMMAND ${prueba})
   set_tests_properties(visor.${prueba} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/configuracion-${prueba}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endforeach()
 

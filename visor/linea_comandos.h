@@ -13,6 +13,7 @@ struct Orden {
   std::string archivo;  // the PDF or JSON to write; "-" is standard output for JSON
   std::string carpeta;  // the run folder; empty in the window asks for one
   std::string error;    // what is wrong, for Modo::Error
+  bool unidadesSi = false;  // --unidades si: the PDF in kN, kN·m and MPa
 };
 
 // `argumentos` without the program's name.

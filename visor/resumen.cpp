@@ -1,29 +1,39 @@
 #include "visor/resumen.h"
 
 #include <cmath>
-#include <iomanip>
 #include <sstream>
 
 namespace kavor::modelo {
 namespace {
 
+using Util::Magnitud;
+
+// The system the summary is written in; one summary at a time.
+struct Unidades {
+  Util::SistemaUnidades sistema;
+  // The field's digits in the user's unit, followed by the unit.
+  std::string operator()(const Number& n, Magnitud m) const {
+    if (n.text.empty()) return "?";
+    return Util::TextoDeArchivo(n.text, m, sistema) + " " + Util::Unidad(m, sistema);
+  }
+  const char* unidad(Magnitud m) const { return Util::Unidad(m, sistema); }
+};
+
 std::string stageName(const Stage& s) {
   return s.final ? "situación final" : "etapa " + std::to_string(s.number);
 }
 
-// The field's text; a number printed with no decimals loses the point that ends it.
+// The field's text with a decimal comma; a number printed with no decimals loses the
+// point that ends it.
 std::string text(const Number& n) {
   if (n.text.empty()) return "?";
-  if (n.text.size() > 1 && n.text.back() == '.') return n.text.substr(0, n.text.size() - 1);
-  return n.text;
+  return Util::ConComa(n.text);
 }
 
-std::string limit(double v) {
-  std::ostringstream o;
-  o << std::fixed << std::setprecision(2) << v;
-  std::string s = o.str();
-  if (s.size() > 3 && s.compare(s.size() - 3, 3, ".00") == 0) s.resize(s.size() - 3);
-  return s;
+// A stress limit (worked out, in T/m²) to two decimals in T/m², four in MPa.
+std::string limit(double v, const Unidades& u) {
+  const bool si = u.sistema == Util::SistemaUnidades::Internacional;
+  return Util::TextoDecimal(Util::Convertir(v, Magnitud::Tension, u.sistema), si ? 4 : 2, true);
 }
 
 std::string points(size_t n) { return std::to_string(n) + (n == 1 ? " punto" : " puntos"); }
@@ -34,7 +44,7 @@ std::string verdict(const StressCheck& c) {
   return "SUPERADA en " + points(c.rows.size());
 }
 
-void deck(std::ostringstream& o, const Deck& d) {
+void deck(std::ostringstream& o, const Deck& d, const Unidades& u) {
   o << "Tablero: " << (d.title.empty() ? "(sin título)" : d.title) << '\n';
   o << "  opción de cálculo " << d.OPCION << ", "
     << (d.CLASE == 0 ? std::string("hormigón armado") : "pretensado en clase " + std::to_string(d.CLASE)) << ", "
@@ -51,10 +61,11 @@ void deck(std::ostringstream& o, const Deck& d) {
   o << ", " << d.NSCON << " secciones de control por vano, " << d.NETAPAS
     << (d.NETAPAS == 1 ? " etapa constructiva" : " etapas constructivas") << '\n';
   if (d.materials.present)
-    o << "  hormigón: fck " << text(d.materials.FCK) << " T/m2, fct " << text(d.materials.FCT) << " T/m2\n";
+    o << "  hormigón: fck " << u(d.materials.FCK, Magnitud::Tension) << ", fct " << u(d.materials.FCT, Magnitud::Tension)
+      << '\n';
 }
 
-void checks(std::ostringstream& o, const Model& m) {
+void checks(std::ostringstream& o, const Model& m, const Unidades& u) {
   const Stage* construction = nullptr;
   const Stage* final = nullptr;
   bool any = false;
@@ -71,12 +82,12 @@ void checks(std::ostringstream& o, const Model& m) {
   auto limits = [&](const Stage* s, const char* when) {
     if (s == nullptr || !s->limits.known) return std::string();
     const StressLimits& l = s->limits;
-    return std::string(when) + " tracción " + limit(l.tensionShort) + "/" + limit(l.tensionLong) + ", compresión " +
-           limit(l.compressionShort) + "/" + limit(l.compressionLong);
+    return std::string(when) + " tracción " + limit(l.tensionShort, u) + "/" + limit(l.tensionLong, u) +
+           ", compresión " + limit(l.compressionShort, u) + "/" + limit(l.compressionLong, u);
   };
   const std::string a = limits(construction, "construcción"), b = limits(final, "final");
   if (!a.empty() || !b.empty())
-    o << " (límites a corto/largo plazo, T/m2: " << a << (a.empty() || b.empty() ? "" : "; ") << b << ")";
+    o << " (límites a corto/largo plazo, " << u.unidad(Magnitud::Tension) << ": " << a << (a.empty() || b.empty() ? "" : "; ") << b << ")";
   o << ":\n";
   size_t total = 0;
   for (const Stage& s : m.stages) {
@@ -88,7 +99,7 @@ void checks(std::ostringstream& o, const Model& m) {
   o << "  en total " << points(total) << " por encima de su límite\n";
 }
 
-void prestress(std::ostringstream& o, const Model& m) {
+void prestress(std::ostringstream& o, const Model& m, const Unidades& u) {
   bool any = false;
   for (const Stage& s : m.stages) any = any || !s.requiredAnchorage.empty() || !s.adopted.empty();
   if (!any) return;
@@ -101,13 +112,13 @@ void prestress(std::ostringstream& o, const Model& m) {
     o << "  " << stageName(s) << ":";
     const char* sep = " ";
     if (need != nullptr) {
-      o << " necesaria " << need->PMINIMO.text << " T (hipótesis " << need->hypothesis << ", vano " << need->span
+      o << " necesaria " << u(need->PMINIMO, Magnitud::Fuerza) << " (hipótesis " << need->hypothesis << ", vano " << need->span
         << ", sección " << need->section << ")";
       sep = "; ";
     }
     for (const AdoptedGroup& g : s.adopted) {
-      o << sep << "grupo " << g.group << " adoptada " << text(g.PANC) << " T, " << g.NTEND << " tendones de "
-        << text(g.tendonAreaMm2) << " mm2, alargamiento " << text(g.elongationMm) << " mm";
+      o << sep << "grupo " << g.group << " adoptada " << u(g.PANC, Magnitud::Fuerza) << ", " << g.NTEND
+        << " tendones de " << text(g.tendonAreaMm2) << " mm², alargamiento " << text(g.elongationMm) << " mm";
       sep = "; ";
     }
     o << '\n';
@@ -117,17 +128,19 @@ void prestress(std::ostringstream& o, const Model& m) {
 // The largest deflection of the run, any column, by magnitude.
 void deflection(std::ostringstream& o, const Model& m) {
   if (const auto best = largestDeflection(m))
-    o << "Flecha máxima: " << best->value->text << " m (" << best->column << ", " << stageName(*best->stage) << ", vano "
+    o << "Flecha máxima: " << Util::TextoDeArchivo(best->value->text, Magnitud::Flecha, Util::SistemaUnidades::Toneladas)
+      << " mm (" << best->column << ", " << stageName(*best->stage) << ", vano "
       << best->row->span << ", sección " << best->row->section << ")\n";
 }
 
 }  // namespace
 
-std::string summary(const Model& m) {
+std::string summary(const Model& m, Util::SistemaUnidades sistema) {
+  const Unidades u{sistema};
   std::ostringstream o;
-  deck(o, m.deck);
-  checks(o, m);
-  prestress(o, m);
+  deck(o, m.deck, u);
+  checks(o, m, u);
+  prestress(o, m, u);
   deflection(o, m);
   o << "Informe: " << m.reportPath;
   if (m.runError)

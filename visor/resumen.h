@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "sequencer/util/unidades.h"
 #include "visor/modelo/model.h"
 
 namespace kavor::modelo {
 
-std::string summary(const Model& model);
+// Numbers with a decimal comma, forces and stresses in the chosen system, deflections
+// in mm.
+std::string summary(const Model& model, Util::SistemaUnidades unidades = Util::SistemaUnidades::Toneladas);
 
 }  // namespace kavor::modelo

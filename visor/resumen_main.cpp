@@ -1,6 +1,8 @@
-// kavor-resumen DIR: the summary of the run in folder DIR.
+// kavor-resumen [--unidades t|si] DIR: the summary of the run in folder DIR.
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "visor/modelo/reader.h"
 #include "visor/resumen.h"
@@ -8,14 +10,17 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Uso: kavor-resumen CARPETA\n"
+    "Uso: kavor-resumen [--unidades t|si] CARPETA\n"
     "Resume en una pantalla el cálculo de kavor2 guardado en CARPETA (kavor.res y sus\n"
     "tablas): datos del tablero, veredicto de cada comprobación de tensiones con el\n"
     "número de puntos por encima de su límite, fuerzas de pretensado necesarias y\n"
     "adoptadas con sus tendones, flecha máxima y dónde está el informe.\n"
+    "Los números llevan coma decimal; las flechas van en mm.\n"
     "\n"
-    "  --help     muestra esta ayuda\n"
-    "  --version  muestra la versión\n"
+    "  --unidades t   fuerzas en T y tensiones en T/m², como el informe (por omisión)\n"
+    "  --unidades si  fuerzas en kN y tensiones en MPa (1 T = 9,80665 kN)\n"
+    "  --help         muestra esta ayuda\n"
+    "  --version      muestra la versión\n"
     "\n"
     "Estado de salida: 0 informe leído (los avisos van a la salida de errores),\n"
     "1 no hay informe legible, 2 error de uso.\n";
@@ -31,17 +36,28 @@ int main(int argc, char** argv) {
     std::cout << "kavor-resumen " << KAVOR_VERSION << '\n';
     return 0;
   }
-  if (argc != 2 || argv[1][0] == '-') {
-    std::cerr << "kavor-resumen: se esperaba una carpeta\n" << "Uso: kavor-resumen CARPETA (o --help)\n";
+  Util::SistemaUnidades unidades = Util::SistemaUnidades::Toneladas;
+  int primero = 1;
+  if (argc >= 2 && std::strcmp(argv[1], "--unidades") == 0) {
+    const std::optional<Util::SistemaUnidades> elegido = argc >= 3 ? Util::SistemaDeNombre(argv[2]) : std::nullopt;
+    if (!elegido) {
+      std::cerr << "kavor-resumen: --unidades espera t o si\n" << "Uso: kavor-resumen [--unidades t|si] CARPETA (o --help)\n";
+      return 2;
+    }
+    unidades = *elegido;
+    primero = 3;
+  }
+  if (argc != primero + 1 || argv[primero][0] == '-') {
+    std::cerr << "kavor-resumen: se esperaba una carpeta\n" << "Uso: kavor-resumen [--unidades t|si] CARPETA (o --help)\n";
     return 2;
   }
-  const kavor::modelo::Model m = kavor::modelo::readRunFolder(argv[1]);
+  const kavor::modelo::Model m = kavor::modelo::readRunFolder(argv[primero]);
   for (const kavor::modelo::Message& msg : m.messages) {
     std::cerr << "kavor-resumen: " << msg.file;
     if (msg.line > 0) std::cerr << ", línea " << msg.line;
     std::cerr << ": " << msg.text << '\n';
   }
   if (!m.reportRead) return 1;
-  std::cout << kavor::modelo::summary(m);
+  std::cout << kavor::modelo::summary(m, unidades);
   return 0;
 }

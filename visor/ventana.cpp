@@ -1,14 +1,17 @@
 #include "visor/ventana.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -17,8 +20,31 @@
 
 namespace visor {
 
+namespace {
+
+QSettings ajustes() { return QSettings(QStringLiteral("kavor2"), QStringLiteral("kavor-visor")); }
+
+}  // namespace
+
 Ventana::Ventana(QWidget* padre) : QMainWindow(padre) {
   setWindowTitle(QStringLiteral("kavor-visor"));
+  convenciones_ = leerConvenciones(ajustes());
+  QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
+  momentosTraccion_ = ver->addAction(QStringLiteral("Momentos flectores del lado traccionado (positivos hacia abajo)"));
+  momentosTraccion_->setCheckable(true);
+  momentosTraccion_->setChecked(convenciones_.momentosDelLadoTraccionado);
+  ver->addSeparator();
+  auto* unidades = new QActionGroup(this);
+  unidadesT_ = ver->addAction(QStringLiteral("Unidades del informe: T, T·m, T/m²"));
+  unidadesSi_ = ver->addAction(QStringLiteral("Unidades SI: kN, kN·m, MPa (1 T = 9,80665 kN)"));
+  for (QAction* a : {unidadesT_, unidadesSi_}) {
+    a->setCheckable(true);
+    unidades->addAction(a);
+  }
+  (convenciones_.unidades == Util::SistemaUnidades::Internacional ? unidadesSi_ : unidadesT_)->setChecked(true);
+  for (QAction* a : {momentosTraccion_, unidadesT_, unidadesSi_})
+    connect(a, &QAction::triggered, this, &Ventana::elegirConvenciones);
+
   auto* barra = addToolBar(QStringLiteral("Resultados"));
   barra->setMovable(false);
   QAction* abrirAccion = barra->addAction(QStringLiteral("Abrir carpeta…"));
@@ -35,6 +61,12 @@ Ventana::Ventana(QWidget* padre) : QMainWindow(padre) {
   connect(exportarAccion, &QAction::triggered, this, &Ventana::exportarActual);
   QAction* avisosAccion = barra->addAction(QStringLiteral("Avisos"));
   connect(avisosAccion, &QAction::triggered, this, &Ventana::verAvisos);
+  barra->addSeparator();
+  barra->addWidget(new QLabel(QStringLiteral(" Curvas: ")));
+  selectorCurvas_ = new QComboBox;
+  selectorCurvas_->setMinimumContentsLength(14);
+  selectorCurvas_->setToolTip(QStringLiteral("En un diagrama de tensiones, todas las curvas o una fibra y un plazo"));
+  barra->addWidget(selectorCurvas_);
 
   auto* divisor = new QSplitter;
   lista_ = new QListWidget;
@@ -52,6 +84,10 @@ Ventana::Ventana(QWidget* padre) : QMainWindow(padre) {
 
   connect(selectorEtapa_, &QComboBox::currentIndexChanged, this, &Ventana::mostrarEtapa);
   connect(lista_, &QListWidget::currentRowChanged, this, &Ventana::mostrarDiagrama);
+  connect(selectorCurvas_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    grupo_ = i > 0 ? selectorCurvas_->itemText(i) : QString();
+    mostrarDiagrama(lista_->currentRow());
+  });
   connect(vista_, &graficos::VistaGrafico::valorBajoPuntero, valor_, &QLabel::setText);
   resize(1200, 760);
 }
@@ -97,11 +133,49 @@ void Ventana::mostrarEtapa(int indice) {
 void Ventana::mostrarDiagrama(int indice) {
   const int e = selectorEtapa_->currentIndex();
   if (e < 0 || e >= int(etapas_.size()) || indice < 0 || indice >= int(etapas_[e].diagramas.size())) {
+    const QSignalBlocker bloqueo(selectorCurvas_);
+    selectorCurvas_->clear();
+    selectorCurvas_->setEnabled(false);
     vista_->setGrafico(graficos::Grafico{});
     return;
   }
-  vista_->setGrafico(etapas_[e].diagramas[indice].grafico);
+  const graficos::Grafico g = aplicar(etapas_[e].diagramas[indice].grafico, convenciones_);
+  // The sets of curves of this diagram; the one chosen stays chosen in the next
+  // diagram that has it.
+  const QStringList grupos = graficos::grupos(g);
+  QString grupo = grupo_;
+  {
+    const QSignalBlocker bloqueo(selectorCurvas_);
+    selectorCurvas_->clear();
+    selectorCurvas_->setEnabled(!grupos.isEmpty());
+    if (!grupos.isEmpty()) {
+      selectorCurvas_->addItem(QStringLiteral("Todas"));
+      selectorCurvas_->addItems(grupos);
+    }
+    if (!grupos.contains(grupo)) grupo.clear();
+    selectorCurvas_->setCurrentIndex(grupo.isEmpty() ? 0 : int(grupos.indexOf(grupo)) + 1);
+  }
+  vista_->setGrafico(grupo.isEmpty() ? g : graficos::soloGrupo(g, grupo));
   valor_->clear();
+}
+
+void Ventana::setConvenciones(const Convenciones& c) {
+  convenciones_ = c;
+  {
+    const QSignalBlocker b1(momentosTraccion_), b2(unidadesT_), b3(unidadesSi_);
+    momentosTraccion_->setChecked(c.momentosDelLadoTraccionado);
+    (c.unidades == Util::SistemaUnidades::Internacional ? unidadesSi_ : unidadesT_)->setChecked(true);
+  }
+  QSettings a = ajustes();
+  guardarConvenciones(a, c);
+  mostrarDiagrama(lista_->currentRow());
+}
+
+void Ventana::elegirConvenciones() {
+  Convenciones c;
+  c.momentosDelLadoTraccionado = momentosTraccion_->isChecked();
+  c.unidades = unidadesSi_->isChecked() ? Util::SistemaUnidades::Internacional : Util::SistemaUnidades::Toneladas;
+  setConvenciones(c);
 }
 
 void Ventana::pedirCarpeta() {

@@ -1,6 +1,8 @@
 // The viewer's main window: a run folder's diagrams, stage by stage. A list names the
-// diagrams the stage's report has; the chart shows the chosen one, with the value under
-// the pointer in the status bar; any diagram exports to PNG, SVG or PDF.
+// diagrams the stage's report has; the chart shows the chosen one, with the reading of
+// every curve under the pointer in the status bar; any diagram exports to PNG, SVG or
+// PDF. The menu "Ver" chooses the units and the side bending moments are drawn on
+// (kept between sessions); a stress diagram can show one fibre and term at a time.
 #pragma once
 
 #include <vector>
@@ -8,8 +10,10 @@
 #include <QMainWindow>
 #include <QString>
 
+#include "visor/convenciones.h"
 #include "visor/diagramas.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -29,8 +33,14 @@ class Ventana : public QMainWindow {
   // bar and in `error`) when it holds no readable report.
   bool abrir(const QString& carpeta, QString* error = nullptr);
 
-  // What the window holds, for the tests and the screenshot.
+  // What the window holds, for the tests and the screenshot: the diagrams in the
+  // report's units, as read; the chart shows them under `convenciones()`.
   const std::vector<DiagramasEtapa>& etapas() const { return etapas_; }
+  const Convenciones& convenciones() const { return convenciones_; }
+  void setConvenciones(const Convenciones& convenciones);  // redraws and keeps the choice
+  QAction* accionMomentosTraccion() const { return momentosTraccion_; }
+  QAction* accionUnidadesSi() const { return unidadesSi_; }
+  QComboBox* selectorCurvas() const { return selectorCurvas_; }
   QComboBox* selectorEtapa() const { return selectorEtapa_; }
   QListWidget* lista() const { return lista_; }
   graficos::VistaGrafico* vista() const { return vista_; }
@@ -46,9 +56,17 @@ class Ventana : public QMainWindow {
   void exportarActual();
   void verAvisos();
 
+  void elegirConvenciones();
+
   std::vector<DiagramasEtapa> etapas_;
   QStringList avisos_;
   QString carpeta_;
+  Convenciones convenciones_;
+  QString grupo_;  // the set of curves chosen ("Inf. largo"); empty: all
+  QAction* momentosTraccion_;
+  QAction* unidadesT_;
+  QAction* unidadesSi_;
+  QComboBox* selectorCurvas_;
   QComboBox* selectorEtapa_;
   QListWidget* lista_;
   graficos::VistaGrafico* vista_;

@@ -21,13 +21,20 @@ using namespace visor;
 class VentanaTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { ejemplos_ = std::make_unique<prueba::Ejemplos>(); }
+  void initTestCase() {
+    // The choices of the menu "Ver" are kept in a settings file of our own.
+    qputenv("XDG_CONFIG_HOME", configuracion_.path().toLocal8Bit());
+    ejemplos_ = std::make_unique<prueba::Ejemplos>();
+  }
   void muestraCadaDiagramaDeCadaEtapa();
   void valorBajoElPunteroEnLaBarraDeEstado();
   void carpetaSinInforme();
   void informeCortado();
+  void eleccionesDelMenuVer();
+  void unaFibraCadaVez();
 
  private:
+  QTemporaryDir configuracion_;
   std::unique_ptr<prueba::Ejemplos> ejemplos_;
 };
 
@@ -86,7 +93,9 @@ void VentanaTest::valorBajoElPunteroEnLaBarraDeEstado() {
   QMouseEvent mover(QEvent::MouseMove, QPointF(enVista), vista->viewport()->mapToGlobal(QPointF(enVista)), Qt::NoButton,
                     Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(vista->viewport(), &mover);
-  const QString esperado = QStringLiteral("PP: x = 20 m; y = -800 T·m");
+  // Every load case at the support, not the nearest curve only.
+  const QString esperado = QStringLiteral("x = 20 m · PP: -800 T·m · CM: -100 T·m · T: 224 T·m · SC+: 0 T·m · "
+                                          "SC-: -160 T·m · Carro+: 0 T·m · Carro-: -56,79 T·m");
   QCOMPARE(vista->valorActual(), esperado);
   bool enLaBarra = false;
   for (QLabel* l : ventana.statusBar()->findChildren<QLabel*>()) enLaBarra |= l->text() == esperado;
@@ -128,6 +137,70 @@ void VentanaTest::informeCortado() {
       }
     }
   }
+}
+
+namespace {
+
+int fila(QListWidget* lista, const QString& titulo) {
+  for (int i = 0; i < lista->count(); ++i)
+    if (lista->item(i)->text() == titulo) return i;
+  return -1;
+}
+
+}  // namespace
+
+// Moments on the tension side and the report's units by default; the choices redraw the
+// chart and are there again in the next window.
+void VentanaTest::eleccionesDelMenuVer() {
+  {
+    Ventana ventana;
+    QVERIFY(ventana.abrir(ejemplos_->carpeta(QStringLiteral("ps-two-span"))));
+    ventana.lista()->setCurrentRow(fila(ventana.lista(), QStringLiteral("Momentos flectores por hipótesis")));
+    const graficos::Grafico& g = ventana.vista()->grafico();
+    QVERIFY(g.y.invertido);
+    QCOMPARE(g.y.unidad, QStringLiteral("T·m"));
+    QVERIFY(ventana.accionMomentosTraccion()->isChecked());
+    ventana.accionMomentosTraccion()->trigger();
+    QVERIFY(!ventana.vista()->grafico().y.invertido);
+    QVERIFY(ventana.vista()->grafico().y.textoTitulo().contains(QStringLiteral("positivos hacia arriba")));
+    ventana.accionUnidadesSi()->trigger();
+    QCOMPARE(ventana.vista()->grafico().y.unidad, QStringLiteral("kN·m"));
+    auto* ey = qobject_cast<QValueAxis*>(ventana.vista()->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(ey && ey->titleText().startsWith(QStringLiteral("Momento flector (kN·m)")));
+  }
+  Ventana otra;
+  QVERIFY(!otra.convenciones().momentosDelLadoTraccionado);
+  QCOMPARE(otra.convenciones().unidades, Util::SistemaUnidades::Internacional);
+  QVERIFY(otra.accionUnidadesSi()->isChecked());
+  otra.setConvenciones(Convenciones{});  // back to the defaults for the other tests
+  QVERIFY(Ventana().convenciones().momentosDelLadoTraccionado);
+}
+
+// The stress diagram shows all its curves, or one fibre and term with the limits and
+// the points over them.
+void VentanaTest::unaFibraCadaVez() {
+  Ventana ventana;
+  QVERIFY(ventana.abrir(ejemplos_->carpeta(QStringLiteral("ps-two-span"))));
+  ventana.lista()->setCurrentRow(fila(ventana.lista(), QStringLiteral("Tensiones en las fibras, hipótesis 1")));
+  QComboBox* curvas = ventana.selectorCurvas();
+  QVERIFY(curvas->isEnabled());
+  QStringList opciones;
+  for (int i = 0; i < curvas->count(); ++i) opciones << curvas->itemText(i);
+  QCOMPARE(opciones, QStringList({"Todas", "Sup. corto", "Inf. corto", "Sup. largo", "Inf. largo"}));
+  const int todas = int(ventana.vista()->grafico().series.size());
+  curvas->setCurrentIndex(4);
+  const graficos::Grafico& g = ventana.vista()->grafico();
+  QVERIFY(int(g.series.size()) < todas);
+  QVERIFY(g.titulo.endsWith(QStringLiteral(": Inf. largo")));
+  for (const graficos::Serie& s : g.series)
+    QVERIFY2(s.grupo.isEmpty() || s.grupo == QStringLiteral("Inf. largo"), qPrintable(s.nombre));
+  QVERIFY(!g.horizontales.empty());
+  // The same fibre stays chosen in the next hypothesis' diagram; other diagrams have none.
+  ventana.selectorEtapa()->setCurrentIndex(1);
+  ventana.lista()->setCurrentRow(fila(ventana.lista(), QStringLiteral("Tensiones en las fibras, hipótesis 2")));
+  QCOMPARE(curvas->currentText(), QStringLiteral("Inf. largo"));
+  ventana.lista()->setCurrentRow(0);
+  QVERIFY(!curvas->isEnabled());
 }
 
 QTEST_MAIN(VentanaTest)

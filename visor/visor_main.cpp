@@ -97,7 +97,9 @@ int main(int argc, char* argv[]) {
       return 1;
     }
     QString error;
-    if (!visor::escribirInforme(r, QString::fromStdString(orden.archivo), &error)) {
+    visor::Convenciones convenciones;
+    if (orden.unidadesSi) convenciones.unidades = Util::SistemaUnidades::Internacional;
+    if (!visor::escribirInforme(r, QString::fromStdString(orden.archivo), &error, convenciones)) {
       std::fprintf(stderr, "kavor-visor: %s\n", error.toLocal8Bit().constData());
       return 1;
     }

@@ -8,6 +8,7 @@
 #include "engine/analysis/continuity.h"
 #include "engine/analysis/discretisation.h"
 #include "engine/analysis/staged_analysis.h"
+#include "engine/input/deck_records.h"
 #include "engine/input/input_records.h"
 #include "engine/prestress/deflections.h"
 #include "engine/prestress/losses.h"
@@ -97,24 +98,16 @@ void runStage(Run& run) {
 
 void readAdoptedForces(Run& run) {
   Store& st = run.st;
-  const std::string record = "fuerzas de anclaje adoptadas de la etapa " + std::to_string(st.IETAPA);
-  std::vector<float> forces(static_cast<std::size_t>(st.NGRUP), 0.0f);
-  std::vector<Field> fields;
+  std::vector<int> groups(static_cast<std::size_t>(st.NGRUP));
+  for (int k = 1; k <= st.NGRUP; ++k) groups[static_cast<std::size_t>(k - 1)] = st.LGRUP(st.IETAPA, k);
+  std::vector<float> forces;
+  std::vector<int> tendons;
+  readAdoptedForceRecord(run.dat, st.IETAPA, groups, st.FTESADO * st.ATENDON * st.FPMAX, forces, tendons);
   for (int k = 1; k <= st.NGRUP; ++k) {
-    const int g = st.LGRUP(st.IETAPA, k);
-    fields.push_back(realField("PANC(" + std::to_string(g) + ")", forces[k - 1]));
-  }
-  run.dat.readRecord(record, fields);
-  for (int k = 1; k <= st.NGRUP; ++k) {
-    const int g = st.LGRUP(st.IETAPA, k);
-    st.PANC(g) = forces[k - 1];
-    int count = 0;
-    if (!tendonCount(st.PANC(g), st.FTESADO * st.ATENDON * st.FPMAX, count)) {
-      run.dat.fail(record, "PANC(" + std::to_string(g) + ") no da un número finito de tendones "
-                           "(revise FTESADO, AREATENDON y FPMAX)");
-    }
-    st.NTEND(g) = count;
-    st.ATEND(g) = static_cast<float>(count) * st.ATENDON;
+    const int g = groups[static_cast<std::size_t>(k - 1)];
+    st.PANC(g) = forces[static_cast<std::size_t>(k - 1)];
+    st.NTEND(g) = tendons[static_cast<std::size_t>(k - 1)];
+    st.ATEND(g) = static_cast<float>(st.NTEND(g)) * st.ATENDON;
   }
 }
 

@@ -329,12 +329,6 @@ std::vector<std::string> render(std::string_view format, const std::vector<Value
   return lines;
 }
 
-std::string shortestFloat(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 std::string freeFormLine(const std::vector<Value>& values) {
   std::string line;
   for (const Value& v : values) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/format/format_parser.h"
+#include "engine/format/shortest_float.h"  // IWYU pragma: export
 
 namespace kavor::fmt {
 
@@ -173,8 +174,6 @@ void renderLines(std::string& out, std::string_view format, const Value* values,
 // The same lines written straight into a block of text.
 void renderLines(TextBlock& out, const Format& format, const Value* values, std::size_t count);
 
-// Shortest decimal text that reads back as the same float ("0.1", "16653.29", "1e-05").
-std::string shortestFloat(float value);
 
 // A free-form output line: a leading blank, then the values separated by blanks;
 // reals in their shortest form, integers as such, texts unchanged.

@@ -217,11 +217,38 @@ std::string where(const std::string& fileName, int line) {
 
 }  // namespace
 
+void FreeFormatReader::startTrace(std::string_view recordName, const std::vector<Field>* fields) {
+  const std::size_t n = fields != nullptr ? fields->size() : 1;
+  trace_.name = recordName;
+  trace_.fields = fields;
+  trace_.firstLine = 0;
+  trace_.lastLine = 0;
+  trace_.texts.assign(n, std::string());
+  trace_.lines.assign(n, 0);
+  trace_.states.assign(n, RecordTrace::State::Unread);
+  trace_.complete = false;
+}
+
+void FreeFormatReader::endTrace(bool complete) {
+  trace_.lastLine = line_;
+  if (trace_.firstLine == 0) trace_.firstLine = line_;
+  trace_.complete = complete;
+  observer_->recordRead(trace_);
+}
+
 std::string FreeFormatReader::readTitle(std::string_view recordName, int width) {
+  if (observer_) startTrace(recordName, nullptr);
   std::string_view text;
   if (!nextLine(text)) {
+    if (observer_) endTrace(false);
     throw InputError(where(fileName_, line_) + ": fin del archivo en el registro \"" +
                      std::string(recordName) + "\": se esperaba una línea de texto");
+  }
+  if (observer_) {
+    trace_.texts[0] = std::string(text);
+    trace_.lines[0] = line_;
+    trace_.states[0] = RecordTrace::State::Read;
+    endTrace(true);
   }
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
   std::string title(text.substr(0, w));
@@ -232,6 +259,14 @@ std::string FreeFormatReader::readTitle(std::string_view recordName, int width) 
 void FreeFormatReader::readRecord(std::string_view recordName,
                                   const std::vector<Field>& fields) {
   const auto recordText = [&] { return "registro \"" + std::string(recordName) + "\""; };
+  if (!refused_.empty()) refused_.clear();
+  if (observer_) startTrace(recordName, &fields);
+  // Every error that stops the reading goes out through here, so that an observer
+  // still sees the record as far as it was read.
+  const auto raise = [&](std::string text) {
+    if (observer_) endTrace(false);
+    throw InputError(std::move(text));
+  };
 
   // The empty record: one line, whatever it holds.
   if (fields.empty()) {
@@ -240,31 +275,46 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     // situation and no line end after the last value).
     std::string_view ignored;
     nextLine(ignored);
+    if (observer_) endTrace(true);
     return;
   }
 
   const auto expected = [](const Field& f) {
     return f.kind == Field::Kind::Integer ? "un número entero" : "un número real";
   };
-  const auto badValue = [&](const Field& f, std::string_view what, std::string_view token) {
-    throw InputError(where(fileName_, line_) + ", " + recordText() + ", campo " + f.name +
-                     ": se esperaba " + std::string(what) + ", se encontró " + shownText(token));
+  // A value the field cannot take: the reading stops, unless it keeps its errors and
+  // the field decides no structure (the field is then left as it was).
+  const auto badValue = [&](std::size_t k, std::string_view what, std::string_view token) {
+    const Field& f = fields[k];
+    std::string text = where(fileName_, line_) + ", " + recordText() + ", campo " + f.name +
+                       ": se esperaba " + std::string(what) + ", se encontró " + shownText(token);
+    if (kept_ == nullptr || f.structural) raise(std::move(text));
+    kept_->push_back(InputProblem{line_, std::string(recordName), std::move(text)});
+    refused_.push_back(f.target);
+    if (observer_) trace_.states[k] = RecordTrace::State::Refused;
   };
-  const auto store = [&](const Field& f, std::string_view token) {
+  const auto store = [&](std::size_t k, std::string_view token) {
+    const Field& f = fields[k];
+    if (observer_) {
+      trace_.texts[k] = std::string(token);
+      trace_.lines[k] = line_;
+      trace_.states[k] = RecordTrace::State::Read;
+      if (trace_.firstLine == 0) trace_.firstLine = line_;
+    }
     if (f.kind == Field::Kind::Integer) {
       int v = 0;
       const IntResult r = parseInteger(token, v);
-      if (r == IntResult::NotInteger) badValue(f, "un número entero", token);
+      if (r == IntResult::NotInteger) return badValue(k, "un número entero", token);
       if (r == IntResult::OutOfRange) {
-        badValue(f, "un número entero entre -2147483648 y 2147483647", token);
+        return badValue(k, "un número entero entre -2147483648 y 2147483647", token);
       }
       *static_cast<int*>(f.target) = v;
     } else {
       float v = 0.0f;
       const RealResult r = parseReal(token, v);
-      if (r == RealResult::NotReal) badValue(f, "un número real", token);
+      if (r == RealResult::NotReal) return badValue(k, "un número real", token);
       if (r == RealResult::OutOfRange) {
-        badValue(f, "un número real dentro del rango de precisión simple", token);
+        return badValue(k, "un número real dentro del rango de precisión simple", token);
       }
       *static_cast<float*>(f.target) = v;
     }
@@ -282,9 +332,9 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   bool holdsReals = false;
   for (const Field& f : fields) holdsReals = holdsReals || f.kind == Field::Kind::Real;
   const auto decimalComma = [&](std::size_t values, std::string_view why) {
-    throw InputError(where(fileName_, line_) + ", " + recordText() + ": se encontró " + shownText(line) + ", " +
-                     std::to_string(values) + (values == 1 ? " valor" : " valores") + " donde el registro necesita " +
-                     std::to_string(neededAtLine) + std::string(why) + "; " + pointHint(line));
+    raise(where(fileName_, line_) + ", " + recordText() + ": se encontró " + shownText(line) + ", " +
+          std::to_string(values) + (values == 1 ? " valor" : " valores") + " donde el registro necesita " +
+          std::to_string(neededAtLine) + std::string(why) + "; " + pointHint(line));
   };
   // The record ends on the current line: a comma between digits there is a separator,
   // which the engineer is told of when the record holds reals.
@@ -301,7 +351,7 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   for (std::size_t k = 0; k < fields.size();) {
     const Field& field = fields[k];
     if (repeatLeft > 0) {
-      if (!repeatNull) store(field, repeatValue);
+      if (!repeatNull) store(k, repeatValue);
       --repeatLeft;
       ++k;
       continue;
@@ -311,8 +361,8 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     for (;;) {
       if (!haveLine) {
         if (!nextLine(line)) {
-          throw InputError(where(fileName_, line_) + ": fin del archivo en el " + recordText() +
-                           ", campo " + field.name + ": se esperaba " + expected(field));
+          raise(where(fileName_, line_) + ": fin del archivo en el " + recordText() + ", campo " +
+                field.name + ": se esperaba " + expected(field));
         }
         haveLine = true;
         p = 0;
@@ -328,6 +378,7 @@ void FreeFormatReader::readRecord(std::string_view recordName,
     // A slash ends the record; the fields not read keep their values.
     if (line[p] == '/') {
       endsHere();
+      if (observer_) endTrace(true);
       return;
     }
     const std::size_t start = p;
@@ -336,14 +387,21 @@ void FreeFormatReader::readRecord(std::string_view recordName,
 
     const std::size_t star = token.find('*');
     if (star == std::string_view::npos) {
-      store(field, token);
+      store(k, token);
       ++k;
       continue;
     }
     int count = 0;
     if (parseInteger(token.substr(0, star), count) != IntResult::Ok || count <= 0 ||
         !isDigit(token[0])) {
-      badValue(field, "un contador de repetición positivo antes de \"*\"", token);
+      if (observer_) {
+        trace_.texts[k] = std::string(token);
+        trace_.lines[k] = line_;
+        if (trace_.firstLine == 0) trace_.firstLine = line_;
+      }
+      badValue(k, "un contador de repetición positivo antes de \"*\"", token);
+      ++k;  // kept: the token stands for one value, refused
+      continue;
     }
     repeatLeft = count;
     repeatValue = token.substr(star + 1);
@@ -358,11 +416,26 @@ void FreeFormatReader::readRecord(std::string_view recordName,
       decimalComma(valuesOnLine(line), "");
   }
   endsHere();
+  if (observer_) endTrace(true);
+}
+
+std::string FreeFormatReader::message(std::string_view recordName, std::string_view what) const {
+  return where(fileName_, line_) + ", registro \"" + std::string(recordName) + "\": " + std::string(what);
 }
 
 void FreeFormatReader::fail(std::string_view recordName, std::string_view what) const {
-  throw InputError(where(fileName_, line_) + ", registro \"" + std::string(recordName) +
-                   "\": " + std::string(what));
+  throw InputError(message(recordName, what));
+}
+
+void FreeFormatReader::error(std::string_view recordName, std::string_view what) {
+  if (kept_ == nullptr) fail(recordName, what);
+  kept_->push_back(InputProblem{line_, std::string(recordName), message(recordName, what)});
+}
+
+bool FreeFormatReader::refused(const void* target) const {
+  for (const void* t : refused_)
+    if (t == target) return true;
+  return false;
 }
 
 }  // namespace kavor

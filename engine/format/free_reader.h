@@ -37,19 +37,54 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One field of a record: where the value goes and what it is called in messages.
+// One field of a record: where the value goes and what it is called in messages. A
+// structural field (a count, a span number) decides which records follow: the file
+// cannot be read on past a bad value there.
 struct Field {
   enum class Kind { Integer, Real };
   Kind kind;
   void* target;
   std::string name;
+  bool structural = false;
 };
 inline Field intField(std::string name, int& target) {
   return Field{Field::Kind::Integer, &target, std::move(name)};
 }
+inline Field countField(std::string name, int& target) {
+  return Field{Field::Kind::Integer, &target, std::move(name), true};
+}
 inline Field realField(std::string name, float& target) {
   return Field{Field::Kind::Real, &target, std::move(name)};
 }
+
+// An error that a checking reading kept and read on past.
+struct InputProblem {
+  int line = 0;         // the line the message names (0: none)
+  std::string record;   // the record's name as the message gives it
+  std::string message;  // the whole message, as the engine would stop with it
+};
+
+// What became of each field of a record just read, with the text of its value as typed.
+struct RecordTrace {
+  enum class State { Unread, Read, Refused };
+  // What the caller said the record is (FreeFormatReader::tagNext), for the observer.
+  int kind = 0, index1 = 0, index2 = 0, index3 = 0;
+  std::string_view name;
+  const std::vector<Field>* fields = nullptr;  // nullptr for the title
+  int firstLine = 0;  // the line of the record's first value (of the line consumed when it has none)
+  int lastLine = 0;   // the record's last line
+  std::vector<std::string> texts;  // per field: the value as typed (a repeat count gives its value)
+  std::vector<int> lines;          // per field: the line of its value, 0 when unread
+  std::vector<State> states;
+  bool complete = false;           // false when the reading stopped inside the record
+};
+
+// Told of every record as it is read, also of one where the reading stops.
+class RecordObserver {
+ public:
+  virtual ~RecordObserver() = default;
+  virtual void recordRead(const RecordTrace& trace) = 0;
+};
 
 class FreeFormatReader {
  public:
@@ -75,13 +110,47 @@ class FreeFormatReader {
   // (for the range checks made by the caller after a record is read).
   [[noreturn]] void fail(std::string_view recordName, std::string_view what) const;
 
+  // A checking reading (the deck model): an error that leaves the rest of the file
+  // readable (a bad value in a field that is not structural, a value out of its range)
+  // goes into `sink` and the reading goes on; the others are thrown as always. Without
+  // a sink every error is thrown.
+  void keepErrors(std::vector<InputProblem>* sink) { kept_ = sink; }
+  bool keepsErrors() const { return kept_ != nullptr; }
+
+  // An error about the record just read after which the file can be read on: kept
+  // when the errors are kept, thrown otherwise (the text is the one of fail()).
+  void error(std::string_view recordName, std::string_view what);
+
+  // Whether the value meant for `target` was refused in the last record read (only a
+  // reading that keeps its errors refuses a value and goes on). Checks of a value
+  // pass over a refused one, which has been reported already.
+  bool refused(const void* target) const;
+
+  // Who is told of every record read (nullptr: nobody).
+  void setObserver(RecordObserver* observer) { observer_ = observer; }
+  // What the next record is, handed to the observer in its trace (the reader gives
+  // these numbers no meaning).
+  void tagNext(int kind, int index1 = 0, int index2 = 0, int index3 = 0) {
+    trace_.kind = kind;
+    trace_.index1 = index1;
+    trace_.index2 = index2;
+    trace_.index3 = index3;
+  }
+
  private:
   bool nextLine(std::string_view& out);
+  std::string message(std::string_view recordName, std::string_view what) const;
+  void startTrace(std::string_view recordName, const std::vector<Field>* fields);
+  void endTrace(bool complete);
   std::string fileName_;
   std::string content_;
   std::size_t pos_ = 0;
   int line_ = 0;
   std::function<void(const std::string&)> warn_;
+  std::vector<InputProblem>* kept_ = nullptr;
+  std::vector<const void*> refused_;
+  RecordObserver* observer_ = nullptr;
+  RecordTrace trace_;
 };
 
 }  // namespace kavor

@@ -1,9 +1,9 @@
 // Records 1 to 13 of kavor.dat with their echo in the report.
 //
-// Every count and index read here is checked against the extents of the store before
-// anything uses it, and the values that the analysis divides by (span lengths, areas,
-// inertias, depths, the concrete modulus) must be positive: the message names the
-// file, the line and the record, and the run stops before a table is overrun.
+// The records are read through the descriptions shared with the deck model (their
+// names, fields and checks: every count and index is checked against the extents of
+// the store before anything uses it, and the values that the analysis divides by must
+// be positive), then copied into the store and echoed.
 #include "engine/input/input_records.h"
 
 #include <algorithm>
@@ -11,55 +11,29 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/deck_records.h"
+
 namespace kavor {
 namespace {
 
-std::string indexed(const char* name, int i) {
-  return std::string(name) + "(" + std::to_string(i) + ")";
-}
-
-std::string indexed(const char* name, int i, int j) {
-  return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(j) + ")";
-}
-
-void checkRange(Run& run, std::string_view record, const std::string& name, int value, int lo,
-                int hi) {
-  if (value < lo || value > hi) {
-    run.dat.fail(record, name + " ha de estar entre " + std::to_string(lo) + " y " +
-                             std::to_string(hi) + ", se encontró " + std::to_string(value));
-  }
-}
-
-void checkPositive(Run& run, std::string_view record, const std::string& name, float value) {
-  if (!(value > 0.0f)) {
-    run.dat.fail(record, name + " ha de ser positivo, se encontró " + fmt::shortestFloat(value));
-  }
-}
-
 void readTitle(Run& run) {
   Store& st = run.st;
-  const std::string title = run.dat.readTitle("título", 80);
+  const std::string title = readTitleRecord(run.dat);
   std::copy_n(title.begin(), sizeof st.TITULO, st.TITULO);
   run.res.write(R"("*************************************" / / A80 / / "*************************************" / /)"_fmt,
                 {std::string_view(st.TITULO, sizeof st.TITULO)});
 }
 
-void readGeneralData(Run& run) {
+void readGeneralData(Run& run, GeneralData& g) {
   Store& st = run.st;
-  const char* record = "datos generales";
-  run.dat.readRecord(record, {intField("OPCION", st.OPCION), intField("CLASE", st.CLASE),
-                              intField("TIPOPUENTE", st.TIPOPUENTE),
-                              intField("NVANOS", st.NVANOS), intField("NTIPOS", st.NTIPOS),
-                              intField("NSCON", st.NSCON), intField("NETAPAS", st.NETAPAS)});
-  // The steps of a run disagree on what any other option would mean: refuse it.
-  checkRange(run, record, "OPCION", st.OPCION, 1, 4);
-  checkRange(run, record, "NVANOS", st.NVANOS, 1, MAXVANOS);
-  checkRange(run, record, "NTIPOS", st.NTIPOS, 1, MAXTIPOS);
-  checkRange(run, record, "NSCON", st.NSCON, 3, MAXSECC);
-  if (st.NSCON % 2 == 0) {
-    run.dat.fail(record, "NSCON ha de ser impar, se encontró " + std::to_string(st.NSCON));
-  }
-  checkRange(run, record, "NETAPAS", st.NETAPAS, 1, MAXETAPAS);
+  readGeneralRecord(run.dat, g);
+  st.OPCION = g.OPCION;
+  st.CLASE = g.CLASE;
+  st.TIPOPUENTE = g.TIPOPUENTE;
+  st.NVANOS = g.NVANOS;
+  st.NTIPOS = g.NTIPOS;
+  st.NSCON = g.NSCON;
+  st.NETAPAS = g.NETAPAS;
 
   if (st.CLASE == 0) {
     run.res.write(R"("OPCION DE CALCULO        " I5 / "PUENTE DE HORMIGON ARMADO" / "NUMERO DE VANOS          " I5 / "NUMERO DE SECCIONES TIPO " I5 / "NUM. SECCIONES DE CONTROL" I5 / "NUM. ETAPAS CONSTRUCTIVAS" I5 /)"_fmt,
@@ -72,16 +46,15 @@ void readGeneralData(Run& run) {
   if (st.TIPOPUENTE == 2) run.res.write(R"("PUENTE DE FERROCARRIL" / /)"_fmt);
 }
 
-void readSpansAndSegments(Run& run) {
+void readSpansAndSegments(Run& run, const GeneralData& general) {
   Store& st = run.st;
   const int n = st.NVANOS;
-  {
-    std::vector<Field> fields;
-    for (int i = 1; i <= n; ++i) fields.push_back(realField(indexed("LUZ", i), st.LUZ(i)));
-    run.dat.readRecord("luces de los vanos", fields);
-    for (int i = 1; i <= n; ++i) checkPositive(run, "luces de los vanos", indexed("LUZ", i), st.LUZ(i));
-  }
+  std::vector<SpanData> spans;
+  readSpanRecords(run.dat, general,
+                  spans);
   for (int i = 1; i <= n; ++i) {
+    const SpanData& span = spans[static_cast<std::size_t>(i - 1)];
+    st.LUZ(i) = span.LUZ;
     st.NSECC(i) = st.NSCON;
     if (i == 1) {
       st.XORIG(1) = 0.0f;
@@ -89,33 +62,10 @@ void readSpansAndSegments(Run& run) {
       st.XORIG(i) = st.XFINV(i - 1);
     }
     st.XFINV(i) = st.XORIG(i) + st.LUZ(i);
-  }
-
-  if (st.NTIPOS != 1) {
-    for (int i = 1; i <= n; ++i) {
-      const std::string rec = "tramos del vano " + std::to_string(i);
-      run.dat.readRecord(rec, {intField(indexed("NTRAMOS", i), st.NTRAMOS(i))});
-      checkRange(run, rec, indexed("NTRAMOS", i), st.NTRAMOS(i), 1, MAXTRAMOS);
-      std::vector<Field> types;
-      for (int j = 1; j <= st.NTRAMOS(i); ++j) {
-        types.push_back(intField(indexed("ITIPO", i, j), st.ITIPO(i, j)));
-      }
-      const std::string recTypes = "secciones tipo de los tramos del vano " + std::to_string(i);
-      run.dat.readRecord(recTypes, types);
-      for (int j = 1; j <= st.NTRAMOS(i); ++j) {
-        checkRange(run, recTypes, indexed("ITIPO", i, j), st.ITIPO(i, j), 1, st.NTIPOS);
-      }
-      std::vector<Field> ends;
-      for (int j = 1; j <= st.NTRAMOS(i); ++j) {
-        ends.push_back(realField(indexed("XTRAMO", i, j), st.XTRAMO(i, j)));
-      }
-      run.dat.readRecord("extremos de los tramos del vano " + std::to_string(i), ends);
-    }
-  } else {
-    for (int i = 1; i <= n; ++i) {
-      st.NTRAMOS(i) = 1;
-      st.ITIPO(i, 1) = 1;
-      st.XTRAMO(i, 1) = st.LUZ(i);
+    st.NTRAMOS(i) = span.NTRAMOS;
+    for (int j = 1; j <= span.NTRAMOS; ++j) {
+      st.ITIPO(i, j) = span.ITIPO[static_cast<std::size_t>(j - 1)];
+      st.XTRAMO(i, j) = span.XTRAMO[static_cast<std::size_t>(j - 1)];
     }
   }
 
@@ -134,24 +84,17 @@ void readSpansAndSegments(Run& run) {
   }
 }
 
-void readConstructionProcess(Run& run) {
+void readConstructionProcess(Run& run, const GeneralData& general) {
   Store& st = run.st;
-  {
-    const char* record = "fases por etapa";
-    std::vector<Field> fields;
-    for (int e = 1; e <= st.NETAPAS; ++e) {
-      fields.push_back(intField(indexed("NFASES", e), st.NFASES(e)));
-    }
-    run.dat.readRecord(record, fields);
-    for (int e = 1; e <= st.NETAPAS; ++e) {
-      checkRange(run, record, indexed("NFASES", e), st.NFASES(e), 1, MAXFASES);
-    }
-  }
+  std::vector<StageData> stages;
+  readProcessRecords(run.dat, general,
+                     stages);
   for (int e = 1; e <= st.NETAPAS; ++e) {
-    for (int f = 1; f <= st.NFASES(e); ++f) {
-      run.dat.readRecord("fase " + std::to_string(f) + " de la etapa " + std::to_string(e),
-                         {realField(indexed("XIFASE", e, f), st.XIFASE(e, f)),
-                          realField(indexed("XFFASE", e, f), st.XFFASE(e, f))});
+    const StageData& stage = stages[static_cast<std::size_t>(e - 1)];
+    st.NFASES(e) = stage.NFASES;
+    for (int f = 1; f <= stage.NFASES; ++f) {
+      st.XIFASE(e, f) = stage.phases[static_cast<std::size_t>(f - 1)].XIFASE;
+      st.XFFASE(e, f) = stage.phases[static_cast<std::size_t>(f - 1)].XFFASE;
     }
   }
   run.res.write(R"(/ / "PROCESO CONSTRUCTIVO" / "********************" / / "ETAPA  FASE SIMULT.   X-INICIAL    X-FINAL" / "------------------------------------------" /)"_fmt);
@@ -162,24 +105,19 @@ void readConstructionProcess(Run& run) {
   }
 }
 
-void readSectionTypes(Run& run) {
+void readSectionTypes(Run& run, const GeneralData& general) {
   Store& st = run.st;
+  std::vector<SectionTypeData> types;
+  readSectionTypeRecords(run.dat, general,
+                         types);
   for (int t = 1; t <= st.NTIPOS; ++t) {
-    const std::string rec = "sección tipo " + std::to_string(t);
-    run.dat.readRecord(rec, {realField(indexed("AREA", t), st.AREA(t)),
-                             realField(indexed("INERCIA", t), st.INERCIA(t)),
-                             realField(indexed("VSUP", t), st.VSUP(t)),
-                             realField(indexed("VINF", t), st.VINF(t)),
-                             realField(indexed("ANCHO", t), st.ANCHO(t)),
-                             realField(indexed("VALOR6", t), st.VALOR6(t))});
-    checkPositive(run, rec, indexed("AREA", t), st.AREA(t));
-    checkPositive(run, rec, indexed("INERCIA", t), st.INERCIA(t));
-    const float depth = st.VSUP(t) - st.VINF(t);
-    if (!(depth > 0.0f) || !std::isfinite(depth)) {
-      run.dat.fail(rec, "el canto VSUP - VINF ha de ser positivo, se encontró VSUP " +
-                            fmt::shortestFloat(st.VSUP(t)) + " y VINF " +
-                            fmt::shortestFloat(st.VINF(t)));
-    }
+    const SectionTypeData& s = types[static_cast<std::size_t>(t - 1)];
+    st.AREA(t) = s.AREA;
+    st.INERCIA(t) = s.INERCIA;
+    st.VSUP(t) = s.VSUP;
+    st.VINF(t) = s.VINF;
+    st.ANCHO(t) = s.ANCHO;
+    st.VALOR6(t) = s.VALOR6;
     st.RGIRO(t) = std::sqrt(st.INERCIA(t) / st.AREA(t));
     const float rg2 = st.RGIRO(t) * st.RGIRO(t);
     st.REND(t) = -rg2 / (st.VSUP(t) * st.VINF(t));
@@ -203,30 +141,39 @@ void readSectionTypes(Run& run) {
 
 void readDeckAndSections(Run& run) {
   readTitle(run);
-  readGeneralData(run);
+  GeneralData general;
+  readGeneralData(run, general);
   // The tables of the spans are laid out by the deck's extents from here on: none of
   // them is written before the general data are read.
   run.st.layOut({run.st.NVANOS, run.st.NSCON});
-  readSpansAndSegments(run);
-  readConstructionProcess(run);
-  readSectionTypes(run);
+  readSpansAndSegments(run, general);
+  readConstructionProcess(run, general);
+  readSectionTypes(run, general);
 }
 
 void readMaterialsAndActions(Run& run) {
   Store& st = run.st;
-  run.dat.readRecord("hormigón", {realField("EMOD", st.EMOD), realField("FCK", st.FCK),
-                                  realField("FCT", st.FCT), realField("RETRAC", st.RETRAC),
-                                  realField("FLUENC", st.FLUENC), realField("GAMMAC", st.GAMMAC)});
-  checkPositive(run, "hormigón", "EMOD", st.EMOD);
-  run.dat.readRecord("acero pasivo", {realField("FYK", st.FYK), realField("GAMMAS", st.GAMMAS)});
-  run.dat.readRecord("acero de pretensado",
-                     {realField("FPY", st.FPY), realField("FPMAX", st.FPMAX),
-                      realField("GAMMAP", st.GAMMAP), realField("RELAJ", st.RELAJ),
-                      realField("FTESADO", st.FTESADO), realField("AREATENDON", st.AREATENDON)});
+  MaterialsData m;
+  readMaterialRecords(run.dat, m);
+  st.EMOD = m.EMOD;
+  st.FCK = m.FCK;
+  st.FCT = m.FCT;
+  st.RETRAC = m.RETRAC;
+  st.FLUENC = m.FLUENC;
+  st.GAMMAC = m.GAMMAC;
+  st.FYK = m.FYK;
+  st.GAMMAS = m.GAMMAS;
+  st.FPY = m.FPY;
+  st.FPMAX = m.FPMAX;
+  st.GAMMAP = m.GAMMAP;
+  st.RELAJ = m.RELAJ;
+  st.FTESADO = m.FTESADO;
+  st.AREATENDON = m.AREATENDON;
   st.ATENDON = st.AREATENDON / 10000.0f;
-  run.dat.readRecord("rozamiento y coeficientes del pretensado en servicio",
-                     {realField("MU", st.MU), realField("KROZ", st.KROZ),
-                      realField("GPFAV", st.GPFAV), realField("GPDESF", st.GPDESF)});
+  st.MU = m.MU;
+  st.KROZ = m.KROZ;
+  st.GPFAV = m.GPFAV;
+  st.GPDESF = m.GPDESF;
 
   run.res.write(R"(/ / "CARACTERISTICAS DE LOS MATERIALES" / "*********************************" /)"_fmt);
   run.res.write(R"("HORMIGON" / "========" / "RESISTENCIA CARACTERISTICA (T/m2)   " F10.2 / "RESISTENCIA A TRACCION     (T/m2)   " F10.2 / "MODULO DE DEFORMACION      (T/m2)   " F10.0 / "RETRACCION FINAL                    " F10.6 / "COEFICIENTE DE FLUENCIA             " F10.2 / /)"_fmt,
@@ -237,13 +184,16 @@ void readMaterialsAndActions(Run& run) {
   run.res.write(R"("COEFICIENTES DE PONDERACION" / "===========================" / "COEF. MINORACION HORMIGON EN ROTURA      " F8.2 / "COEF. MINORACION ACERO EN ROTURA         " F8.2 / "COEF. PRETENSADO FAVORABLE EN SERVICIO   " F8.2 / "COEF. PRETENSADO DESFAVORABLE EN SERVICIO" F8.2 / /)"_fmt,
                 {st.GAMMAC, st.GAMMAP, st.GPFAV, st.GPDESF});
 
-  run.dat.readRecord("acciones", {realField("CMUERTA", st.CMUERTA), realField("GRADT", st.GRADT),
-                                 realField("SOBREC", st.SOBREC), realField("CARRO(1)", st.CARRO(1)),
-                                 realField("CARRO(2)", st.CARRO(2)), realField("CARRO(3)", st.CARRO(3)),
-                                 realField("CREPARTO", st.CREPARTO)});
-  run.dat.readRecord("coeficientes de combinación",
-                     {realField("COEFCOMB(1)", st.COEFCOMB(1)), realField("COEFCOMB(2)", st.COEFCOMB(2)),
-                      realField("COEFCOMB(3)", st.COEFCOMB(3))});
+  ActionsData a;
+  readActionRecords(run.dat, a);
+  st.CMUERTA = a.CMUERTA;
+  st.GRADT = a.GRADT;
+  st.SOBREC = a.SOBREC;
+  for (int k = 1; k <= 3; ++k) {
+    st.CARRO(k) = a.CARRO[k - 1];
+    st.COEFCOMB(k) = a.COEFCOMB[k - 1];
+  }
+  st.CREPARTO = a.CREPARTO;
   run.res.write(R"(/ / "ACCIONES SOBRE LA ESTRUCTURA" / "****************************" / "PESO PROPIO (P.ESPECIFICO, T/m3) " F8.2 / "CARGAS MUERTAS (T/ml)            " F8.2 / "GRADIENTE TERMICO (Tsup-Tinf)    " F8.2 / "COEFICIENTES DE COMBINACIÓN      " 3F8.2 / "SOBRECARGA (T/m2)                " F8.2 / "PRIMERA CARGA PUNTUAL CARRO (T.) " F8.2 / "SEGUNDA CARGA PUNTUAL CARRO (T.) " F8.2 / "TERCERA CARGA PUNTUAL CARRO (T.) " F8.2 / "COEF. REPARTO TRANSVERSAL FLEXION" F8.2 / /)"_fmt,
                 {2.5f, st.CMUERTA, st.GRADT, st.COEFCOMB(1), st.COEFCOMB(2), st.COEFCOMB(3),
                  st.SOBREC, st.CARRO(1), st.CARRO(2), st.CARRO(3), st.CREPARTO});

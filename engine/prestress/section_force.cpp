@@ -38,11 +38,4 @@ SectionForce requiredForceAt(const Store& st, int j, int s, int h, float tensile
   return r;
 }
 
-bool tendonCount(float force, float oneTendonForce, int& count) {
-  const float quotient = force / oneTendonForce;
-  if (!std::isfinite(quotient) || std::fabs(quotient) >= 2.0e9f) return false;
-  count = static_cast<int>(quotient) + 1;
-  return true;
-}
-
 }  // namespace kavor

@@ -4,6 +4,7 @@
 // the anchorage. Also the tendon count of a designed anchorage force.
 #pragma once
 
+#include "engine/input/deck_records.h"  // tendonCount
 #include "engine/store/store.h"
 
 namespace kavor {
@@ -21,9 +22,7 @@ struct SectionForce {
 // EP, EMOD and the material values of the store.
 SectionForce requiredForceAt(const Store& st, int j, int s, int h, float tensileLimit);
 
-// Tendons for an anchorage force: the whole number of tendon forces it holds plus one,
-// so an exact multiple still gets one more tendon. False when the quotient is not a
-// finite number that an int can hold (no tendon force, or no finite required force).
-bool tendonCount(float force, float oneTendonForce, int& count);
+// tendonCount(), the tendons of an anchorage force, is declared with the records: the
+// adopted forces of option 4 are counted as they are read.
 
 }  // namespace kavor

@@ -9,6 +9,7 @@ namespace kavor {
 // The eight values of a layout record, abscissae local to the span.
 struct SpanLayout {
   float XINIC, EXORIG, XINF1, EXMIN, XMIN, XINF2, EXFIN, XFIN;
+  bool operator==(const SpanLayout&) const = default;
 };
 
 // Why the arcs of a layout cannot be formed (an arc exists but its low point coincides

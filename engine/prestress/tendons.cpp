@@ -3,10 +3,14 @@
 // its eccentricity and slope at the control sections.
 //
 // The records index fixed tables (global number 1..20, spans 1..NVANOS, at most 20
-// groups a stage), so each is checked as soon as it is read.
+// groups a stage): the reading shared with the deck model checks each as soon as it is
+// read.
 #include "engine/prestress/tendons.h"
 
 #include <string>
+#include <vector>
+
+#include "engine/input/deck_records.h"
 
 #include "engine/store/group_coverage.h"
 #include "engine/prestress/tendon_profile.h"
@@ -14,50 +18,15 @@
 namespace kavor {
 namespace {
 
-std::string slotName(int t) { return "etapa " + std::to_string(t); }
-
-void checkRange(Run& run, const std::string& record, const char* name, int value, int lo,
-                int hi) {
-  if (value < lo || value > hi) {
-    run.dat.fail(record, std::string(name) + " ha de estar entre " + std::to_string(lo) +
-                             " y " + std::to_string(hi) + ", se encontró " + std::to_string(value));
-  }
-}
-
 SpanLayout layoutOf(const Store& st, int j, int g) {
   return {st.XINIC(j, g), st.EXORIG(j, g), st.XINF1(j, g), st.EXMIN(j, g),
           st.XMIN(j, g),  st.XINF2(j, g),  st.EXFIN(j, g), st.XFIN(j, g)};
 }
 
-void readGroup(Run& run, int k) {
-  Store& st = run.st;
-  const int t = st.IETAPA;
-  const std::string header = "cabecera del grupo de tendones (" + slotName(t) + ", grupo " +
-                             std::to_string(k) + " de la lista)";
-  int g = 0, first = 0, last = 0, tensioning = 0;
-  run.dat.readRecord(header, {intField("número de grupo", g), intField("VANOINI", first),
-                              intField("VANOFIN", last), intField("ITESADO", tensioning)});
-  checkRange(run, header, "el número de grupo", g, 1, MAXGRUPOS);
-  checkRange(run, header, "VANOINI", first, 1, st.NVANOS);
-  checkRange(run, header, "VANOFIN", last, 1, st.NVANOS);
-  if (last < first) {
-    run.dat.fail(header, "VANOFIN no puede ser menor que VANOINI, se encontró VANOINI " +
-                             std::to_string(first) + " y VANOFIN " + std::to_string(last));
-  }
-  st.LGRUP(t, k) = g;
-  st.VANOINI(g) = first;
-  st.VANOFIN(g) = last;
-  st.ITESADO(g) = tensioning;
-
-  for (int j = first; j <= last; ++j) {
-    const std::string record = "trazado del grupo " + std::to_string(g) + ", vano " +
-                               std::to_string(j) + " (" + slotName(t) + ")";
-    run.dat.readRecord(record, {realField("XINIC", st.XINIC(j, g)), realField("EXORIG", st.EXORIG(j, g)),
-                                realField("XINF1", st.XINF1(j, g)), realField("EXMIN", st.EXMIN(j, g)),
-                                realField("XMIN", st.XMIN(j, g)), realField("XINF2", st.XINF2(j, g)),
-                                realField("EXFIN", st.EXFIN(j, g)), realField("XFIN", st.XFIN(j, g))});
-    if (const char* why = degenerateLayout(layoutOf(st, j, g))) run.dat.fail(record, why);
-  }
+// What a group holds over a span before the block is read: the store keeps every
+// group's layout from the stage slot that last listed it.
+SpanLayout storedLayout(const void* store, int j, int g) {
+  return layoutOf(*static_cast<const Store*>(store), j, g);
 }
 
 void echoBlock(Run& run) {
@@ -156,12 +125,28 @@ void takeGroupSlots(Store& st) {
 void readAndLayOutTendons(Run& run) {
   Store& st = run.st;
   const int t = st.IETAPA;
-  const std::string record = "número de grupos de tendones (" + slotName(t) + ")";
-  int count = 0;
-  run.dat.readRecord(record, {intField("NGRUP", count)});
-  checkRange(run, record, "NGRUP", count, 0, MAXGRUPOS);
-  st.NGRUP = count;
-  for (int k = 1; k <= st.NGRUP; ++k) readGroup(run, k);
+  std::vector<TendonGroupData> groups;
+  readTendonBlock(run.dat, t, st.NVANOS, storedLayout, &st, groups);
+  st.NGRUP = static_cast<int>(groups.size());
+  for (int k = 1; k <= st.NGRUP; ++k) {
+    const TendonGroupData& group = groups[static_cast<std::size_t>(k - 1)];
+    const int g = group.number;
+    st.LGRUP(t, k) = g;
+    st.VANOINI(g) = group.VANOINI;
+    st.VANOFIN(g) = group.VANOFIN;
+    st.ITESADO(g) = group.ITESADO;
+    for (int j = group.VANOINI; j <= group.VANOFIN; ++j) {
+      const SpanLayout& l = group.spans[static_cast<std::size_t>(j - group.VANOINI)];
+      st.XINIC(j, g) = l.XINIC;
+      st.EXORIG(j, g) = l.EXORIG;
+      st.XINF1(j, g) = l.XINF1;
+      st.EXMIN(j, g) = l.EXMIN;
+      st.XMIN(j, g) = l.XMIN;
+      st.XINF2(j, g) = l.XINF2;
+      st.EXFIN(j, g) = l.EXFIN;
+      st.XFIN(j, g) = l.XFIN;
+    }
+  }
   takeGroupSlots(st);
 
   echoBlock(run);
