@@ -46,3 +46,10 @@ if(Python3_Interpreter_FOUND AND KAVOR_PDFINFO AND KAVOR_PDFTOTEXT)
   add_test(NAME visor.consola COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/consola_test.py
     $<TARGET_FILE:kavor-visor> $<TARGET_FILE:kavor2> ${CMAKE_SOURCE_DIR}/examples)
 endif()
+
+# What the console programs write: outputs that are inputs refused, links replaced and
+# not followed, failed writes reported and leaving nothing behind (real processes).
+if(Python3_Interpreter_FOUND)
+  add_test(NAME visor.salidas COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/salidas_test.py
+    $<TARGET_FILE:kavor-visor> $<TARGET_FILE:kavor-resumen> $<TARGET_FILE:kavor2> ${CMAKE_SOURCE_DIR}/examples)
+endif()
