@@ -45,6 +45,22 @@ def momentac_rows(path):
     return rows
 
 
+def coloured_pixels(pdf, page):
+    """The pixels of a page rendered at 30 dpi whose red, green and blue differ."""
+    ppm = subprocess.run(["pdftoppm", "-f", str(page), "-l", str(page), "-r", "30", pdf], capture_output=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:  # P6, width, height, maximum, then one blank and the pixels
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[pos:end])
+        pos = end
+    pixels = ppm[pos + 1:]
+    return sum(1 for k in range(0, len(pixels) - 2, 3) if max(pixels[k:k + 3]) - min(pixels[k:k + 3]) > 40)
+
+
 work = tempfile.mkdtemp(prefix="kavor-visor-consola.")
 env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
 env["HOME"] = work
@@ -78,6 +94,9 @@ for deck in decks:
                      f"Página {pages} de {pages}"]:
         check(expected in text, f"{deck}: el PDF contiene {expected!r}")
     check(len(re.findall(r"Página \d+ de \d+", text)) == pages, f"{deck}: cada página numerada")
+    # The cover holds the drawing of the deck from its kavor.dat, in colour (the text of
+    # the pages is black on white).
+    check(coloured_pixels(pdf, 1) > 1000, f"{deck}: el dibujo del tablero en la portada")
     for n in range(1, netapas + 1) if stages else []:
         check(f"Etapa {n}" in text, f"{deck}: el PDF tiene la etapa {n}")
     if stages:

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 
 #include "visor/maquetador.h"
+#include "visor/tablero_carpeta.h"
 
 namespace visor {
 
@@ -51,6 +52,12 @@ void portada(Maquetador& mq, const Resultados& r) {
   if (m.runError) mq.texto(QStringLiteral("El cálculo se detuvo: %1").arg(QString::fromStdString(*m.runError)));
   else if (!m.complete) mq.texto(QStringLiteral("El informe está incompleto: termina antes de la última etapa."));
   mq.espacio(3);
+  // The deck drawn from the data of the run's folder, when they are there.
+  const std::string dibujo = dibujoTableroDeCarpeta(QFileInfo(QString::fromStdString(m.reportPath)).absolutePath());
+  if (!dibujo.empty()) {
+    mq.dibujoTablero(dibujo);
+    mq.saltoPagina();
+  }
   mq.apartado(QStringLiteral("Datos generales"));
   mq.dato(QStringLiteral("Opción de cálculo"), QString::number(d.OPCION));
   mq.dato(QStringLiteral("Tipo de tablero"), d.CLASE == 0 ? QStringLiteral("hormigón armado")

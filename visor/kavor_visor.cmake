@@ -6,8 +6,13 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Charts Svg Test)
 
 # The deck's drawing as a picture (PNG, a painter), for the window, the PDF report and
 # kavor-revisar --dibujo.
-add_library(kavor_tablero_qt STATIC imagen_tablero.cpp)
+add_library(kavor_tablero_qt STATIC imagen_tablero.cpp tablero_carpeta.cpp)
 target_link_libraries(kavor_tablero_qt PUBLIC kavor_tablero Qt6::Svg Qt6::Gui)
+if(KAVOR_TESTS)
+  add_executable(kavor_tablero_qt_tests imagen_tablero_test.cpp)
+  target_link_libraries(kavor_tablero_qt_tests PRIVATE kavor_tablero_qt GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(kavor_tablero_qt_tests DISCOVERY_MODE PRE_TEST)
+endif()
 
 add_library(kavor_visor_ui STATIC
   convenciones.cpp

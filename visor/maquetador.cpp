@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 
 #include "graficos/exportar.h"
+#include "visor/imagen_tablero.h"
 
 namespace visor {
 
@@ -177,6 +178,20 @@ void Maquetador::grafico(const graficos::Grafico& g, double altoMm) {
     const QSize logico(760, int(760 * alto / caja_.width()));
     graficos::dibujar(g, *pintor_, destino, logico);
   }
+  y_ += alto + mm(3);
+}
+
+void Maquetador::dibujoTablero(const std::string& svg) {
+  const QSizeF tam = tamanoTablero(svg);
+  if (tam.isEmpty()) return;
+  // As wide as the page; a drawing taller than the room left takes the room left, a
+  // third of a page at least.
+  double alto = caja_.width() * tam.height() / tam.width();
+  if (alto > caja_.bottom() - y_) {
+    if (caja_.bottom() - y_ < caja_.height() / 3) saltoPagina();
+    alto = std::min(alto, caja_.bottom() - y_);
+  }
+  if (pintor_) pintarTablero(*pintor_, svg, QRectF(caja_.left(), y_, caja_.width(), alto));
   y_ += alto + mm(3);
 }
 

@@ -3,6 +3,7 @@
 // pages, once drawing them, so that every foot knows the total.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QFont>
@@ -36,6 +37,8 @@ class Maquetador {
   void dato(const QString& nombre, const QString& valor);  // "nombre ....... valor"
   void tabla(const Tabla& tabla);        // split across pages, the header repeated
   void grafico(const graficos::Grafico& grafico, double altoMm = 95.0);
+  // The drawing of the deck (SVG) across the page, in what is left of it.
+  void dibujoTablero(const std::string& svg);
   void espacio(double mm);
   void saltoPagina();
   void terminar();  // the foot of the last page

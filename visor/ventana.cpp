@@ -11,12 +11,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 
 #include "graficos/vistas.h"
+#include "visor/imagen_tablero.h"
+#include "visor/tablero_carpeta.h"
 
 namespace visor {
 
@@ -75,7 +79,17 @@ Ventana::Ventana(QWidget* padre) : QMainWindow(padre) {
   divisor->addWidget(lista_);
   divisor->addWidget(vista_);
   divisor->setStretchFactor(1, 1);
-  setCentralWidget(divisor);
+  dibujo_ = new QLabel;
+  dibujo_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  dibujo_->setWordWrap(true);
+  auto* desplazamiento = new QScrollArea;
+  desplazamiento->setWidget(dibujo_);
+  desplazamiento->setWidgetResizable(true);
+  desplazamiento->setBackgroundRole(QPalette::Base);
+  pestanas_ = new QTabWidget;
+  pestanas_->addTab(desplazamiento, QStringLiteral("Datos del tablero"));
+  pestanas_->addTab(divisor, QStringLiteral("Resultados"));
+  setCentralWidget(pestanas_);
 
   valor_ = new QLabel;
   estado_ = new QLabel;
@@ -93,6 +107,19 @@ Ventana::Ventana(QWidget* padre) : QMainWindow(padre) {
 }
 
 bool Ventana::abrir(const QString& carpeta, QString* error) {
+  // The deck is drawn from its data even when the run left no readable report.
+  QString sinDibujo;
+  svg_ = dibujoTableroDeCarpeta(carpeta, &sinDibujo);
+  if (svg_.empty()) {
+    dibujo_->setPixmap(QPixmap());
+    dibujo_->setText(sinDibujo);
+  } else {
+    const double escala = devicePixelRatioF();
+    QPixmap imagen = QPixmap::fromImage(imagenTablero(svg_, escala));
+    imagen.setDevicePixelRatio(escala);
+    dibujo_->setPixmap(imagen);
+  }
+  pestanas_->setCurrentIndex(0);
   Resultados r = leerResultados(carpeta);
   avisos_ = r.avisos;
   if (!r.legible) {
@@ -109,10 +136,12 @@ bool Ventana::abrir(const QString& carpeta, QString* error) {
   selectorEtapa_->clear();
   for (const DiagramasEtapa& e : etapas_) selectorEtapa_->addItem(e.nombre);
   mostrarEtapa(etapas_.empty() ? -1 : 0);
+  pestanas_->setCurrentIndex(0);
   return true;
 }
 
 void Ventana::mostrarEtapa(int indice) {
+  pestanas_->setCurrentIndex(1);
   if (selectorEtapa_->currentIndex() != indice) {
     const QSignalBlocker bloqueo(selectorEtapa_);
     selectorEtapa_->setCurrentIndex(indice);
@@ -131,6 +160,7 @@ void Ventana::mostrarEtapa(int indice) {
 }
 
 void Ventana::mostrarDiagrama(int indice) {
+  pestanas_->setCurrentIndex(1);
   const int e = selectorEtapa_->currentIndex();
   if (e < 0 || e >= int(etapas_.size()) || indice < 0 || indice >= int(etapas_[e].diagramas.size())) {
     const QSignalBlocker bloqueo(selectorCurvas_);
@@ -187,6 +217,16 @@ void Ventana::pedirCarpeta() {
 }
 
 void Ventana::exportarActual() {
+  if (pestanas_->currentIndex() == 0) {
+    if (svg_.empty()) return;
+    const QString archivo = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar el dibujo del tablero"),
+                                                         QDir(carpeta_).filePath(QStringLiteral("tablero.svg")),
+                                                         QStringLiteral("SVG (*.svg);;PNG (*.png)"));
+    if (archivo.isEmpty()) return;
+    QString error;
+    if (!guardarTablero(svg_, archivo, error)) QMessageBox::warning(this, QStringLiteral("kavor-visor"), error);
+    return;
+  }
   const QString titulo = vista_->grafico().titulo;
   if (titulo.isEmpty() && vista_->grafico().series.empty()) return;
   const QString etapa = selectorEtapa_->currentText();

@@ -1,10 +1,13 @@
-// The viewer's main window: a run folder's diagrams, stage by stage. A list names the
-// diagrams the stage's report has; the chart shows the chosen one, with the reading of
-// every curve under the pointer in the status bar; any diagram exports to PNG, SVG or
-// PDF. The menu "Ver" chooses the units and the side bending moments are drawn on
-// (kept between sessions); a stress diagram can show one fibre and term at a time.
+// The viewer's main window. It opens on "Datos del tablero", the drawing of the deck
+// from the folder's kavor.dat (exported as SVG or PNG); "Resultados" holds the run's
+// diagrams, stage by stage. A list names the diagrams the stage's report has; the chart
+// shows the chosen one, with the reading of every curve under the pointer in the status
+// bar; any diagram exports to PNG, SVG or PDF. The menu "Ver" chooses the units and the
+// side bending moments are drawn on (kept between sessions); a stress diagram can show
+// one fibre and term at a time.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QMainWindow>
@@ -17,6 +20,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QTabWidget;
 
 namespace graficos {
 class VistaGrafico;
@@ -45,7 +49,11 @@ class Ventana : public QMainWindow {
   QListWidget* lista() const { return lista_; }
   graficos::VistaGrafico* vista() const { return vista_; }
   QStringList avisos() const { return avisos_; }
+  QTabWidget* pestanas() const { return pestanas_; }  // 0 the drawing, 1 the results
+  QLabel* dibujo() const { return dibujo_; }
+  const std::string& dibujoSvg() const { return svg_; }
 
+  // Both show the results.
   void mostrarEtapa(int indice);
   void mostrarDiagrama(int indice);
   // The folder dialog, when the program starts without a folder.
@@ -61,6 +69,9 @@ class Ventana : public QMainWindow {
   std::vector<DiagramasEtapa> etapas_;
   QStringList avisos_;
   QString carpeta_;
+  std::string svg_;  // the drawing of the deck
+  QTabWidget* pestanas_;
+  QLabel* dibujo_;
   Convenciones convenciones_;
   QString grupo_;  // the set of curves chosen ("Inf. largo"); empty: all
   QAction* momentosTraccion_;

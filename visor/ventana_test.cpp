@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -29,6 +30,7 @@ class VentanaTest : public QObject {
   void muestraCadaDiagramaDeCadaEtapa();
   void valorBajoElPunteroEnLaBarraDeEstado();
   void carpetaSinInforme();
+  void abreEnLosDatosDelTablero();
   void informeCortado();
   void eleccionesDelMenuVer();
   void unaFibraCadaVez();
@@ -109,6 +111,39 @@ void VentanaTest::carpetaSinInforme() {
   QVERIFY(!ventana.abrir(vacia.path(), &error));
   QVERIFY2(error.contains(QStringLiteral("kavor.res")), qPrintable(error));
   QCOMPARE(ventana.selectorEtapa()->count(), 0);
+}
+
+// The window opens on the drawing of the deck's data; choosing a stage shows its
+// results. A folder with a report and no kavor.dat says there is nothing to draw; one
+// with a kavor.dat and no report shows the drawing.
+void VentanaTest::abreEnLosDatosDelTablero() {
+  Ventana ventana;
+  ventana.resize(1000, 640);
+  ventana.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+  QVERIFY(ventana.abrir(ejemplos_->carpeta(QStringLiteral("ps-three-stage-opt4"))));
+  QCOMPARE(ventana.pestanas()->currentIndex(), 0);
+  QCOMPARE(ventana.pestanas()->tabText(0), QStringLiteral("Datos del tablero"));
+  QVERIFY(ventana.dibujoSvg().find("junta 49,00") != std::string::npos);
+  QVERIFY(prueba::pixelesDeColor(ventana.dibujo()->pixmap().toImage()) > 1000);
+  ventana.selectorEtapa()->setCurrentIndex(1);
+  QCOMPARE(ventana.pestanas()->currentIndex(), 1);
+
+  QTemporaryDir sinDatos;
+  QVERIFY(QFile::copy(ejemplos_->carpeta(QStringLiteral("ps-one-span")) + QStringLiteral("/kavor.res"),
+                      sinDatos.filePath(QStringLiteral("kavor.res"))));
+  QVERIFY(ventana.abrir(sinDatos.path()));
+  QCOMPARE(ventana.pestanas()->currentIndex(), 0);
+  QVERIFY(ventana.dibujoSvg().empty());
+  QVERIFY2(ventana.dibujo()->text().contains(QStringLiteral("no tiene kavor.dat")), qPrintable(ventana.dibujo()->text()));
+
+  // Data not yet computed: no report to read, and the deck drawn all the same.
+  QTemporaryDir sinCalcular;
+  QVERIFY(QFile::copy(QStringLiteral(KAVOR_SOURCE_DIR "/examples/ps-two-span/kavor.dat"),
+                      sinCalcular.filePath(QStringLiteral("kavor.dat"))));
+  QVERIFY(!ventana.abrir(sinCalcular.path()));
+  QCOMPARE(ventana.pestanas()->currentIndex(), 0);
+  QVERIFY(ventana.dibujoSvg().find("Vano 2: 20,00 m") != std::string::npos);
 }
 
 // A report cut at any point shows what was read: the stages it reached, each with the

@@ -46,11 +46,14 @@ bool readWholeFile(const std::string& path, std::string& content) {
 
 void reportError(TextWriter* res, MessageOut& err, const std::string& message) {
   err.put("kavor2: " + message + "\n");
-  if (res != nullptr) {
+  if (res == nullptr) return;
+  try {
     res->line("");
     res->line(" *** ERROR: EL CALCULO SE HA DETENIDO");
     // The report is Windows-1252 text like the rest of it; the console gets UTF-8.
     res->line(" " + fmt::toWindows1252(message));
+  } catch (const WriteError&) {
+    // The report itself fails: that is told when it is closed.
   }
 }
 
@@ -122,6 +125,7 @@ int runInFolder(const std::string& dir, MessageOut& err) {
   firstStoreTaken = true;
   std::unique_ptr<FreeFormatReader> dat;
   std::optional<Run> run;
+  bool reportFailureTold = false;
   try {
     const auto datPath = folder.find("kavor.dat");
     std::string content;
@@ -141,6 +145,11 @@ int runInFolder(const std::string& dir, MessageOut& err) {
   } catch (const FolderError& e) {
     reportError(res.get(), err, e.what());
     status = 1;
+  } catch (const WriteError& e) {
+    // The report could not take its text: the run stops; what is written stays.
+    err.put(std::string("kavor2: ") + e.what() + '\n');
+    reportFailureTold = true;
+    status = 1;
   }
 
   // The side tables, with what their steps last gave them (also after an error).
@@ -153,11 +162,11 @@ int runInFolder(const std::string& dir, MessageOut& err) {
   const bool reportWritten = res->close();
   std::vector<std::string> failed;
   if (!folder.writeTables(failed, res->releaseBlock())) {
-    for (const std::string& name : failed) err.put("kavor2: no se puede escribir " + name + '\n');
+    for (const std::string& message : failed) err.put("kavor2: " + message + '\n');
     status = 1;
   }
   if (!reportWritten) {
-    err.put("kavor2: no se puede escribir kavor.res\n");
+    if (!reportFailureTold) err.put("kavor2: " + res->failure() + '\n');
     status = 1;
   }
   return status;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -94,13 +95,55 @@ void DiskFolder::createLater(std::string_view name, std::function<void(TextWrite
   later_[key] = std::move(write);
 }
 
+namespace {
+
+// What a file met where an output goes is, when it is not a file to write over.
+const char* notAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "es una carpeta";
+  if (S_ISFIFO(mode)) return "es una tubería (FIFO), no un archivo normal";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "es un dispositivo, no un archivo normal";
+  if (S_ISSOCK(mode)) return "es un socket, no un archivo normal";
+  return "no es un archivo normal";
+}
+
+}  // namespace
+
+// An output file opened for writing: created when `create` (and emptied), else opened
+// over the file that is there. A symbolic link is never followed (the engine writes
+// through no link it did not make), nor anything but a regular file written to: a FIFO
+// would hold the run until someone read it, a device would take the report somewhere
+// else. The open does not wait on a FIFO either. -1 with `failure` saying why.
+int DiskFolder::openOutput(const std::string& file, bool create, std::string& failure) {
+  const int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
+  const int fd = ::open(file.c_str(), flags, 0666);
+  const int error = errno;
+  struct stat info {};
+  if (fd < 0 && error == ELOOP && ::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    failure = "no se puede escribir " + file + ": es un enlace simbólico, y el cálculo no escribe a través de enlaces";
+    return -1;
+  }
+  if (fd < 0 && (error == EISDIR || error == ENXIO) && ::stat(file.c_str(), &info) == 0) {
+    failure = "no se puede escribir " + file + ": " + notAFile(info.st_mode);
+    return -1;
+  }
+  if (fd < 0) {
+    failure = "no se puede escribir " + file + ": " + systemReason(error);
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    failure = "no se puede escribir " + file + ": " + notAFile(info.st_mode);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
   const std::string file = find(name).value_or(path(name));
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    throw FolderError("no se puede crear " + file);
-  }
-  return std::make_unique<TextWriter>(fd);
+  std::string failure;
+  const int fd = openOutput(file, true, failure);
+  if (fd < 0) throw FolderError(failure);
+  return std::make_unique<TextWriter>(fd, file);
 }
 
 bool DiskFolder::writeTables(std::vector<std::string>& failed, fmt::TextBlock text) {
@@ -132,16 +175,19 @@ bool DiskFolder::writeTables(std::vector<std::string>& failed, fmt::TextBlock te
     // An existing table is written over and cut at its new end: the table of the last
     // run in this folder is about as long, and the file system then frees and
     // allocates no blocks.
-    int fd = found[k] ? ::open(paths[k].c_str(), O_WRONLY) : -1;
+    std::string failure;
+    int fd = found[k] ? openOutput(paths[k], false, failure) : -1;
     const bool over = fd >= 0;
-    if (!over) fd = ::open(paths[k].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    bool ok = fd >= 0;
-    if (ok) {
-      ok = writeAll(fd, text.data(), text.size());
-      if (ok && over) ok = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-      ok = ::close(fd) == 0 && ok;
+    if (!over && failure.empty()) fd = openOutput(paths[k], true, failure);
+    if (fd < 0) {
+      failed.push_back(failure);
+      continue;
     }
-    if (!ok) failed.push_back(created_[k]);
+    int error = 0;
+    if (!writeAll(fd, text.data(), text.size())) error = errno;
+    if (error == 0 && over && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) failed.push_back("no se puede escribir " + paths[k] + ": " + systemReason(error));
   }
   return failed.empty();
 }

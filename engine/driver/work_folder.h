@@ -42,7 +42,8 @@ class DiskFolder : public OutputFolder {
 
   // Writes every side table created so far, each replacing the existing file of the
   // same name in any case, in the order they were first created. Their writers must be
-  // closed or gone. The names of the tables that could not be written go to `failed`.
+  // closed or gone. For every table that could not be written, a message naming it and
+  // the reason goes to `failed`; the other tables are written all the same.
   // The tables are rendered in `text`, whose memory they take over (a block the run has
   // filled already costs no new pages).
   bool writeTables(std::vector<std::string>& failed, fmt::TextBlock text = {});
@@ -53,6 +54,7 @@ class DiskFolder : public OutputFolder {
   const std::vector<std::string>& entries() const;
   // The path of a file of the folder.
   std::string path(std::string_view name) const;
+  static int openOutput(const std::string& file, bool create, std::string& failure);
 
   std::string dir_;
   mutable std::optional<std::vector<std::string>> entries_;  // names in the folder

@@ -99,7 +99,8 @@ TEST(DiskFolder, ATableThatCannotBeWrittenIsNamed) {
   folder.create("GEOM.TXT")->line("x");
   std::vector<std::string> failed;
   EXPECT_FALSE(folder.writeTables(failed));
-  EXPECT_EQ(failed, std::vector<std::string>{"GEOM.TXT"});
+  EXPECT_EQ(failed, std::vector<std::string>{"no se puede escribir " + (dir / "GEOM.TXT").string() +
+                                             ": no existe el archivo o la carpeta"});
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/format/system_reason.h"
+
 namespace kavor {
 namespace {
 
@@ -30,6 +32,7 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // nothing written and no error: the device takes no more
     if (n <= 0) return false;
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -110,7 +113,8 @@ void RecordedLines::renderTo(fmt::TextBlock& out) const {
   }
 }
 
-TextWriter::TextWriter(int fd) : target_(&block_), flushAt_(kBlockSize), fd_(fd), onDisk_(true), failed_(fd < 0) {
+TextWriter::TextWriter(int fd, std::string name)
+    : target_(&block_), flushAt_(kBlockSize), fd_(fd), name_(std::move(name)), onDisk_(true), failed_(fd < 0) {
   block_.reserve(kBlockSize + kBlockSize / 4);  // a block and the lines that pass it
 }
 
@@ -193,16 +197,28 @@ bool TextWriter::flush() {
     if (!closed_) publish(buffer_);
     return true;
   }
-  if (fd_ >= 0 && block_.size() > 0 && !writeAll(fd_, block_.data(), block_.size())) failed_ = true;
+  if (fd_ >= 0 && !failed_ && block_.size() > 0 && !writeAll(fd_, block_.data(), block_.size())) noteFailure(errno);
   // Text that could not be written is dropped: the error is reported, not retried.
   block_.clear();
   return !failed_;
 }
 
+void TextWriter::noteFailure(int error) {
+  if (failure_.empty()) failure_ = "no se puede escribir " + name_ + ": " + systemReason(error);
+  failed_ = true;
+}
+
 void TextWriter::sendBlocks() {
+  if (failed_) {  // the file failed already: what follows is dropped as it comes
+    block_.clear();
+    return;
+  }
   const std::size_t whole = block_.size() / kBlockSize * kBlockSize;
-  if (fd_ >= 0 && !writeAll(fd_, block_.data(), whole)) failed_ = true;
-  // As in flush(): text that could not be written is dropped.
+  if (fd_ >= 0 && !writeAll(fd_, block_.data(), whole)) {
+    noteFailure(errno);
+    block_.clear();
+    throw WriteError(failure_);
+  }
   block_.dropFront(whole);
 }
 
@@ -216,7 +232,7 @@ bool TextWriter::close() {
   const bool ok = flush();
   closed_ = true;
   if (fd_ >= 0) {
-    if (::close(fd_) != 0) failed_ = true;
+    if (::close(fd_) != 0) noteFailure(errno);
     fd_ = -1;
   }
   return ok && !failed_;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,15 @@
 namespace kavor {
 
 // Writes the `size` bytes at `data` to the file, going on after a partial write; false
-// on an error.
+// on an error, with errno telling it.
 bool writeAll(int fd, const char* data, std::size_t size);
+
+// A file of the run that could not be written: the message names it and gives the
+// system's reason ("no se puede escribir kavor.res: no queda espacio en el dispositivo").
+class WriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Lines kept as their formats and values and put into text only when asked: a side
 // table that a later stage replaces is then never rendered. The record is a run of
@@ -59,8 +67,11 @@ class TextWriter {
   // In-memory writer (tests, and the base of the disk writer).
   TextWriter() = default;
   // Writer on an open file descriptor (negative: a file that could not be opened, whose
-  // writes fail), which it owns and closes.
-  explicit TextWriter(int fd);
+  // writes fail), which it owns and closes; `name` names the file in its failure. The
+  // first write that fails while lines are added throws WriteError, and the text from
+  // there on is dropped; a failure of flush() or close() is told by their result and
+  // failure().
+  explicit TextWriter(int fd, std::string name = {});
   // Writer that records its lines into `lines` (emptied first) instead of rendering
   // them. Its formats must outlive the record (the "..."_fmt formats live as long as
   // the program).
@@ -96,6 +107,9 @@ class TextWriter {
   bool close();
   // The block of a disk writer, once closed: its memory serves another render.
   fmt::TextBlock releaseBlock();
+  // The first failure of a disk writer, in the form of WriteError's message; empty while
+  // every write went through.
+  const std::string& failure() const { return failure_; }
 
  protected:
   // Called by flush() and close() of an in-memory writer with its whole text: the
@@ -118,6 +132,8 @@ class TextWriter {
   void put(const Format& format, const fmt::Value* values, std::size_t count);
   // A disk writer's whole blocks sent to its file, the text past them kept.
   void sendBlocks();
+  // Notes the first failure of the disk writer, with the errno of the call that failed.
+  void noteFailure(int error);
   void append(std::string_view bytes);
   // The block that lines are rendered into while the writer is open (a disk writer's or
   // the one it was given), and the size at which a disk writer sends its block out.
@@ -126,6 +142,8 @@ class TextWriter {
   RecordedLines* record_ = nullptr;
   fmt::TextBlock* into_ = nullptr;
   int fd_ = -1;
+  std::string name_;     // a disk writer's file, for its failure
+  std::string failure_;
   std::string buffer_;   // the text of an in-memory writer
   fmt::TextBlock block_;  // a disk writer's text not yet sent to its file
   bool onDisk_ = false;

@@ -8,7 +8,7 @@
 namespace kavor::tablero {
 namespace {
 
-constexpr double kAncho = 1200;      // px
+constexpr double kAncho = 1000;      // px: labels of 9 to 17 px stay legible on an A4 page
 constexpr double kMargenIzq = 90;    // room for the stage names
 constexpr double kMargenDer = 40;
 constexpr double kAlturaCanto = 90;  // px that the deepest section may take at most
@@ -23,6 +23,7 @@ const char* colorGrupo(int g) { return kColoresGrupo[(std::max(g, 1) - 1) % std:
 
 // A coordinate of the SVG: two decimals with a point.
 std::string c(double v) {
+  if (!std::isfinite(v)) v = 0;  // never reached by data the reader accepts
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", std::abs(v) < 0.005 ? 0.0 : v);
   return buf;
@@ -64,7 +65,8 @@ class Dibujo {
     }
     origen_.push_back(longitud_);
     double cantoMax = 0;
-    for (const SeccionTipo& s : t.tipos) cantoMax = std::max(cantoMax, canto(s));
+    for (const SeccionTipo& s : t.tipos)
+      if (s.leida) cantoMax = std::max(cantoMax, canto(s));
     escalaX_ = longitud_ > 0 ? (kAncho - kMargenIzq - kMargenDer) / longitud_ : 1;
     factor_ = exageracion(escalaX_, cantoMax);
     escalaY_ = escalaX_ * factor_;
@@ -109,7 +111,7 @@ class Dibujo {
 
   // The section type of the segment, or nullptr when the type was not read.
   const SeccionTipo* tipo(int t) const {
-    return t >= 1 && t <= int(t_.tipos.size()) ? &t_.tipos[t - 1] : nullptr;
+    return t >= 1 && t <= int(t_.tipos.size()) && t_.tipos[t - 1].leida ? &t_.tipos[t - 1] : nullptr;
   }
 
   // Depth of the segments at the ends of a span (for the support under them).
@@ -155,7 +157,7 @@ class Dibujo {
         }
         x0 = std::max(x0, x1);
       }
-      if (x0 < v.luz) {
+      if (x0 < v.luz && v.tramosLeidos) {
         // What no segment covers: the engine gives it the type of the section before.
         cuerpo_ << R"(<rect class="sin-tramo" data-vano=")" << i + 1 << R"(" x=")" << c(px(origen_[i] + x0))
                 << R"(" y=")" << c(yArriba) << R"(" width=")" << c((v.luz - x0) * escalaX_) << R"(" height=")"
@@ -195,6 +197,7 @@ class Dibujo {
     // Legend of the section types.
     double x = kMargenIzq;
     for (std::size_t t = 0; t < t_.tipos.size(); ++t) {
+      if (!t_.tipos[t].leida) continue;
       const std::string s = "Tipo " + std::to_string(t + 1) + ": canto " + metros(canto(t_.tipos[t]), 3);
       cuerpo_ << R"(<rect x=")" << c(x) << R"(" y=")" << c(y_ - 10) << R"(" width="14" height="10" fill=")"
               << colorTipo(int(t) + 1) << R"(" stroke="#333" stroke-width="0.8"/>)" << '\n';
@@ -296,10 +299,20 @@ class Dibujo {
       const bool final = int(e) >= t_.netapas;
       titulo(final ? std::string("Tendones tesados en la situación final")
                    : "Tendones tesados en la etapa " + std::to_string(e + 1));
-      if (etapa.grupos.empty()) {
+      if (!etapa.tendonesEnteros) {
         y_ += 8;
-        texto(kMargenIzq, y_, "Ningún grupo (NGRUP = 0).", R"( fill="#444")", 11);
+        texto(kMargenIzq, y_,
+              etapa.grupos.empty() ? "La lectura se detuvo en este bloque antes de leer un grupo entero (véase el error al pie)."
+                                   : "La lectura se detuvo en este bloque: se dibujan los grupos leídos enteros (véase el error al pie).",
+              R"( fill="#c00000")", 11);
         y_ += 4;
+      }
+      if (etapa.grupos.empty()) {
+        if (etapa.tendonesEnteros) {
+          y_ += 8;
+          texto(kMargenIzq, y_, "Ningún grupo (NGRUP = 0).", R"( fill="#444")", 11);
+          y_ += 4;
+        }
         continue;
       }
       const double yArriba = y_ + 8;
@@ -364,14 +377,14 @@ class Dibujo {
       if (primero) {
         texto(px(origen_[j - 1] + l.XINIC) + 6, py(yArriba, l.EXORIG) - 5, "G" + std::to_string(g.numero),
               (std::string(R"( font-weight="bold" fill=")") + color + '"').c_str(), 10);
-        texto(px(origen_[j - 1] + l.XINIC) + 6, py(yArriba, l.EXORIG) + 13, textoNumero(l.EXORIG, 2),
-              (std::string(R"( fill=")") + color + '"').c_str(), 9);
+        texto(px(origen_[j - 1] + l.XINIC) - 6, py(yArriba, l.EXORIG) + 4, textoNumero(l.EXORIG, 2),
+              (std::string(R"( text-anchor="end" fill=")") + color + '"').c_str(), 9);
       }
     }
   }
 
   void seccionesTipo() {
-    if (t_.tipos.empty()) return;
+    if (std::none_of(t_.tipos.begin(), t_.tipos.end(), [](const SeccionTipo& s) { return s.leida; })) return;
     titulo("Secciones tipo");
     texto(20, y_ + 6,
           "Rectángulos de igual área y canto que cada sección, con su centro de gravedad: el contorno real no está en "
@@ -380,20 +393,24 @@ class Dibujo {
     y_ += 16;
     double anchoMax = 0, cantoMax = 0;
     for (const SeccionTipo& s : t_.tipos) {
+      if (!s.leida) continue;
       if (canto(s) > 0) anchoMax = std::max(anchoMax, double(s.area) / canto(s));
       cantoMax = std::max(cantoMax, canto(s));
     }
-    const double escala = std::min(anchoMax > 0 ? 320 / anchoMax : 1e9, cantoMax > 0 ? 110 / cantoMax : 1e9);
-    const double celda = 560;
+    const double escala = std::min(anchoMax > 0 ? 300 / anchoMax : 1e9, cantoMax > 0 ? 110 / cantoMax : 1e9);
+    const double celda = (kAncho - 40) / 2;
     const double altoRect = cantoMax * escala;
+    int dibujadas = 0;
     for (std::size_t t = 0; t < t_.tipos.size(); ++t) {
       const SeccionTipo& s = t_.tipos[t];
-      const int columna = int(t % 2);
-      if (columna == 0 && t > 0) y_ += altoRect + 110;
+      if (!s.leida) continue;
+      const int columna = dibujadas % 2;
+      if (columna == 0 && dibujadas > 0) y_ += altoRect + 110;
+      ++dibujadas;
       const double x0 = 40 + columna * celda, yTit = y_ + 20, yArriba = yTit + 14;
       texto(x0, yTit, "Sección tipo " + std::to_string(t + 1) + " (rectángulo equivalente)", R"( font-weight="bold")", 12);
       const double h = canto(s), b = h > 0 ? s.area / h : 0;
-      const double xr = x0 + (340 - b * escala) / 2;
+      const double xr = x0 + (320 - b * escala) / 2;
       if (h > 0 && b > 0) {
         cuerpo_ << R"(<rect class="seccion-tipo" data-tipo=")" << t + 1 << R"(" x=")" << c(xr) << R"(" y=")"
                 << c(yArriba) << R"(" width=")" << c(b * escala) << R"(" height=")" << c(h * escala) << R"(" fill=")"
@@ -424,6 +441,14 @@ class Dibujo {
   }
 
   void error() {
+    if (t_.erroresLeidos > 0) {
+      y_ += 26;
+      texto(20, y_,
+            "Los datos tienen " + std::to_string(t_.erroresLeidos) +
+                (t_.erroresLeidos == 1 ? " error que no impide" : " errores que no impiden") +
+                " leer el resto; el dibujo usa 0 donde un valor no se pudo leer: kavor-revisar los lista.",
+            R"( font-weight="bold" fill="#c00000")", 12);
+    }
     if (t_.error.empty()) return;
     y_ += 26;
     texto(20, y_, "Dibujo hasta el primer error que impide leer el resto:", R"( font-weight="bold" fill="#c00000")", 12);
@@ -453,6 +478,7 @@ class Dibujo {
 }  // namespace
 
 std::string textoNumero(double valor, int decimales) {
+  if (!std::isfinite(valor)) return "—";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimales, 0, 9), valor);
   std::string s = buf;

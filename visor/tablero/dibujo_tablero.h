@@ -26,10 +26,12 @@ struct Tramo {
 struct Vano {
   float luz = 0.0f;  // m
   std::vector<Tramo> tramos;
+  bool tramosLeidos = true;  // false: the reading stopped before its segments
 };
 
 struct SeccionTipo {
   float area = 0.0f, inercia = 0.0f, vsup = 0.0f, vinf = 0.0f, ancho = 0.0f;  // m2, m4, m, m, m
+  bool leida = true;  // false: the reading stopped before its record
 };
 
 struct Fase {
@@ -47,9 +49,10 @@ struct GrupoTendones {
 // phases of its own).
 struct Etapa {
   std::vector<Fase> fases;
-  bool tendonesLeidos = false;  // its tendon block was read
+  bool tendonesLeidos = false;  // its tendon block was read, or begun
   std::vector<GrupoTendones> grupos;
   std::vector<float> fuerzas;  // option 4: the adopted anchorage forces read, in list order, T
+  bool tendonesEnteros = true;  // false: the reading stopped inside the block (or its forces)
 };
 
 struct Tablero {
@@ -60,6 +63,7 @@ struct Tablero {
   std::vector<SeccionTipo> tipos;
   std::vector<Etapa> etapas;  // stage slots read: up to netapas construction stages, then the final situation
   std::string error;          // the first error that made the rest unreadable; empty when none
+  int erroresLeidos = 0;      // errors the reading went past (values refused, out of range)
 };
 
 // The drawing as a standalone SVG document. Its elements carry classes that name what

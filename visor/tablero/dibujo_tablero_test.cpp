@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -340,7 +341,8 @@ TEST(DibujoTablero, NumbersTakeADecimalComma) {
     int decimales;
     const char* texto;
   } casos[] = {{-0.85, 2, "\u22120,85"}, {0.0, 2, "0,00"}, {-0.001, 2, "0,00"}, {1700, 1, "1700,0"},
-               {65, 2, "65,00"},        {0.666667, 5, "0,66667"}, {3, 0, "3"}};
+               {65, 2, "65,00"},        {0.666667, 5, "0,66667"}, {3, 0, "3"},
+               {std::numeric_limits<double>::infinity(), 3, "—"}, {-std::numeric_limits<double>::infinity(), 3, "—"},   {std::nan(""), 2, "—"}};
   for (const auto& c : casos) EXPECT_EQ(textoNumero(c.valor, c.decimales), c.texto) << c.valor;
 }
 
