@@ -6,7 +6,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Charts Svg Test)
 
 # The deck's drawing as a picture (PNG, a painter), for the window, the PDF report and
 # kavor-revisar --dibujo.
-add_library(kavor_tablero_qt STATIC imagen_tablero.cpp tablero_carpeta.cpp)
+add_library(kavor_tablero_qt STATIC imagen_tablero.cpp tablero_carpeta.cpp archivo_salida.cpp)
 target_link_libraries(kavor_tablero_qt PUBLIC kavor_tablero Qt6::Svg Qt6::Gui)
 if(KAVOR_TESTS)
   add_executable(kavor_tablero_qt_tests imagen_tablero_test.cpp)
