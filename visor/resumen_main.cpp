@@ -26,7 +26,8 @@ constexpr const char* kHelp =
     "  --version      muestra la versión\n"
     "\n"
     "Estado de salida: 0 informe leído (los avisos van a la salida de errores),\n"
-    "1 no hay informe legible, 2 error de uso.\n";
+    "1 no hay informe legible o no se puede escribir la salida, 2 error de uso o la\n"
+    "salida estándar va a uno de los archivos que se leen.\n";
 
 }  // namespace
 
