@@ -19,16 +19,22 @@ bool isRule(std::string_view t, char c) {
   return !t.empty() && t.find_first_not_of(c) == std::string_view::npos;
 }
 
-// Lines that open a block of their own: a block read line by line by its labels
-// stops at them.
-bool opensBlock(std::string_view t) {
+// The headings of the deck's blocks, which a run prints once, before its first stage.
+bool deckBlockHeading(std::string_view t) {
   static const std::string_view headings[] = {
       "LUCES Y NUMERO DE TRAMOS DE LOS VANOS", "PROCESO CONSTRUCTIVO",
       "CARACTERISTICAS MECANICAS DE LAS SECCIONES TIPO", "CARACTERISTICAS DE LOS MATERIALES",
-      "ACCIONES SOBRE LA ESTRUCTURA", "ETAPA EN LA QUE SE COMPLETA CADA VANO", "SITUACION FINAL DE LA ESTRUCTURA"};
+      "ACCIONES SOBRE LA ESTRUCTURA", "ETAPA EN LA QUE SE COMPLETA CADA VANO"};
   for (std::string_view h : headings)
     if (t == h) return true;
-  return startsWith(t, "ETAPA CONSTRUCTIVA NUMERO") || startsWith(trim(t), "*** ERROR");
+  return false;
+}
+
+// Lines that open a block of their own: a block read line by line by its labels
+// stops at them.
+bool opensBlock(std::string_view t) {
+  return deckBlockHeading(t) || t == "SITUACION FINAL DE LA ESTRUCTURA" || startsWith(t, "ETAPA CONSTRUCTIVA NUMERO") ||
+         startsWith(trim(t), "*** ERROR");
 }
 
 // A report prints no more than the limits of the engine's model allow: a list longer
@@ -38,16 +44,11 @@ bool opensBlock(std::string_view t) {
 constexpr int kRowValues = (MAXSECC + 4) / 5;               // every fifth section
 constexpr int kSectionValues = MAXHIP * MAXVANOS * MAXSECC;  // one per hypothesis and section
 
-// The headings of the deck's part of the report, which a run prints once, before its
-// first stage.
+// The lines of the deck's part of the report that a run prints once: the headings of
+// its blocks, the segment table's, and the first line of the general data.
 bool deckHeading(std::string_view t) {
-  static const std::string_view headings[] = {
-      "LUCES Y NUMERO DE TRAMOS DE LOS VANOS", "VANO  TRAMO   X-INICIAL    X-FINAL  TIPO SECCION",
-      "PROCESO CONSTRUCTIVO", "CARACTERISTICAS MECANICAS DE LAS SECCIONES TIPO",
-      "CARACTERISTICAS DE LOS MATERIALES", "ACCIONES SOBRE LA ESTRUCTURA", "ETAPA EN LA QUE SE COMPLETA CADA VANO"};
-  for (std::string_view h : headings)
-    if (t == h) return true;
-  return startsWith(t, "OPCION DE CALCULO");
+  return deckBlockHeading(t) || t == "VANO  TRAMO   X-INICIAL    X-FINAL  TIPO SECCION" ||
+         startsWith(t, "OPCION DE CALCULO");
 }
 
 class ReportParser {
