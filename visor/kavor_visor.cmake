@@ -15,6 +15,7 @@ if(KAVOR_TESTS)
 endif()
 
 add_library(kavor_visor_ui STATIC
+  calculo_propio.cpp
   convenciones.cpp
   diagramas.cpp
   informe_pdf.cpp
@@ -24,7 +25,8 @@ add_library(kavor_visor_ui STATIC
   # Qt's own texts in Spanish, the same installer as the sequencer's programs.
   ${CMAKE_SOURCE_DIR}/sequencer/sweep/traduccion_qt.cpp)
 set_target_properties(kavor_visor_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos kavor_tablero_qt Qt6::Widgets)
+# The engine is found as the sequencer finds it (sorvane_core, Qt Core only).
+target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos kavor_tablero_qt sorvane_core Qt6::Widgets)
 
 add_executable(kavor-visor visor_main.cpp)
 target_link_libraries(kavor-visor PRIVATE kavor_visor_ui)

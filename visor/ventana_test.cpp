@@ -197,7 +197,7 @@ void VentanaTest::eleccionesDelMenuVer() {
     QVERIFY(ventana.accionMomentosTraccion()->isChecked());
     ventana.accionMomentosTraccion()->trigger();
     QVERIFY(!ventana.vista()->grafico().y.invertido);
-    QVERIFY(ventana.vista()->grafico().y.textoTitulo().contains(QStringLiteral("positivos hacia arriba")));
+    QVERIFY(ventana.vista()->grafico().y.textoTitulo().contains(QStringLiteral("positivos arriba")));
     ventana.accionUnidadesSi()->trigger();
     QCOMPARE(ventana.vista()->grafico().y.unidad, QStringLiteral("kN·m"));
     auto* ey = qobject_cast<QValueAxis*>(ventana.vista()->chart()->axes(Qt::Vertical).value(0));

@@ -19,11 +19,13 @@ namespace kavor::modelo {
 // with a message), and none larger than a run writes.
 Model readRunFolder(const std::string& folder);
 
-// The largest files a run writes, with room to spare: the report of the largest deck
-// the engine takes (ten spans, nine stages, twenty tendon groups) is some 2 MB, its
-// largest table some 200 KB. A larger file is no run's and is not read.
+// The largest files a run writes, with room to spare: for the largest deck the engine
+// takes (ten spans, nine stages, twenty tendon groups) the report is some 2 MB, its
+// largest table some 200 KB and SECCIONES.TXT some 3 MB. A larger file is no run's and
+// is not read.
 constexpr std::uint64_t kMaxReportBytes = 16u << 20;
 constexpr std::uint64_t kMaxTableBytes = 2u << 20;
+constexpr std::uint64_t kMaxSectionsBytes = 64u << 20;
 
 // The input of `model` that `path` names (whatever the spelling, links or ".."), or
 // null when it names none or nothing. The same for what the descriptor `fd` has open.

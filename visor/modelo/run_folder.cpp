@@ -192,7 +192,7 @@ Model readRunFolder(const std::string& folder) {
       if (!ea && !eb && tSections < tReport) {
         m.sections.stale = true;
         m.sections.path = secciones->string();
-      } else if (!readFile(*secciones, kMaxReportBytes, m, content, why)) {
+      } else if (!readFile(*secciones, kMaxSectionsBytes, m, content, why)) {
         m.messages.push_back({secciones->string(), 0, "no se puede leer la tabla: " + why});
       } else {
         readSecciones(content, secciones->string(), m);
