@@ -21,25 +21,35 @@ class JsonOut {
   void str(std::string_view s) {
     b += '"';
     for (size_t i = 0; i < s.size();) {
+      // Runs of printable ASCII, most of any text, go out as they are.
+      size_t plain = i;
+      while (plain < s.size()) {
+        const auto u = static_cast<unsigned char>(s[plain]);
+        if (u < 0x20 || u >= 0x80 || u == '"' || u == '\\') break;
+        ++plain;
+      }
+      b.append(s.data() + i, plain - i);
+      i = plain;
+      if (i == s.size()) break;
       const char c = s[i];
       const auto u = static_cast<unsigned char>(c);
-      const size_t n = utf8SequenceLength(s, i);
       if (c == '"' || c == '\\') {
         b += '\\';
         b += c;
+        ++i;
       } else if (u < 0x20) {
         static const char hex[] = "0123456789abcdef";
         b += "\\u00";
         b += hex[u >> 4];
         b += hex[u & 15];
-      } else if (n == 0) {
+        ++i;
+      } else if (const size_t n = utf8SequenceLength(s, i); n == 0) {
         b += "\xEF\xBF\xBD";
+        ++i;
       } else {
-        b.append(s.substr(i, n));
+        b.append(s.data() + i, n);
         i += n;
-        continue;
       }
-      ++i;
     }
     b += '"';
   }
