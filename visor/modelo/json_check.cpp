@@ -61,56 +61,45 @@ class Checker {
     }
   }
 
-  bool object(int depth) {
+  // The items of an object or a list up to `close`, each read by `item`.
+  template <typename Item>
+  bool items(char close, const char* expected, Item item) {
     ++i_;
     space();
-    if (peek() == '}') {
+    if (peek() == close) {
       ++i_;
       return true;
     }
     while (true) {
       space();
+      if (!item()) return false;
+      space();
+      if (peek() == ',') {
+        ++i_;
+        continue;
+      }
+      if (peek() == close) {
+        ++i_;
+        return true;
+      }
+      return fail(expected);
+    }
+  }
+
+  bool object(int depth) {
+    return items('}', "se esperaba una coma o el cierre del objeto", [&] {
       if (peek() != '"') return fail("se esperaba una clave");
       if (!string()) return false;
       space();
       if (peek() != ':') return fail("se esperaban dos puntos");
       ++i_;
       space();
-      if (!value(depth + 1)) return false;
-      space();
-      if (peek() == ',') {
-        ++i_;
-        continue;
-      }
-      if (peek() == '}') {
-        ++i_;
-        return true;
-      }
-      return fail("se esperaba una coma o el cierre del objeto");
-    }
+      return value(depth + 1);
+    });
   }
 
   bool array(int depth) {
-    ++i_;
-    space();
-    if (peek() == ']') {
-      ++i_;
-      return true;
-    }
-    while (true) {
-      space();
-      if (!value(depth + 1)) return false;
-      space();
-      if (peek() == ',') {
-        ++i_;
-        continue;
-      }
-      if (peek() == ']') {
-        ++i_;
-        return true;
-      }
-      return fail("se esperaba una coma o el cierre de la lista");
-    }
+    return items(']', "se esperaba una coma o el cierre de la lista", [&] { return value(depth + 1); });
   }
 
   // Four hex digits after "\u"; -1 when they are not.
