@@ -141,6 +141,13 @@ QColor colorHipotesis(int h) {
   return c[std::clamp(h - 1, 0, 5)];
 }
 
+// The palette's colours by load case, PP first.
+QColor colorCaso(int i) {
+  static const QColor c[] = {QColor(31, 90, 180),  QColor(214, 96, 20), QColor(30, 140, 60), QColor(160, 40, 150),
+                             QColor(20, 150, 160), QColor(140, 100, 30), QColor(90, 90, 90)};
+  return c[std::clamp(i, 0, 6)];
+}
+
 void esfuerzosServicio(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   if (!e.service.present || e.service.spans.empty()) return;
   int maxHip = 0;
@@ -251,35 +258,62 @@ void envolventes(const Model& m, const Stage& e, std::vector<Diagrama>& salida) 
   if (conDatos(cor)) salida.push_back({QStringLiteral("envolventes-cortantes"), cor});
 }
 
-// MOMENTAC.TXT holds the moments of the last stage slot run, the final situation, at
-// every control section, in T·m × 10.
+// The moments of each load case. In the final situation those of MOMENTAC.TXT, which
+// holds the last stage slot run at every control section, accumulated, in T·m × 10.
+// In a construction stage, when the model has the values at every section, what the
+// stage adds to each case, moments and shears. A case that is zero all along (the live
+// loads during construction) is left out.
 void momentosPorCaso(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   const Stage* ultima = m.stages.empty() ? nullptr : &m.stages.back();
-  if (!e.final || ultima != &e || m.tables.momentac.rows.empty()) return;
-  Grafico g = aLoLargo(m.deck, QStringLiteral("Momentos por caso de carga y envolventes"),
+  const bool momentac = e.final && ultima == &e && !m.tables.momentac.rows.empty();
+  const bool todas = !momentac && !e.final && conTodasLasSecciones(m, e.number);
+  if (!todas && !momentac) return;
+  Grafico g = aLoLargo(m.deck,
+                       todas ? QStringLiteral("Momentos por caso de carga en la etapa")
+                             : QStringLiteral("Momentos por caso de carga y envolventes"),
                        QStringLiteral("Momento flector"), kTm);
+  Grafico cor = aLoLargo(m.deck, QStringLiteral("Cortantes por caso de carga en la etapa"),
+                         QStringLiteral("Cortante"), kT);
   // Each case its own line as well as its colour, so that print in grey tells them apart.
   struct Caso {
     QString nombre;
     Number MomentacRow::*campo;
+    const char* columna;  // in SECCIONES.TXT, after "M" or "V"
     Qt::PenStyle estilo;
   };
-  const Caso casos[] = {{QStringLiteral("PP"), &MomentacRow::PP, Qt::SolidLine},
-                        {QStringLiteral("CM"), &MomentacRow::CM, Qt::DashDotLine},
-                        {QStringLiteral("T"), &MomentacRow::T, Qt::DotLine},
-                        {QStringLiteral("SC+"), &MomentacRow::SCpos, Qt::SolidLine},
-                        {QStringLiteral("SC-"), &MomentacRow::SCneg, Qt::DashLine},
-                        {QStringLiteral("Carro+"), &MomentacRow::CarroPos, Qt::DashDotDotLine},
-                        {QStringLiteral("Carro-"), &MomentacRow::CarroNeg, Qt::DashLine}};
-  for (const Caso& c : casos) {
-    std::vector<QPointF> puntos;
-    for (const MomentacRow& r : m.tables.momentac.rows)
-      puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.*c.campo) / 10.0);
+  const Caso casos[] = {{QStringLiteral("PP"), &MomentacRow::PP, "PP", Qt::SolidLine},
+                        {QStringLiteral("CM"), &MomentacRow::CM, "CM", Qt::DashDotLine},
+                        {QStringLiteral("T"), &MomentacRow::T, "T", Qt::DotLine},
+                        {QStringLiteral("SC+"), &MomentacRow::SCpos, "SC+", Qt::SolidLine},
+                        {QStringLiteral("SC-"), &MomentacRow::SCneg, "SC-", Qt::DashLine},
+                        {QStringLiteral("Carro+"), &MomentacRow::CarroPos, "CARRO+", Qt::DashDotDotLine},
+                        {QStringLiteral("Carro-"), &MomentacRow::CarroNeg, "CARRO-", Qt::DashLine}};
+  auto anadir = [](Grafico& grafico, const Caso& c, std::vector<QPointF> puntos) {
+    bool cero = true;
+    for (QPointF p : puntos) cero = cero && !(std::isfinite(p.y()) && p.y() != 0.0);
+    if (cero) return;
     Serie s = graficos::linea(c.nombre, std::move(puntos));
     s.estilo = c.estilo;
-    g.series.push_back(s);
+    grafico.series.push_back(s);
+  };
+  // The colours follow the case, not its place among those drawn.
+  int i = 0;
+  for (const Caso& c : casos) {
+    std::vector<QPointF> puntos;
+    if (todas) {
+      puntos = todasLasSecciones(m, e.number, std::string("M") + c.columna);
+      anadir(cor, c, todasLasSecciones(m, e.number, std::string("V") + c.columna));
+    } else {
+      for (const MomentacRow& r : m.tables.momentac.rows)
+        puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.*c.campo) / 10.0);
+    }
+    anadir(g, c, std::move(puntos));
+    for (Grafico* x : {&g, &cor})
+      if (!x->series.empty() && x->series.back().nombre == c.nombre) x->series.back().color = colorCaso(i);
+    ++i;
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("momentos-casos"), g});
+  if (conDatos(cor)) salida.push_back({QStringLiteral("cortantes-casos"), cor});
 }
 
 void reacciones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
