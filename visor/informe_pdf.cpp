@@ -149,11 +149,30 @@ QString lugar(const Stage& s, int vano, int seccion, int hipotesis = 0) {
 
 void resumen(Maquetador& mq, const Model& m) {
   mq.titulo(QStringLiteral("Resumen"));
-  // Governing efforts: the largest and smallest moments and shears the report prints,
-  // with the hyperstatic effects of prestress where the report has them, and the
-  // design efforts for the ultimate limit state.
+  // Governing efforts: the largest and smallest moments and shears, at every control
+  // section when the model has them (else at those the report prints), with the
+  // hyperstatic effects of prestress where the stage has them, and the design efforts
+  // for the ultimate limit state.
   Extremo mmax, mmin, qmax, qmin, mdmax, mdmin;
   for (const Stage& s : m.stages) {
+    // With the values at every control section the peaks between the printed ones count.
+    if (m.sections.present && !m.sections.along(s.number, "X").empty()) {
+      auto columna = [&](const std::string& nombre, Extremo& e, bool mayor, int h) {
+        for (const SectionPoint& p : m.sections.along(s.number, nombre))
+          considerar(e, p.value, mayor, lugar(s, p.span, p.section, h));
+      };
+      const std::string hip = s.hyperServicePresent ? "H" : "";
+      for (int h = 1; h <= 6; ++h) {
+        const std::string n = std::to_string(h);
+        columna("M" + hip + n, mmax, true, h);
+        columna("M" + hip + n + "MIN", mmin, false, h);
+        columna("V" + hip + n, qmax, true, h);
+        columna("V" + hip + n + "MIN", qmin, false, h);
+      }
+      columna("MDPOS", mdmax, true, 0);
+      columna("MDNEG", mdmin, false, 0);
+      continue;
+    }
     if (s.hyperServicePresent) {
       for (const HyperServiceSpan& v : s.hyperService)
         for (const HyperServiceRows& h : v.hypotheses)
