@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   m.tables.falloState.present = true;
   kavor::modelo::attachFallo(m);
   kavor::modelo::readSecciones(text, "SECCIONES.TXT", m);
+  // The points of a few columns in every stage slot, as a diagram takes them.
   for (const int stage : m.sections.stages())
-    for (const std::string& column : m.sections.columns) (void)m.sections.along(stage, column);
+    for (std::size_t c = 0; c < m.sections.columns.size() && c < 6; ++c)
+      (void)m.sections.along(stage, m.sections.columns[c]);
   std::ostringstream json;
   kavor::modelo::writeJson(m, json);
   return 0;

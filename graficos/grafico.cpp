@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -55,7 +56,6 @@ struct Acumulado {
 struct Escala {
   double minimo, maximo, paso;
   int decimales;
-  bool dinamica = false;  // ends that are not multiples of the step
 };
 
 double pasoRedondo(double bruto) {
@@ -100,9 +100,7 @@ Escala escalaAbscisas(const Eje& eje, double minimo, double maximo, bool vacio) 
   if (eje.maximo) maximo = *eje.maximo;
   if (!(maximo > minimo)) return escalaRedonda(minimo, maximo, std::nullopt, std::nullopt);
   const double paso = pasoRedondo((maximo - minimo) / 8.0);
-  Escala e{minimo, maximo, paso, decimalesDe(paso)};
-  e.dinamica = true;
-  return e;
+  return Escala{minimo, maximo, paso, decimalesDe(paso)};
 }
 
 Escala escalaEje(const Eje& eje, double minimo, double maximo, bool vacio, bool conMargen) {
@@ -118,18 +116,19 @@ Escala escalaEje(const Eje& eje, double minimo, double maximo, bool vacio, bool 
   return escalaRedonda(minimo, maximo, eje.minimo, eje.maximo);
 }
 
+// The labels are written here, at the multiples of the step: a tick Qt adds up from
+// the axis end would land a hair off zero and read "-0,0".
 QValueAxis* ejeQt(const Eje& eje, const Escala& e, Qt::Orientation) {
-  auto* a = new QValueAxis;
+  auto* a = new QCategoryAxis;
   a->setRange(e.minimo, e.maximo);
-  if (e.dinamica) {
-    // Ticks at the multiples of the step between ends that are not.
-    a->setTickType(QValueAxis::TicksDynamic);
-    a->setTickAnchor(std::ceil(e.minimo / e.paso - 1e-9) * e.paso);
-    a->setTickInterval(e.paso);
-  } else {
-    a->setTickCount(std::clamp(int(std::lround((e.maximo - e.minimo) / e.paso)) + 1, 2, 21));
+  a->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  const long primero = std::lround(std::ceil(e.minimo / e.paso - 1e-9));
+  const long ultimo = std::lround(std::floor(e.maximo / e.paso + 1e-9));
+  a->setStartValue(e.minimo - e.paso);
+  for (long k = primero; k <= ultimo && k - primero < 60; ++k) {
+    const double v = std::clamp(double(k) * e.paso, e.minimo, e.maximo);
+    a->append(QString::fromStdString(Util::TextoDecimal(v, e.decimales)), v);
   }
-  a->setLabelFormat(QStringLiteral("%.%1f").arg(e.decimales));
   a->setTitleText(eje.textoTitulo());
   a->setReverse(eje.invertido);
   return a;
@@ -157,6 +156,11 @@ void anadir(QChart* chart, QAbstractSeries* s, QValueAxis* ex, QValueAxis* ey, b
 }
 
 }  // namespace
+
+QString Eje::nombreVariable() const {
+  if (titulo.isEmpty() || titulo == QStringLiteral("Abscisa")) return QStringLiteral("x");
+  return titulo.left(1).toLower() + titulo.mid(1);
+}
 
 QString Eje::textoTitulo() const {
   QString t = unidad.isEmpty() ? titulo
@@ -227,7 +231,8 @@ QChart* construirChart(const Grafico& g) {
   chart->setBackgroundRoundness(0);
   QFont letraTitulo = chart->titleFont();
   letraTitulo.setBold(true);
-  letraTitulo.setPointSizeF(letraTitulo.pointSizeF() * 1.15);
+  if (letraTitulo.pointSizeF() > 0) letraTitulo.setPointSizeF(letraTitulo.pointSizeF() * 1.15);
+  else letraTitulo.setPixelSize(int(std::lround(letraTitulo.pixelSize() * 1.15)));
   chart->setTitleFont(letraTitulo);
 
   const Rango d = rangoDatos(g);
@@ -340,7 +345,8 @@ QString textoExtremo(const Grafico& g, const Extremo& e, bool maximo) {
   if (!g.y.unidad.isEmpty()) valor += QLatin1Char(' ') + g.y.unidad;
   QString x = numero(e.punto.x());
   if (!g.x.unidad.isEmpty()) x += QLatin1Char(' ') + g.x.unidad;
-  return (maximo ? QStringLiteral("máx. ") : QStringLiteral("mín. ")) + valor + QStringLiteral(" en x = ") + x;
+  return (maximo ? QStringLiteral("máx. ") : QStringLiteral("mín. ")) + valor + QStringLiteral(" en ") +
+         g.x.nombreVariable() + QStringLiteral(" = ") + x;
 }
 
 QStringList grupos(const Grafico& g) {

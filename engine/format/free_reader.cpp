@@ -197,14 +197,18 @@ bool isNumber(std::string_view token) {
 FreeFormatReader::FreeFormatReader(std::string fileName, std::string content)
     : fileName_(std::move(fileName)), content_(std::move(content)) {}
 
+std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next) {
+  std::size_t end = content.find('\n', pos);
+  next = end == std::string_view::npos ? content.size() : end + 1;
+  if (end == std::string_view::npos) end = content.size();
+  std::string_view line = content.substr(pos, end - pos);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 bool FreeFormatReader::nextLine(std::string_view& out) {
   if (pos_ >= content_.size()) return false;
-  std::size_t end = content_.find('\n', pos_);
-  const std::size_t next = end == std::string::npos ? content_.size() : end + 1;
-  if (end == std::string::npos) end = content_.size();
-  out = std::string_view(content_).substr(pos_, end - pos_);
-  if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-  pos_ = next;
+  out = lineFrom(content_, pos_, pos_);
   ++line_;
   return true;
 }
