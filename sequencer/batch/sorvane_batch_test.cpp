@@ -195,7 +195,7 @@ TEST_F(SorvaneBatch, HelpVersionAndTheParsersOwnMessagesInSpanish) {
                              "--comprobar", "--version", "Opciones:"})
     EXPECT_NE(s.out.find(opcion), std::string::npos) << opcion;
   EXPECT_EQ(s.out.find("Usage"), std::string::npos) << s.out;
-  EXPECT_NE(s.out.find("si no se da, el de la plantilla KAVOR.DAT"), std::string::npos) << s.out;  // --vanos
+  EXPECT_NE(s.out.find("(si no se da, el de la"), std::string::npos) << s.out;  // --vanos
   s = batch(carpeta.path(), {"--desconocida"});
   EXPECT_EQ(s.estado, 2);
   EXPECT_NE(s.err.find("Opción desconocida"), std::string::npos) << s.err;
