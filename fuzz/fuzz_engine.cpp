@@ -1,19 +1,59 @@
 // Any bytes as kavor.dat: the run either ends normally or stops with an input error;
-// it never crashes, hangs or touches memory outside the store.
+// it never crashes, hangs or touches memory outside the store. And what the reader
+// promises about the file itself holds for any bytes:
+// - an error names kavor.dat and a line;
+// - a run that ends normally read no NUL byte: a NUL is in the part after the last
+//   record, which the reader then reports as data that was not read;
+// - the same bytes with every line end a lone CR (when they hold no CR of their own)
+//   give the same report and the same error, or the same normal end.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/testing/run_fixture.h"
 #include "engine/driver/run_sequence.h"
 #include "engine/driver/work_folder.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kavor::RunFixture f(std::string(reinterpret_cast<const char*>(data), size));
+namespace {
+
+struct Outcome {
+  std::string error;  // empty: the run ended normally
+  std::string report;
+  std::optional<std::string> trailing;
+};
+
+Outcome runOn(std::string text) {
+  kavor::RunFixture f(std::move(text));
+  Outcome out;
   try {
     kavor::runSequence(f.run);
-  } catch (const kavor::InputError&) {
-  } catch (const kavor::FolderError&) {
+    out.trailing = f.dat.trailingData();
+  } catch (const kavor::InputError& e) {
+    out.error = e.what();
+    if (out.error.rfind("kavor.dat", 0) != 0) std::abort();
+  } catch (const kavor::FolderError& e) {
+    out.error = e.what();
+  }
+  out.report = f.res.text();
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const Outcome lf = runOn(text);
+  if (lf.error.empty() && std::memchr(text.data(), '\0', text.size()) != nullptr && !lf.trailing) std::abort();
+
+  if (std::memchr(text.data(), '\r', text.size()) == nullptr && std::memchr(text.data(), '\n', text.size()) != nullptr) {
+    std::string crOnly = text;
+    for (char& c : crOnly)
+      if (c == '\n') c = '\r';
+    const Outcome cr = runOn(std::move(crOnly));
+    if (cr.error != lf.error || cr.report != lf.report || cr.trailing.has_value() != lf.trailing.has_value()) std::abort();
   }
   return 0;
 }

@@ -1,9 +1,11 @@
 #include "engine/format/free_reader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -194,19 +196,16 @@ bool isNumber(std::string_view token) {
 
 }  // namespace
 
-FreeFormatReader::FreeFormatReader(std::string fileName, std::string content)
-    : fileName_(std::move(fileName)), content_(std::move(content)) {}
-
-bool FreeFormatReader::nextLine(std::string_view& out) {
-  if (pos_ >= content_.size()) return false;
-  std::size_t end = content_.find('\n', pos_);
-  const std::size_t next = end == std::string::npos ? content_.size() : end + 1;
-  if (end == std::string::npos) end = content_.size();
-  out = std::string_view(content_).substr(pos_, end - pos_);
-  if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-  pos_ = next;
-  ++line_;
-  return true;
+FreeFormatReader::FreeFormatReader(std::string fileName, std::string content, std::uint64_t wholeSize)
+    : fileName_(std::move(fileName)), content_(std::move(content)), wholeSize_(wholeSize) {
+  // A carriage return that no line feed follows ends a line too (files of old Mac
+  // editors end every line so): it becomes a line feed here, and a CR LF stays as it is.
+  for (char* cr = content_.data(); (cr = static_cast<char*>(std::memchr(cr, '\r', static_cast<std::size_t>(
+                                        content_.data() + content_.size() - cr)))) != nullptr;
+       ++cr)
+    if (cr + 1 == content_.data() + content_.size() || cr[1] != '\n') *cr = '\n';
+  if (const void* nul = std::memchr(content_.data(), '\0', content_.size()))
+    nul_ = static_cast<std::size_t>(static_cast<const char*>(nul) - content_.data());
 }
 
 namespace {
@@ -216,6 +215,56 @@ std::string where(const std::string& fileName, int line) {
 }
 
 }  // namespace
+
+bool FreeFormatReader::nextLine(std::string_view& out) {
+  if (pos_ >= content_.size()) {
+    if (wholeSize_ > content_.size()) tooLarge();
+    return false;
+  }
+  std::size_t end = content_.find('\n', pos_);
+  if (end == std::string::npos && wholeSize_ > content_.size()) tooLarge();  // the line goes on past what was read
+  const std::size_t next = end == std::string::npos ? content_.size() : end + 1;
+  if (end == std::string::npos) end = content_.size();
+  if (nul_ < next) {
+    stopReading(where(fileName_, line_ + 1) + ", registro \"" + std::string(reading_) +
+                "\": se encontró un byte nulo (NUL) en la columna " + std::to_string(nul_ - pos_ + 1) +
+                ", donde se esperaba texto; kavor.dat ha de ser un archivo de texto");
+  }
+  out = std::string_view(content_).substr(pos_, end - pos_);
+  if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+  pos_ = next;
+  ++line_;
+  return true;
+}
+
+void FreeFormatReader::tooLarge() {
+  stopReading(where(fileName_, line_ + 1) + ", registro \"" + std::string(reading_) + "\": el archivo tiene " +
+              std::to_string(wholeSize_) + " bytes y se leen solo los " + std::to_string(content_.size()) +
+              " primeros, que bastan para el mayor tablero posible; el registro no está en ellos");
+}
+
+void FreeFormatReader::stopReading(std::string text) {
+  if (observer_) endTrace(false);
+  throw InputError(std::move(text));
+}
+
+std::optional<std::string> FreeFormatReader::trailingData() const {
+  std::size_t at = pos_;
+  while (at < content_.size() && (content_[at] == ' ' || content_[at] == '\t' || content_[at] == '\n' ||
+                                  content_[at] == '\r'))
+    ++at;
+  const bool more = at < content_.size() || wholeSize_ > content_.size();
+  if (!more) return std::nullopt;
+  const std::uint64_t size = std::max<std::uint64_t>(wholeSize_, content_.size());
+  if (at == content_.size()) {  // blanks up to the end of what was read, then the part not read
+    return fileName_ + ": el archivo sigue después del último registro que el cálculo lee: " +
+           std::to_string(size - content_.size()) + " bytes más que no se han leído";
+  }
+  const int line = line_ + 1 + static_cast<int>(std::count(content_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                                           content_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  return where(fileName_, line) + ": el archivo sigue después del último registro que el cálculo lee (" +
+         std::to_string(size - at) + " bytes desde aquí, que no se han leído)";
+}
 
 void FreeFormatReader::startTrace(std::string_view recordName, const std::vector<Field>* fields) {
   const std::size_t n = fields != nullptr ? fields->size() : 1;
@@ -237,6 +286,7 @@ void FreeFormatReader::endTrace(bool complete) {
 }
 
 std::string FreeFormatReader::readTitle(std::string_view recordName, int width) {
+  reading_ = recordName;
   if (observer_) startTrace(recordName, nullptr);
   std::string_view text;
   if (!nextLine(text)) {
@@ -259,6 +309,7 @@ std::string FreeFormatReader::readTitle(std::string_view recordName, int width) 
 void FreeFormatReader::readRecord(std::string_view recordName,
                                   const std::vector<Field>& fields) {
   const auto recordText = [&] { return "registro \"" + std::string(recordName) + "\""; };
+  reading_ = recordName;
   if (!refused_.empty()) refused_.clear();
   if (observer_) startTrace(recordName, &fields);
   // Every error that stops the reading goes out through here, so that an observer

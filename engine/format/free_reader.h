@@ -24,7 +24,9 @@
 // line, the record, the field and what was expected and found.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -88,8 +90,12 @@ class RecordObserver {
 
 class FreeFormatReader {
  public:
-  // `fileName` is used in messages only; `content` is the whole file (LF or CRLF).
-  FreeFormatReader(std::string fileName, std::string content);
+  // `fileName` is used in messages only; `content` is the file, its lines ended by LF,
+  // CR LF or a lone CR. When it is only the start of a longer file, `wholeSize` is the
+  // file's size: a read that needs a line past `content` (or the part of one that it
+  // cuts) is then an error that says the file is larger than a deck can need. A NUL
+  // byte stops the read of its line with an error: a deck is text.
+  FreeFormatReader(std::string fileName, std::string content, std::uint64_t wholeSize = 0);
 
   // Reads the next line as a title: its first `width` bytes, padded with blanks.
   // An end of file is an error naming `recordName`.
@@ -101,6 +107,10 @@ class FreeFormatReader {
   // Where the warnings go (a decimal comma read as a separator): each in the form of
   // the reader's errors, without a line end. Without a sink they are dropped.
   void setWarningSink(std::function<void(const std::string&)> sink) { warn_ = std::move(sink); }
+
+  // When the file holds more than blanks after the last line consumed (or goes on past
+  // the part that was read), a warning that says so and where it starts.
+  std::optional<std::string> trailingData() const;
 
   // Number (from 1) of the last line consumed; 0 before the first read.
   int lineNumber() const { return line_; }
@@ -139,11 +149,17 @@ class FreeFormatReader {
 
  private:
   bool nextLine(std::string_view& out);
+  [[noreturn]] void tooLarge();
+  // Stops the reading with an InputError, the observer told of the record first.
+  [[noreturn]] void stopReading(std::string text);
   std::string message(std::string_view recordName, std::string_view what) const;
   void startTrace(std::string_view recordName, const std::vector<Field>* fields);
   void endTrace(bool complete);
   std::string fileName_;
   std::string content_;
+  std::uint64_t wholeSize_ = 0;
+  std::size_t nul_ = static_cast<std::size_t>(-1);  // where the first NUL byte is
+  std::string_view reading_;  // the record being read, for the errors of its lines
   std::size_t pos_ = 0;
   int line_ = 0;
   std::function<void(const std::string&)> warn_;
