@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include <QBuffer>
 #include <QChart>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
@@ -23,10 +25,14 @@ QString mensaje(const QString& texto, QString* error) {
   return texto;
 }
 
-bool escribir(const Pintura& pintar, const QString& archivo, QSize tamano, const QString& titulo,
-              QString* error) {
-  const Formato formato = formatoDeArchivo(archivo);
+// The file's bytes in the format `formato`; false with a Spanish message about
+// `archivo` when they cannot be made.
+bool codificar(const Pintura& pintar, Formato formato, QSize tamano, const QString& titulo, const QString& archivo,
+               QByteArray& bytes, QString* error) {
   const QRectF todo(QPointF(0, 0), QSizeF(tamano));
+  bytes.clear();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   auto noSePuede = [&] {
     mensaje(QStringLiteral("no se puede escribir %1").arg(archivo), error);
     return false;
@@ -41,11 +47,11 @@ bool escribir(const Pintura& pintar, const QString& archivo, QSize tamano, const
         p.setRenderHint(QPainter::TextAntialiasing);
         pintar(p, todo);
       }
-      return imagen.save(archivo, "PNG") || noSePuede();
+      return imagen.save(&buffer, "PNG") || noSePuede();
     }
     case Formato::Svg: {
       QSvgGenerator svg;
-      svg.setFileName(archivo);
+      svg.setOutputDevice(&buffer);
       svg.setSize(tamano);
       svg.setViewBox(todo);
       svg.setTitle(titulo);
@@ -53,12 +59,12 @@ bool escribir(const Pintura& pintar, const QString& archivo, QSize tamano, const
       if (!p.begin(&svg)) return noSePuede();
       pintar(p, todo);
       p.end();
-      return QFileInfo(archivo).size() > 0 || noSePuede();
+      return !bytes.isEmpty() || noSePuede();
     }
     case Formato::Pdf: {
       // One page the chart's size (a pixel taken as 3/4 of a point, as on a 96 dpi
       // screen), without margins.
-      QPdfWriter pdf(archivo);
+      QPdfWriter pdf(&buffer);
       pdf.setPageSize(QPageSize(QSizeF(tamano) * 0.75, QPageSize::Point, QString(), QPageSize::ExactMatch));
       pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
       pdf.setResolution(300);
@@ -68,13 +74,27 @@ bool escribir(const Pintura& pintar, const QString& archivo, QSize tamano, const
       if (!p.begin(&pdf)) return noSePuede();
       pintar(p, QRectF(0, 0, pdf.width(), pdf.height()));
       p.end();
-      return QFileInfo(archivo).size() > 0 || noSePuede();
+      return !bytes.isEmpty() || noSePuede();
     }
     case Formato::Desconocido:
       break;
   }
   mensaje(QStringLiteral("%1: formato desconocido (se admiten .png, .svg y .pdf)").arg(archivo), error);
   return false;
+}
+
+bool escribir(const Pintura& pintar, const QString& archivo, QSize tamano, const QString& titulo,
+              QString* error) {
+  QByteArray bytes;
+  if (!codificar(pintar, formatoDeArchivo(archivo), tamano, titulo, archivo, bytes, error)) return false;
+  QFile salida(archivo);
+  if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate) || salida.write(bytes) != bytes.size() ||
+      !salida.flush()) {
+    mensaje(QStringLiteral("no se puede escribir %1: %2").arg(archivo, salida.errorString()), error);
+    return false;
+  }
+  salida.close();
+  return true;
 }
 
 }  // namespace
@@ -118,6 +138,16 @@ bool exportar(const Grafico& grafico, const QString& archivo, QSize tamano, QStr
 bool exportar(const MapaCeldas& mapa, const QString& archivo, QSize tamano, QString* error) {
   return escribir([&](QPainter& p, const QRectF& r) { dibujar(mapa, p, r, tamano); }, archivo, tamano,
                   mapa.titulo, error);
+}
+
+bool codificar(const Grafico& grafico, const QString& archivo, QByteArray& bytes, QSize tamano, QString* error) {
+  return codificar([&](QPainter& p, const QRectF& r) { dibujar(grafico, p, r, tamano); },
+                   formatoDeArchivo(archivo), tamano, grafico.titulo, archivo, bytes, error);
+}
+
+bool codificar(const MapaCeldas& mapa, const QString& archivo, QByteArray& bytes, QSize tamano, QString* error) {
+  return codificar([&](QPainter& p, const QRectF& r) { dibujar(mapa, p, r, tamano); }, formatoDeArchivo(archivo),
+                   tamano, mapa.titulo, archivo, bytes, error);
 }
 
 }  // namespace graficos

@@ -4,6 +4,7 @@
 // graphics widgets).
 #pragma once
 
+#include <QByteArray>
 #include <QPainter>
 #include <QRectF>
 #include <QSize>
@@ -33,5 +34,12 @@ bool exportar(const Grafico& grafico, const QString& archivo, QSize tamano = kTa
               QString* error = nullptr);
 bool exportar(const MapaCeldas& mapa, const QString& archivo, QSize tamano = kTamanoExportacion,
               QString* error = nullptr);
+
+// The bytes exportar() would write as `archivo` (its extension chooses the format), for
+// a caller that writes the file itself.
+bool codificar(const Grafico& grafico, const QString& archivo, QByteArray& bytes,
+               QSize tamano = kTamanoExportacion, QString* error = nullptr);
+bool codificar(const MapaCeldas& mapa, const QString& archivo, QByteArray& bytes,
+               QSize tamano = kTamanoExportacion, QString* error = nullptr);
 
 }  // namespace graficos

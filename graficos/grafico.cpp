@@ -191,7 +191,7 @@ Serie marcas(const QString& nombre, std::vector<QPointF> puntos, QColor color, S
 Rango rangoDatos(const Grafico& g) {
   Acumulado a;
   for (const Serie& s : g.series)
-    for (QPointF p : s.puntos) a.punto(p);
+    for (QPointF p : s.puntos) a.punto(p + QPointF(s.desplazamiento, 0.0));
   for (const Banda& b : g.bandas) {
     for (QPointF p : b.superior) a.punto(p);
     for (QPointF p : b.inferior) a.punto(p);
@@ -265,13 +265,15 @@ QChart* construirChart(const Grafico& g) {
     const QColor color = s.color.isValid() ? s.color : kPaleta[siguiente++ % std::size(kPaleta)];
     colores.push_back(color);
     bool primero = true;
-    for (const auto& tramo : tramos(s.puntos)) {
+    std::vector<QPointF> dibujados = s.puntos;
+    for (QPointF& p : dibujados) p.rx() += s.desplazamiento;
+    for (const auto& tramo : tramos(dibujados)) {
       const bool enLeyenda = primero && !s.nombre.isEmpty();
       if (s.trazo != Serie::Trazo::Puntos) {
         auto* linea = new QLineSeries;
         for (QPointF p : tramo) linea->append(p);
         linea->setName(s.nombre);
-        linea->setPen(lapiz(color, s.ancho, s.discontinua));
+        linea->setPen(lapiz(color, s.ancho, s.discontinua, s.estilo));
         anadir(chart, linea, ex, ey, enLeyenda);
       }
       if (s.trazo != Serie::Trazo::Linea) {

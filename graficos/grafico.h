@@ -31,10 +31,14 @@ struct Serie {
   double ancho = 1.5;      // line width
   double tamano = 8.0;     // marker size
   bool discontinua = false;
+  Qt::PenStyle estilo = Qt::SolidLine;  // the line when not `discontinua`: dotted, dash-dot…
   // A set of curves that can be shown alone ("Sup. corto" of a stress diagram); the
   // series without one are shown in every set.
   QString grupo;
   bool enExtremos = true;  // counts for the largest and smallest value labelled
+  // Drawn this far to the side of its abscissae (series side by side at one support);
+  // the readout and the labels give the abscissae themselves.
+  double desplazamiento = 0.0;
 };
 
 // A horizontal line across the whole chart: a stress limit, the zero of an efforts plot.

@@ -206,7 +206,7 @@ void GraficosTest::valorBajoElPuntero() {
   const Lectura l = lecturaEn(g, 15.2, 0.5);
   QVERIFY(l.encontrada);
   QCOMPARE(l.x, 15.0);  // snapped to the abscissa of the sections
-  QCOMPARE(textoLectura(g, l), QStringLiteral("x = 15 m · PP: 450 T·m · CM: 100 T·m · V: -30 / 30 T·m · "
+  QCOMPARE(textoLectura(g, l), QStringLiteral("x = 15 m · PP: 450 T·m · CM: 100 T·m · V: izq. -30 / der. 30 T·m · "
                                               "Sobre tracción (1): 7 T·m"));
   const Lectura entre = lecturaEn(g, 4.4, 0.5);
   QCOMPARE(entre.x, 4.5);

@@ -81,9 +81,9 @@ QString textoAbscisa(const Grafico& g, const Lectura& l) {
 QStringList textosValores(const Grafico& g, const Lectura& l) {
   QStringList t;
   for (const ValorSerie& v : l.valores) {
-    QStringList ys;
-    for (QPointF p : v.puntos) ys << numero(p.y());
-    QString valor = ys.join(QStringLiteral(" / "));
+    // Two values at one abscissa: the diagram jumps there, left value first.
+    QString valor = v.puntos.size() == 2 ? QStringLiteral("izq. %1 / der. %2").arg(numero(v.puntos[0].y()), numero(v.puntos[1].y()))
+                                         : numero(v.puntos.front().y());
     if (!g.y.unidad.isEmpty()) valor += QLatin1Char(' ') + g.y.unidad;
     t << g.series[std::size_t(v.serie)].nombre + QStringLiteral(": ") + valor;
   }

@@ -128,10 +128,10 @@ class Leyenda : public QGraphicsItem {
 
 }  // namespace
 
-QPen lapiz(QColor color, double ancho, bool discontinua) {
+QPen lapiz(QColor color, double ancho, bool discontinua, Qt::PenStyle estilo) {
   QPen p(color);
   p.setWidthF(ancho);
-  if (discontinua) p.setStyle(Qt::DashLine);
+  p.setStyle(discontinua ? Qt::DashLine : estilo);
   p.setCapStyle(Qt::FlatCap);
   return p;
 }
@@ -205,7 +205,7 @@ void anadirLeyenda(QChart* chart, const Grafico& g, const std::vector<QColor>& c
     Entrada e;
     e.nombre = s.nombre;
     e.color = i < colores.size() ? colores[i] : QColor(Qt::black);
-    e.pluma = lapiz(e.color, s.ancho, s.discontinua);
+    e.pluma = lapiz(e.color, s.ancho, s.discontinua, s.estilo);
     e.linea = s.trazo != Serie::Trazo::Puntos;
     e.marca = s.trazo != Serie::Trazo::Linea;
     e.forma = s.forma;
@@ -254,7 +254,7 @@ void anadirRotulos(QChart* chart, const Grafico& g) {
       auto* rotulo = new Rotulo(chart);
       rotulo->setFuente(letra);
       rotulo->setLineas({textoExtremo(g, *x, x == &e.maximo)});
-      marcados.push_back({anillo, rotulo, x->punto});
+      marcados.push_back({anillo, rotulo, x->punto + QPointF(g.series[std::size_t(x->serie)].desplazamiento, 0)});
     }
   }
   Rotulo* nota = nullptr;

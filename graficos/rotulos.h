@@ -18,8 +18,9 @@ class QChart;
 
 namespace graficos {
 
-// The pen of a series or a reference line, the same in the plot and in the legend.
-QPen lapiz(QColor color, double ancho, bool discontinua);
+// The pen of a series or a reference line, the same in the plot and in the legend:
+// dashed when `discontinua`, else in `estilo`.
+QPen lapiz(QColor color, double ancho, bool discontinua, Qt::PenStyle estilo = Qt::SolidLine);
 
 // A box of text lines with a white ground, drawn over the plot.
 class Rotulo : public QGraphicsItem {

@@ -102,13 +102,15 @@ void VistaGrafico::mostrarLectura(const Lectura& lectura, QPoint posicion) {
           m->setZValue(100);
           marcas_.push_back(m);
         }
-        marcas_[n]->setPos(chart()->mapToPosition(p));
+        marcas_[n]->setPos(chart()->mapToPosition(p + QPointF(grafico_.series[std::size_t(v.serie)].desplazamiento, 0)));
         marcas_[n++]->show();
       }
     rotulo_->setFuente(chart()->legend()->font());
     rotulo_->setLineas(QStringList{textoAbscisa(grafico_, lectura)} + textosValores(grafico_, lectura));
+    // In the top corner away from the pointer, off the curves being read.
     const QPointF enChart = chart()->mapFromScene(mapToScene(posicion));
-    rotulo_->colocar(QPointF(enChart.x(), chart()->plotArea().top()), chart()->plotArea());
+    const QRectF zona = chart()->plotArea();
+    rotulo_->colocar(enChart.x() < zona.center().x() ? zona.topRight() : zona.topLeft(), zona);
     rotulo_->show();
   } else {
     rotulo_->hide();

@@ -21,12 +21,12 @@ cp "$root/examples/sequencer/1vano/KAVOR.DAT" "$work/"
 QT_QPA_PLATFORM=offscreen "$build/bin/sorvane-screenshot" --graficos "$root/docs/sorvane-graficos.png" "$work/Secuencia"
 rm -rf "$work"
 # kavor-visor on the two-span demo deck: the window on the fibre stresses of stage 1 and
-# the first page of that stage in the PDF report.
+# the first page of stage 1 in the PDF report.
 run=$(mktemp -d /tmp/kavor-visor-captura.XXXXXX)
 cp "$root/examples/ps-two-span/kavor.dat" "$run/"
 (cd "$run" && "$build/bin/kavor2" >/dev/null)
-QT_QPA_PLATFORM=offscreen "$build/bin/kavor-visor-captura" "$root/docs/kavor-visor.png" "$run" 1 10
+QT_QPA_PLATFORM=offscreen "$build/bin/kavor-visor-captura" "$root/docs/kavor-visor.png" "$run" 1 12
 "$build/bin/kavor-visor" --pdf "$run/memoria.pdf" "$run"
-pdftoppm -r 70 -png -f 3 -l 3 -singlefile "$run/memoria.pdf" "$root/docs/kavor-visor-informe"
+pdftoppm -r 70 -png -f 4 -l 4 -singlefile "$run/memoria.pdf" "$root/docs/kavor-visor-informe"
 rm -rf "$run"
 echo "written: docs/sorvane-sweep.png, docs/sorvane-menu.png, docs/sorvane-graficos.png, docs/kavor-visor.png and docs/kavor-visor-informe.png"

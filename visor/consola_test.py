@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 visor, kavor2, examples = sys.argv[1:4]
 failures = []
@@ -87,7 +88,6 @@ for deck in decks:
     # cover, summary, then one part per stage at least
     check(pages >= 2 + stages, f"{deck}: {pages} páginas para {stages} etapas")
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True).stdout.decode("utf-8")
-    import unicodedata
     text = unicodedata.normalize("NFKC", text)
     title = report.split("\n")[2].strip()
     for expected in ["Memoria de cálculo", title, "Resumen", "Datos generales", f"Página 1 de {pages}",
@@ -108,6 +108,12 @@ for deck in decks:
           f"{deck}: cada comprobación de tensiones en el resumen")
     if "HIPOTESIS DE CARGA" in report and "TENSION " in report.split("SIGUIENTES PUNTOS")[-1]:
         check("No cumple" in text, f"{deck}: un veredicto 'No cumple'")
+    # One convention for what users read: decimal commas, no kp/mm², deflections in mm.
+    point = re.search(r"\d\.\d", text)
+    check(point is None, f"{deck}: ningún número con punto decimal ({point and text[point.start() - 40:point.end() + 40]!r})")
+    check("kp/mm" not in text, f"{deck}: sin kp/mm²")
+    if "DEFORMADA DE LA ESTRUCTURA" in report:
+        check("Deformada de la estructura (mm, hacia arriba +)" in text, f"{deck}: flechas en mm")
 
     for target in ("-", os.path.join(work, deck + ".json")):
         r = run([visor, "--json", target, folder], env)
@@ -130,6 +136,19 @@ for deck in decks:
                 check([obj["vano"], obj["seccion"]] + [obj[k] for k in keys] == row, f"{deck}: fila {row[:2]} de MOMENTAC.TXT")
         else:
             check(data["momentac"] == [], f"{deck}: momentac vacío sin MOMENTAC.TXT")
+
+# The PDF in kN, kN·m and MPa: the demo deck's adopted force 911,834 T is 8942,04 kN and
+# its long-term compression limit 2400 T/m² is 23,5360 MPa; nothing is left in T.
+folder = os.path.join(work, "ps-three-stage-opt3")
+pdf = os.path.join(work, "si.pdf")
+r = run([visor, "--unidades", "si", "--pdf", pdf, folder], env)
+check(r.returncode == 0, f"--unidades si --pdf termina con 0 ({r.returncode})")
+text = unicodedata.normalize("NFKC", subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True).stdout.decode("utf-8"))
+for expected in ["Fuerza en anclajes (kN)", "8942,04", "Límite largo plazo (MPa)", "-23,5360", "kN·m", "Tensión inicial (MPa)"]:
+    check(expected in text, f"--unidades si: el PDF contiene {expected!r}")
+check(re.search(r"\(T\)|T·m|T/m²", text) is None, "--unidades si: nada en T")
+for args in (["--unidades", "kN", "--pdf", pdf, folder], ["--unidades", "si", "--json", "-", folder], ["--unidades", "si", folder]):
+    check(run([visor] + args, env).returncode == 2, f"kavor-visor {' '.join(args[:3])}: estado 2")
 
 # A report cut short (at ten places of the two-span deck's report, tables gone): the
 # PDF and the JSON are still written from what was read, the problems go to standard

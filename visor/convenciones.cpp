@@ -49,8 +49,8 @@ graficos::Grafico aplicar(const graficos::Grafico& original, const Convenciones&
     // Sagging moments are positive: drawn on the tension side they go below the axis,
     // so the axis grows downwards.
     g.y.invertido = c.momentosDelLadoTraccionado;
-    g.y.sentido = c.momentosDelLadoTraccionado ? QStringLiteral("positivos hacia abajo")
-                                               : QStringLiteral("positivos hacia arriba");
+    g.y.sentido = c.momentosDelLadoTraccionado ? QStringLiteral("positivos abajo")
+                                               : QStringLiteral("positivos arriba");
   }
   return g;
 }

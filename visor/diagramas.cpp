@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "visor/calculo_propio.h"
 #include "visor/modelo/reader.h"
 
 namespace visor {
@@ -55,6 +56,45 @@ void anadirFila(std::vector<QPointF>& puntos, const Deck& d, int vano, const Row
   }
 }
 
+// The points of a column of SECCIONES.TXT along the deck in one stage: every control
+// section of every span, a gap where the file holds none ("-": a section not built, a
+// span not completed) so that no line joins across it. Empty when the model has no
+// values of every section, or none of that column in the stage.
+std::vector<QPointF> todasLasSecciones(const Model& m, int etapa, const std::string& columna, double factor = 1.0) {
+  std::vector<QPointF> puntos;
+  if (!m.sections.present) return puntos;
+  int vano = 0, seccion = 0;
+  for (const SectionPoint& p : m.sections.along(etapa, columna)) {
+    const bool sigue = (p.span == vano && p.section == seccion + 1) || (p.span == vano + 1 && p.section == 1);
+    if (!puntos.empty() && !sigue) puntos.emplace_back(kNaN, kNaN);
+    puntos.emplace_back(p.x, static_cast<double>(p.value) * factor);
+    vano = p.span;
+    seccion = p.section;
+  }
+  return puntos;
+}
+
+// Whether the diagrams of a stage take every control section: the model has the values
+// of every section for it. A diagram drawn from the report's rows says so on the chart.
+bool conTodasLasSecciones(const Model& m, int etapa) {
+  return m.sections.present && m.sections.column("X") >= 0 && !m.sections.along(etapa, "X").empty();
+}
+// The largest and smallest moments and shears of hypothesis h at every section: the
+// columns M<h>, M<h>MIN, V<h>, V<h>MIN, or with `hiperestaticos` "H" MH<h>, ... .
+void hipotesisEnTodasLasSecciones(const Model& m, int etapa, int h, const std::string& hiperestaticos,
+                                  std::vector<QPointF>& mmax, std::vector<QPointF>& mmin, std::vector<QPointF>& qmax,
+                                  std::vector<QPointF>& qmin) {
+  const std::string hs = std::to_string(h);
+  mmax = todasLasSecciones(m, etapa, "M" + hiperestaticos + hs);
+  mmin = todasLasSecciones(m, etapa, "M" + hiperestaticos + hs + "MIN");
+  qmax = todasLasSecciones(m, etapa, "V" + hiperestaticos + hs);
+  qmin = todasLasSecciones(m, etapa, "V" + hiperestaticos + hs + "MIN");
+}
+
+void notaSeccionesInforme(Grafico& g) {
+  g.titulo += QStringLiteral(" (dibujado en las secciones del informe)");
+}
+
 bool iguales(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -95,6 +135,7 @@ void esfuerzosServicio(const Model& m, const Stage& e, std::vector<Diagrama>& sa
   int maxHip = 0;
   for (const ServiceSpan& s : e.service.spans)
     for (const ServiceRow& r : s.rows) maxHip = std::max(maxHip, r.hypothesis);
+  const bool todas = conTodasLasSecciones(m, e.number);
   Grafico mom = aLoLargo(m.deck, QStringLiteral("Momentos flectores por hipótesis"), QStringLiteral("Momento flector"), kTm);
   Grafico cor = aLoLargo(m.deck, QStringLiteral("Cortantes por hipótesis"), QStringLiteral("Cortante"), kT);
   for (int h = 1; h <= maxHip; ++h) {
@@ -110,9 +151,14 @@ void esfuerzosServicio(const Model& m, const Stage& e, std::vector<Diagrama>& sa
       }
     }
     if (mmax.empty()) continue;
+    if (todas) hipotesisEnTodasLasSecciones(m, e.number, h, "", mmax, mmin, qmax, qmin);
     const QString nombre = QStringLiteral("H%1").arg(h);
     parMaxMin(mom, nombre, mmax, mmin, colorHipotesis(h));
     parMaxMin(cor, nombre, qmax, qmin, colorHipotesis(h));
+  }
+  if (!todas) {
+    notaSeccionesInforme(mom);
+    notaSeccionesInforme(cor);
   }
   if (conDatos(mom)) salida.push_back({QStringLiteral("momentos"), mom});
   if (conDatos(cor)) salida.push_back({QStringLiteral("cortantes"), cor});
@@ -120,6 +166,7 @@ void esfuerzosServicio(const Model& m, const Stage& e, std::vector<Diagrama>& sa
 
 void esfuerzosConHiperestaticos(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   if (!e.hyperServicePresent || e.hyperService.empty()) return;
+  const bool todas = conTodasLasSecciones(m, e.number);
   Grafico mom = aLoLargo(m.deck, QStringLiteral("Momentos con hiperestáticos de pretensado"),
                          QStringLiteral("Momento flector"), kTm);
   Grafico cor = aLoLargo(m.deck, QStringLiteral("Cortantes con hiperestáticos de pretensado"),
@@ -138,9 +185,14 @@ void esfuerzosConHiperestaticos(const Model& m, const Stage& e, std::vector<Diag
         anadirFila(qmin, m.deck, s.span, r.QMN);
       }
     if (mmax.empty()) continue;
+    if (todas) hipotesisEnTodasLasSecciones(m, e.number, h, "H", mmax, mmin, qmax, qmin);
     const QString nombre = QStringLiteral("H%1").arg(h);
     parMaxMin(mom, nombre, mmax, mmin, colorHipotesis(h));
     parMaxMin(cor, nombre, qmax, qmin, colorHipotesis(h));
+  }
+  if (!todas) {
+    notaSeccionesInforme(mom);
+    notaSeccionesInforme(cor);
   }
   if (conDatos(mom)) salida.push_back({QStringLiteral("momentos-hiperestaticos"), mom});
   if (conDatos(cor)) salida.push_back({QStringLiteral("cortantes-hiperestaticos"), cor});
@@ -152,14 +204,22 @@ void envolventes(const Model& m, const Stage& e, std::vector<Diagrama>& salida) 
                          QStringLiteral("Momento flector"), kTm);
   Grafico cor = aLoLargo(m.deck, QStringLiteral("Envolventes de sobrecarga y carro: cortantes"),
                          QStringLiteral("Cortante"), kT);
-  auto anadir = [&](const Envelope& env, const QString& nombre, QColor color) {
+  const bool todas = conTodasLasSecciones(m, e.number);
+  auto anadir = [&](const Envelope& env, const QString& nombre, QColor color, const std::string& caso) {
     if (!env.present) return;
     std::vector<QPointF> mp, mn, qp, qn;
-    for (const EnvelopeSpan& s : env.spans) {
-      anadirFila(mp, m.deck, s.span, s.MPOS);
-      anadirFila(mn, m.deck, s.span, s.MNEG);
-      anadirFila(qp, m.deck, s.span, s.QPOS);
-      anadirFila(qn, m.deck, s.span, s.QNEG);
+    if (todas) {
+      mp = todasLasSecciones(m, e.number, "M" + caso + "+");
+      mn = todasLasSecciones(m, e.number, "M" + caso + "-");
+      qp = todasLasSecciones(m, e.number, "V" + caso + "+");
+      qn = todasLasSecciones(m, e.number, "V" + caso + "-");
+    } else {
+      for (const EnvelopeSpan& s : env.spans) {
+        anadirFila(mp, m.deck, s.span, s.MPOS);
+        anadirFila(mn, m.deck, s.span, s.MNEG);
+        anadirFila(qp, m.deck, s.span, s.QPOS);
+        anadirFila(qn, m.deck, s.span, s.QNEG);
+      }
     }
     mom.series.push_back(graficos::linea(nombre + QStringLiteral(" M+"), mp, color));
     Serie s = graficos::linea(nombre + QStringLiteral(" M−"), mn, color);
@@ -170,8 +230,12 @@ void envolventes(const Model& m, const Stage& e, std::vector<Diagrama>& salida) 
     s.discontinua = true;
     cor.series.push_back(s);
   };
-  anadir(e.uniformLoad, QStringLiteral("Sobrecarga"), QColor(30, 140, 60));
-  anadir(e.vehicle, QStringLiteral("Carro"), QColor(160, 40, 150));
+  anadir(e.uniformLoad, QStringLiteral("Sobrecarga"), QColor(30, 140, 60), "SC");
+  anadir(e.vehicle, QStringLiteral("Carro"), QColor(160, 40, 150), "CARRO");
+  if (!todas) {
+    notaSeccionesInforme(mom);
+    notaSeccionesInforme(cor);
+  }
   if (conDatos(mom)) salida.push_back({QStringLiteral("envolventes-momentos"), mom});
   if (conDatos(cor)) salida.push_back({QStringLiteral("envolventes-cortantes"), cor});
 }
@@ -183,24 +247,25 @@ void momentosPorCaso(const Model& m, const Stage& e, std::vector<Diagrama>& sali
   if (!e.final || ultima != &e || m.tables.momentac.rows.empty()) return;
   Grafico g = aLoLargo(m.deck, QStringLiteral("Momentos por caso de carga y envolventes"),
                        QStringLiteral("Momento flector"), kTm);
+  // Each case its own line as well as its colour, so that print in grey tells them apart.
   struct Caso {
     QString nombre;
     Number MomentacRow::*campo;
-    bool discontinua;
+    Qt::PenStyle estilo;
   };
-  const Caso casos[] = {{QStringLiteral("PP"), &MomentacRow::PP, false},
-                        {QStringLiteral("CM"), &MomentacRow::CM, false},
-                        {QStringLiteral("T"), &MomentacRow::T, false},
-                        {QStringLiteral("SC+"), &MomentacRow::SCpos, false},
-                        {QStringLiteral("SC-"), &MomentacRow::SCneg, true},
-                        {QStringLiteral("Carro+"), &MomentacRow::CarroPos, false},
-                        {QStringLiteral("Carro-"), &MomentacRow::CarroNeg, true}};
+  const Caso casos[] = {{QStringLiteral("PP"), &MomentacRow::PP, Qt::SolidLine},
+                        {QStringLiteral("CM"), &MomentacRow::CM, Qt::DashDotLine},
+                        {QStringLiteral("T"), &MomentacRow::T, Qt::DotLine},
+                        {QStringLiteral("SC+"), &MomentacRow::SCpos, Qt::SolidLine},
+                        {QStringLiteral("SC-"), &MomentacRow::SCneg, Qt::DashLine},
+                        {QStringLiteral("Carro+"), &MomentacRow::CarroPos, Qt::DashDotDotLine},
+                        {QStringLiteral("Carro-"), &MomentacRow::CarroNeg, Qt::DashLine}};
   for (const Caso& c : casos) {
     std::vector<QPointF> puntos;
     for (const MomentacRow& r : m.tables.momentac.rows)
       puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.*c.campo) / 10.0);
     Serie s = graficos::linea(c.nombre, std::move(puntos));
-    s.discontinua = c.discontinua;
+    s.estilo = c.estilo;
     g.series.push_back(s);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("momentos-casos"), g});
@@ -220,17 +285,21 @@ void reacciones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
       // Support m lies at the start of span m (the last one at the end of the deck).
       double x = r.support <= int(m.deck.spans.size()) ? m.deck.globalAbscissa(r.support, 1)
                                                        : m.deck.globalAbscissa(r.support - 1, m.deck.NSCON);
-      x += (h - (maxHip + 1) / 2.0) * separacion;
       tallos.emplace_back(x, 0.0);
       tallos.emplace_back(x, valor(r.total));
       tallos.emplace_back(kNaN, kNaN);
       cabezas.emplace_back(x, valor(r.total));
     }
+    // The hypotheses side by side around the support; their values belong to it.
+    const double lado = (h - (maxHip + 1) / 2.0) * separacion;
     Serie t = graficos::linea(QString(), tallos, colorHipotesis(h));
     t.ancho = 3;
     t.enExtremos = false;  // the stems start at zero; the heads carry the values
+    t.desplazamiento = lado;
     g.series.push_back(t);
-    g.series.push_back(graficos::marcas(QStringLiteral("H%1").arg(h), cabezas, colorHipotesis(h)));
+    Serie c = graficos::marcas(QStringLiteral("H%1").arg(h), cabezas, colorHipotesis(h));
+    c.desplazamiento = lado;
+    g.series.push_back(c);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("reacciones"), g});
 }
@@ -372,13 +441,21 @@ void fuerzaPretensado(const Model& m, const Stage& e, std::vector<Diagrama>& sal
   Grafico g = aLoLargo(m.deck, QStringLiteral("Fuerza de pretensado a lo largo de los tendones"),
                        QStringLiteral("Fuerza"), kT);
   g.horizontales.clear();
+  const bool todas = conTodasLasSecciones(m, e.number);
   int i = 0;
   for (const AdoptedGroup& grupo : e.adopted) {
     std::vector<QPointF> inicial, final;
-    for (const AdoptedForceRow& r : grupo.rows) {
-      const double x = m.deck.globalAbscissa(r.span, 1) + valor(r.DISTORIGEN);
-      inicial.emplace_back(x, valor(r.FPRETINICIAL));
-      final.emplace_back(x, valor(r.FPRETFINAL));
+    // The groups lie in SECCIONES.TXT by their place in the stage's list, as here.
+    const std::string lugar = std::to_string(i + 1);
+    if (todas) {
+      inicial = todasLasSecciones(m, e.number, "PI" + lugar);
+      final = todasLasSecciones(m, e.number, "PF" + lugar);
+    } else {
+      for (const AdoptedForceRow& r : grupo.rows) {
+        const double x = m.deck.globalAbscissa(r.span, 1) + valor(r.DISTORIGEN);
+        inicial.emplace_back(x, valor(r.FPRETINICIAL));
+        final.emplace_back(x, valor(r.FPRETFINAL));
+      }
     }
     const QColor color = colorHipotesis(1 + i++ % 6);
     g.series.push_back(graficos::linea(QStringLiteral("Grupo %1 inicial").arg(grupo.group), inicial, color));
@@ -386,28 +463,38 @@ void fuerzaPretensado(const Model& m, const Stage& e, std::vector<Diagrama>& sal
     f.discontinua = true;
     g.series.push_back(f);
   }
+  if (!todas) notaSeccionesInforme(g);
   if (conDatos(g)) salida.push_back({QStringLiteral("fuerza"), g});
 }
 
 void tensiones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   if (!e.stressesPresent) return;
+  const bool todas = conTodasLasSecciones(m, e.number);
   for (const StressHypothesis& h : e.stresses) {
     Grafico g = aLoLargo(m.deck, QStringLiteral("Tensiones en las fibras, hipótesis %1").arg(h.hypothesis),
                          QStringLiteral("Tensión (tracción +)"), kTm2);
+    if (!todas) notaSeccionesInforme(g);
     struct Fibra {
       QString nombre;
       Row StressSpan::*fila;
       QColor color;
       bool diferida;
+      const char* columna;  // in SECCIONES.TXT, before the hypothesis' number
     };
-    const Fibra fibras[] = {{QStringLiteral("Sup. corto"), &StressSpan::SUPINS, QColor(31, 90, 180), false},
-                            {QStringLiteral("Inf. corto"), &StressSpan::INFINS, QColor(214, 96, 20), false},
-                            {QStringLiteral("Sup. largo"), &StressSpan::SUPDIF, QColor(31, 90, 180), true},
-                            {QStringLiteral("Inf. largo"), &StressSpan::INFDIF, QColor(214, 96, 20), true}};
+    const Fibra fibras[] = {{QStringLiteral("Sup. corto"), &StressSpan::SUPINS, QColor(31, 90, 180), false, "SSI"},
+                            {QStringLiteral("Inf. corto"), &StressSpan::INFINS, QColor(214, 96, 20), false, "SII"},
+                            {QStringLiteral("Sup. largo"), &StressSpan::SUPDIF, QColor(31, 90, 180), true, "SSD"},
+                            {QStringLiteral("Inf. largo"), &StressSpan::INFDIF, QColor(214, 96, 20), true, "SID"}};
     for (const Fibra& f : fibras) {
       std::vector<QPointF> maximos, minimos;
-      for (const StressSpan& s : h.maxima) anadirFila(maximos, m.deck, s.span, s.*f.fila);
-      for (const StressSpan& s : h.minima) anadirFila(minimos, m.deck, s.span, s.*f.fila);
+      if (todas) {
+        const std::string columna = f.columna + std::to_string(h.hypothesis);
+        maximos = todasLasSecciones(m, e.number, columna);
+        minimos = todasLasSecciones(m, e.number, columna + "MIN");
+      } else {
+        for (const StressSpan& s : h.maxima) anadirFila(maximos, m.deck, s.span, s.*f.fila);
+        for (const StressSpan& s : h.minima) anadirFila(minimos, m.deck, s.span, s.*f.fila);
+      }
       Serie smax = graficos::linea(f.nombre, std::move(maximos), f.color);
       smax.discontinua = f.diferida;
       smax.ancho = 2;
@@ -415,8 +502,8 @@ void tensiones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
       g.series.push_back(smax);
       if (!iguales(g.series.back().puntos, minimos) && !minimos.empty()) {
         Serie smin = graficos::linea(f.nombre + QStringLiteral(" (M mín.)"), std::move(minimos), f.color.lighter(150));
-        smin.discontinua = f.diferida;
-        smin.ancho = 1;
+        smin.estilo = f.diferida ? Qt::DashDotDotLine : Qt::DotLine;
+        smin.ancho = 1.2;
         smin.grupo = f.nombre;
         g.series.push_back(smin);
       }
@@ -460,26 +547,36 @@ void flechas(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   struct Columna {
     QString nombre;
     Number DeflectionRow::*campo;
+    const char* columna;  // in SECCIONES.TXT
+    Qt::PenStyle estilo;
   };
+  const bool todas = conTodasLasSecciones(m, e.number);
+  if (!todas) notaSeccionesInforme(g);
   const bool armado = m.deck.CLASE == 0 && m.deck.reinforced;
-  std::vector<Columna> columnas = {{QStringLiteral("Peso propio"), &DeflectionRow::PESOPROPIO},
-                                   {QStringLiteral("P.P. + C. muerta"), &DeflectionRow::PPCM}};
+  std::vector<Columna> columnas = {{QStringLiteral("Peso propio"), &DeflectionRow::PESOPROPIO, "FPP", Qt::SolidLine},
+                                   {QStringLiteral("P.P. + C. muerta"), &DeflectionRow::PPCM, "FPPCM", Qt::DashLine}};
   if (!armado) {
-    columnas.push_back({QStringLiteral("Pretensado inicial"), &DeflectionRow::PRETINICIAL});
-    columnas.push_back({QStringLiteral("P.P. + pret. inicial"), &DeflectionRow::PPPR});
-    columnas.push_back({QStringLiteral("P.P. + C.M. + pret. inicial"), &DeflectionRow::PPCMPR});
+    columnas.push_back({QStringLiteral("Pretensado inicial"), &DeflectionRow::PRETINICIAL, "FPI", Qt::DotLine});
+    columnas.push_back({QStringLiteral("P.P. + pret. inicial"), &DeflectionRow::PPPR, "FPPPI", Qt::DashDotLine});
+    columnas.push_back(
+        {QStringLiteral("P.P. + C.M. + pret. inicial"), &DeflectionRow::PPCMPR, "FPPCMPI", Qt::DashDotDotLine});
   }
-  columnas.push_back({QStringLiteral("Flecha diferida"), &DeflectionRow::DIFERIDA});
+  columnas.push_back({QStringLiteral("Flecha diferida"), &DeflectionRow::DIFERIDA, "FDIF", Qt::SolidLine});
   for (const Columna& c : columnas) {
     std::vector<QPointF> puntos;
+    if (todas) puntos = todasLasSecciones(m, e.number, c.columna, 1000.0);
     int vano = -1;
     for (const DeflectionRow& r : e.deflections.rows) {
+      if (todas) break;
       // The rows cover only the spans completed by this stage: a gap between them.
       if (vano != -1 && r.span != vano && r.span != vano + 1) puntos.emplace_back(kNaN, kNaN);
       vano = r.span;
       puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.*c.campo) * 1000.0);
     }
-    g.series.push_back(graficos::linea(c.nombre, std::move(puntos)));
+    Serie s = graficos::linea(c.nombre, std::move(puntos));
+    s.estilo = c.estilo;
+    if (c.campo == &DeflectionRow::DIFERIDA) s.ancho = 2.5;  // the one checked against the limits
+    g.series.push_back(s);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("flechas"), g});
 }
@@ -489,11 +586,20 @@ void esfuerzosCalculo(const Model& m, const Stage& e, std::vector<Diagrama>& sal
   Grafico mom = aLoLargo(m.deck, QStringLiteral("Momentos de cálculo en rotura"), QStringLiteral("Md"), kTm);
   Grafico cor = aLoLargo(m.deck, QStringLiteral("Cortantes de cálculo en rotura"), QStringLiteral("Qd"), kT);
   std::vector<QPointF> mp, mn, qp, qn;
-  for (const DesignSpan& s : e.design.spans) {
-    anadirFila(mp, m.deck, s.span, s.MdPOS);
-    anadirFila(mn, m.deck, s.span, s.MdNEG);
-    anadirFila(qp, m.deck, s.span, s.QdPOS);
-    anadirFila(qn, m.deck, s.span, s.QdNEG);
+  if (conTodasLasSecciones(m, e.number)) {
+    mp = todasLasSecciones(m, e.number, "MDPOS");
+    mn = todasLasSecciones(m, e.number, "MDNEG");
+    qp = todasLasSecciones(m, e.number, "QDPOS");
+    qn = todasLasSecciones(m, e.number, "QDNEG");
+  } else {
+    notaSeccionesInforme(mom);
+    notaSeccionesInforme(cor);
+    for (const DesignSpan& s : e.design.spans) {
+      anadirFila(mp, m.deck, s.span, s.MdPOS);
+      anadirFila(mn, m.deck, s.span, s.MdNEG);
+      anadirFila(qp, m.deck, s.span, s.QdPOS);
+      anadirFila(qn, m.deck, s.span, s.QdNEG);
+    }
   }
   mom.series.push_back(graficos::linea(QStringLiteral("Md positivo"), mp, QColor(31, 90, 180)));
   mom.series.push_back(graficos::linea(QStringLiteral("Md negativo"), mn, QColor(200, 30, 30)));
@@ -555,7 +661,7 @@ void fuerzaNecesaria(const Model& m, const Stage& e, std::vector<Diagrama>& sali
 // nothing more.
 DiagramasEtapa soloDatos(const Model& m) {
   DiagramasEtapa d;
-  d.nombre = QStringLiteral("Datos del tablero");
+  d.nombre = m.deck.OPCION == 1 ? QStringLiteral("Opción de cálculo 1") : QStringLiteral("Sin etapas");
   Grafico g = aLoLargo(m.deck, QStringLiteral("Alzado del tablero"), QStringLiteral("Cota desde la fibra superior"),
                        QStringLiteral("m"));
   g.horizontales.clear();
@@ -617,6 +723,9 @@ QString textoAviso(const Message& a) {
 Resultados leerResultados(const QString& carpeta) {
   Resultados r;
   auto modelo = std::make_shared<Model>(readRunFolder(QDir(carpeta).absolutePath().toStdString()));
+  // Without the values of every section of this run, the engine gives them on a
+  // private copy of the deck; failing that, the diagrams take the report's sections.
+  completarSecciones(*modelo);
   for (const Message& a : modelo->messages) r.avisos << textoAviso(a);
   r.legible = modelo->reportRead;
   if (!r.legible)

@@ -1,7 +1,9 @@
 // The diagrams of the bundled example decks, rendered on the offscreen platform: every
 // one spans its data and draws them, the right kinds exist in every stage, and the
 // values drawn are the report's, checked by hand where the beam is simple.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QApplication>
 #include <QChart>
@@ -51,6 +53,8 @@ class DiagramasTest : public QObject {
   void trazadoCoincideConLasAlturasDelInforme();
   void fallosMarcadosDondeElInformeLosLista();
   void flechasEnMilimetros();
+  void picosEnTodasLasSecciones();
+  void sinCalculoPropioLasSeccionesDelInforme();
   void momentosDelLadoTraccionado();
   void extremosRotuladosConSuAbscisa();
   void unidadesSi();
@@ -126,7 +130,7 @@ void DiagramasTest::clasesDeDiagramaPorTablero() {
   const graficos::Grafico& alzado = uno.etapas.front().diagramas.front().grafico;
   QVERIFY(graficos::tieneDatos(alzado));
   QVERIFY2(alzado.nota.contains(QStringLiteral("Opción de cálculo 1")), qPrintable(alzado.nota));
-  QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Datos del tablero"));
+  QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Opción de cálculo 1"));
   // Stage 1 of the three-stage option-2 deck: its tendons, the force along them after
   // friction and the force each section requires.
   const Resultados tres = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-three-stage")));
@@ -229,11 +233,29 @@ void DiagramasTest::flechasEnMilimetros() {
   QVERIFY(f);
   const graficos::Serie* diferida = serie(*f, QStringLiteral("Flecha diferida"));
   QVERIFY(diferida);
-  QVERIFY(std::fabs(en(*diferida, 10.0) - (-11.69)) < 1e-3);  // −0.01169 m in the report
+  // −0.01169 m in the report, which rounds the engine's value to 0.01 mm.
+  QVERIFY(std::fabs(en(*diferida, 10.0) - (-11.69)) <= 0.005);
   QCOMPARE(f->grafico.y.unidad, QStringLiteral("mm"));
 }
 
 namespace {
+
+double maximo(const std::vector<QPointF>& puntos) {
+  double m = -std::numeric_limits<double>::infinity();
+  for (QPointF p : puntos)
+    if (std::isfinite(p.y())) m = std::max(m, p.y());
+  return m;
+}
+
+// The folder's files and their contents, to tell that nothing was written there.
+QMap<QString, QByteArray> contenido(const QString& carpeta) {
+  QMap<QString, QByteArray> c;
+  for (const QString& f : QDir(carpeta).entryList(QDir::Files)) {
+    QFile a(QDir(carpeta).filePath(f));
+    if (a.open(QIODevice::ReadOnly)) c[f] = a.readAll();
+  }
+  return c;
+}
 
 // The rows of a rendered chart where pixels of a colour lie (within a small tolerance),
 // and the row of the horizontal line of another colour that crosses the whole plot.
@@ -262,6 +284,87 @@ Filas filas(const QImage& imagen, QColor curva, QColor eje) {
 
 }  // namespace
 
+// The folders hold no SECCIONES.TXT: the viewer runs the engine itself, and every
+// diagram drawn from a column of the file peaks where the column does, over every
+// section (the report prints every fifth one). On ps-two-span, stage 1, the self weight
+// peaks at 448 T·m between the report's 400 at x = 5 and 10 m.
+void DiagramasTest::picosEnTodasLasSecciones() {
+  struct Caso {
+    const char* clave;
+    const char* serie;   // %1: the hypothesis
+    const char* columna;
+  };
+  const Caso casos[] = {{"momentos", "H%1", "M%1"},
+                        {"momentos", "H%1 máx.", "M%1"},
+                        {"cortantes", "H%1", "V%1"},
+                        {"momentos-hiperestaticos", "H%1", "MH%1"},
+                        {"momentos-hiperestaticos", "H%1 máx.", "MH%1"},
+                        {"calculo-momentos", "Md positivo", "MDPOS"},
+                        {"calculo-cortantes", "Qd positivo", "QDPOS"},
+                        {"tensiones-h%1", "Inf. corto", "SII%1"},
+                        {"tensiones-h%1", "Sup. largo", "SSD%1"}};
+  int comparados = 0;
+  for (const auto& ejemplo : ejemplos_->todos()) {
+    const auto antes = contenido(ejemplo.carpeta);
+    const Resultados r = leerResultados(ejemplo.carpeta);
+    QCOMPARE(contenido(ejemplo.carpeta), antes);  // nothing written into the user's folder
+    if (r.modelo->deck.OPCION == 1) continue;
+    QVERIFY2(r.modelo->sections.present && r.modelo->sections.privateRun, qPrintable(ejemplo.nombre));
+    for (const DiagramasEtapa& e : r.etapas)
+      for (const Caso& c : casos)
+        for (int h = 1; h <= 6; ++h) {
+          const Diagrama* d = buscar(e, QString::fromUtf8(c.clave).arg(h));
+          if (!d) continue;
+          const graficos::Serie* s = serie(*d, QString::fromUtf8(c.serie).arg(h));
+          if (!s) continue;
+          QVERIFY2(!d->grafico.titulo.contains(QStringLiteral("secciones del informe")), qPrintable(d->grafico.titulo));
+          double todas = -std::numeric_limits<double>::infinity();
+          const std::string columna = QString::fromUtf8(c.columna).arg(h).toStdString();
+          for (const auto& p : r.modelo->sections.along(e.etapa, columna)) todas = std::max(todas, double(p.value));
+          QVERIFY2(maximo(s->puntos) == todas, qPrintable(ejemplo.nombre + QStringLiteral(" / ") + e.nombre +
+                                                           QStringLiteral(" / ") + d->grafico.titulo + QStringLiteral(" / ") + s->nombre));
+          ++comparados;
+        }
+  }
+  QVERIFY(comparados > 50);
+  const Resultados r = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-two-span")));
+  const graficos::Serie* h1 = serie(*buscar(r.etapas.front(), QStringLiteral("momentos")), QStringLiteral("H1"));
+  QVERIFY(h1);
+  QVERIFY(std::fabs(maximo(h1->puntos) - 448.0) < 0.01);
+}
+
+// A folder whose report the engine does not give again (here one edited by hand), or
+// whose SECCIONES.TXT is older than its report: the diagrams take the report's sections
+// and say so; the old file is not read.
+void DiagramasTest::sinCalculoPropioLasSeccionesDelInforme() {
+  QTemporaryDir dir;
+  const QString origen = ejemplos_->carpeta(QStringLiteral("ps-two-span"));
+  for (const QString& f : QDir(origen).entryList(QDir::Files)) QFile::copy(origen + QLatin1Char('/') + f, dir.filePath(f));
+  {
+    QFile viejo(dir.filePath(QStringLiteral("SECCIONES.TXT")));
+    QVERIFY(viejo.open(QIODevice::WriteOnly));
+    viejo.write("ETAPA VANO SECCION X M1\n1 1 1 0 999999\n");
+    viejo.close();
+    QVERIFY(viejo.open(QIODevice::ReadWrite));
+    QVERIFY(viejo.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+  }
+  QFile informe(dir.filePath(QStringLiteral("kavor.res")));
+  QVERIFY(informe.open(QIODevice::Append));
+  informe.write("\r\n");
+  informe.close();
+  const auto antes = contenido(dir.path());
+  const Resultados r = leerResultados(dir.path());
+  QCOMPARE(contenido(dir.path()), antes);
+  QVERIFY(!r.modelo->sections.present);
+  QVERIFY(r.modelo->sections.stale);
+  const Diagrama* d = buscar(r.etapas.front(), QStringLiteral("momentos"));
+  QVERIFY(d);
+  QVERIFY(d->grafico.titulo.contains(QStringLiteral("(dibujado en las secciones del informe)")));
+  const graficos::Serie* h1 = serie(*d, QStringLiteral("H1"));
+  QVERIFY(h1);
+  QCOMPARE(maximo(h1->puntos), 400.0);
+}
+
 // A simply supported span under a uniform load sags everywhere: drawn on the tension
 // side the whole curve lies below the axis; with the other choice, above it.
 void DiagramasTest::momentosDelLadoTraccionado() {
@@ -281,8 +384,8 @@ void DiagramasTest::momentosDelLadoTraccionado() {
     c.momentosDelLadoTraccionado = traccion;
     const graficos::Grafico dibujado = aplicar(g, c);
     QCOMPARE(dibujado.y.invertido, traccion);
-    QVERIFY(dibujado.y.textoTitulo().contains(traccion ? QStringLiteral("positivos hacia abajo")
-                                                       : QStringLiteral("positivos hacia arriba")));
+    QVERIFY(dibujado.y.textoTitulo().contains(traccion ? QStringLiteral("positivos abajo")
+                                                       : QStringLiteral("positivos arriba")));
     const QString png = dir.filePath(QStringLiteral("m%1.png").arg(traccion));
     QVERIFY(graficos::exportar(dibujado, png, QSize(800, 500)));
     const Filas f = filas(QImage(png), QColor(220, 0, 0), QColor(0, 170, 0));

@@ -1,9 +1,14 @@
 #include "visor/imagen_tablero.h"
 
+#include <memory>
+
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QSaveFile>
+#include <QFile>
 #include <QSvgRenderer>
+
+#include "visor/tablero/archivo_entero.h"
 
 namespace visor {
 
@@ -46,14 +51,40 @@ bool guardarTablero(const std::string& svg, const QString& archivo, QString& err
     error = QStringLiteral("%1: el dibujo se guarda como .svg o .png").arg(archivo);
     return false;
   }
-  // Written beside the file and renamed over it: a link in its place is replaced, not
-  // written through, and a failed write leaves the old file.
-  QSaveFile salida(archivo);
-  if (!salida.open(QIODevice::WriteOnly) || salida.write(datos) != datos.size() || !salida.commit()) {
-    error = QStringLiteral("%1: %2").arg(archivo, salida.errorString());
+  std::string motivo;
+  if (!kavor::tablero::escribirArchivoEntero(QFile::encodeName(archivo).toStdString(),
+                                             std::string_view(datos.constData(), std::size_t(datos.size())), motivo)) {
+    error = QString::fromStdString(motivo);
     return false;
   }
   return true;
+}
+
+namespace {
+
+// Qt's note that the session has no runtime folder is no warning of the program's.
+QtMessageHandler manejadorAnterior = nullptr;
+void sinNotasDeSesion(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+  if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("QStandardPaths:"))) return;
+  manejadorAnterior(tipo, contexto, texto);
+}
+
+}  // namespace
+
+bool guardarTableroDesdeConsola(const std::string& svg, const std::string& archivo, std::string& error) {
+  std::unique_ptr<QGuiApplication> aplicacion;
+  if (QCoreApplication::instance() == nullptr) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nombre[] = "kavor-revisar";
+    static char* argv[] = {nombre, nullptr};
+    manejadorAnterior = qInstallMessageHandler(sinNotasDeSesion);
+    aplicacion = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  QString motivo;
+  const bool hecho = guardarTablero(svg, QString::fromStdString(archivo), motivo);
+  error = motivo.toStdString();
+  return hecho;
 }
 
 }  // namespace visor

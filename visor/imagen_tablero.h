@@ -26,4 +26,8 @@ void pintarTablero(QPainter& pintor, const std::string& svg, const QRectF& desti
 // reason in `error`.
 bool guardarTablero(const std::string& svg, const QString& archivo, QString& error);
 
+// The same from a console program that has no Qt application of its own: one is made
+// for the rendering, on the offscreen platform unless QT_QPA_PLATFORM names another.
+bool guardarTableroDesdeConsola(const std::string& svg, const std::string& archivo, std::string& error);
+
 }  // namespace visor

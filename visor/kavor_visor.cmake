@@ -8,8 +8,14 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Charts Svg Test)
 # kavor-revisar --dibujo.
 add_library(kavor_tablero_qt STATIC imagen_tablero.cpp tablero_carpeta.cpp)
 target_link_libraries(kavor_tablero_qt PUBLIC kavor_tablero Qt6::Svg Qt6::Gui)
+if(KAVOR_TESTS)
+  add_executable(kavor_tablero_qt_tests imagen_tablero_test.cpp)
+  target_link_libraries(kavor_tablero_qt_tests PRIVATE kavor_tablero_qt GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(kavor_tablero_qt_tests DISCOVERY_MODE PRE_TEST)
+endif()
 
 add_library(kavor_visor_ui STATIC
+  calculo_propio.cpp
   convenciones.cpp
   diagramas.cpp
   informe_pdf.cpp
@@ -19,7 +25,8 @@ add_library(kavor_visor_ui STATIC
   # Qt's own texts in Spanish, the same installer as the sequencer's programs.
   ${CMAKE_SOURCE_DIR}/sequencer/sweep/traduccion_qt.cpp)
 set_target_properties(kavor_visor_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos kavor_tablero_qt Qt6::Widgets)
+# The engine is found as the sequencer finds it (sorvane_core, Qt Core only).
+target_link_libraries(kavor_visor_ui PUBLIC kavor_modelo kavor_graficos kavor_tablero_qt sorvane_core Qt6::Widgets)
 
 add_executable(kavor-visor visor_main.cpp)
 target_link_libraries(kavor-visor PRIVATE kavor_visor_ui)

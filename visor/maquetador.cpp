@@ -175,7 +175,7 @@ void Maquetador::grafico(const graficos::Grafico& g, double altoMm) {
     // Laid out at a screen size of the same proportion, so that letters and lines keep
     // the size they have in the window.
     const QRectF destino(caja_.left(), y_, caja_.width(), alto);
-    const QSize logico(760, int(760 * alto / caja_.width()));
+    const QSize logico(860, int(860 * alto / caja_.width()));
     graficos::dibujar(g, *pintor_, destino, logico);
   }
   y_ += alto + mm(3);

@@ -114,7 +114,8 @@ void VentanaTest::carpetaSinInforme() {
 }
 
 // The window opens on the drawing of the deck's data; choosing a stage shows its
-// results. A folder with a report and no kavor.dat says there is nothing to draw.
+// results. A folder with a report and no kavor.dat says there is nothing to draw; one
+// with a kavor.dat and no report shows the drawing.
 void VentanaTest::abreEnLosDatosDelTablero() {
   Ventana ventana;
   ventana.resize(1000, 640);
@@ -135,6 +136,14 @@ void VentanaTest::abreEnLosDatosDelTablero() {
   QCOMPARE(ventana.pestanas()->currentIndex(), 0);
   QVERIFY(ventana.dibujoSvg().empty());
   QVERIFY2(ventana.dibujo()->text().contains(QStringLiteral("no tiene kavor.dat")), qPrintable(ventana.dibujo()->text()));
+
+  // Data not yet computed: no report to read, and the deck drawn all the same.
+  QTemporaryDir sinCalcular;
+  QVERIFY(QFile::copy(QStringLiteral(KAVOR_SOURCE_DIR "/examples/ps-two-span/kavor.dat"),
+                      sinCalcular.filePath(QStringLiteral("kavor.dat"))));
+  QVERIFY(!ventana.abrir(sinCalcular.path()));
+  QCOMPARE(ventana.pestanas()->currentIndex(), 0);
+  QVERIFY(ventana.dibujoSvg().find("Vano 2: 20,00 m") != std::string::npos);
 }
 
 // A report cut at any point shows what was read: the stages it reached, each with the
@@ -188,7 +197,7 @@ void VentanaTest::eleccionesDelMenuVer() {
     QVERIFY(ventana.accionMomentosTraccion()->isChecked());
     ventana.accionMomentosTraccion()->trigger();
     QVERIFY(!ventana.vista()->grafico().y.invertido);
-    QVERIFY(ventana.vista()->grafico().y.textoTitulo().contains(QStringLiteral("positivos hacia arriba")));
+    QVERIFY(ventana.vista()->grafico().y.textoTitulo().contains(QStringLiteral("positivos arriba")));
     ventana.accionUnidadesSi()->trigger();
     QCOMPARE(ventana.vista()->grafico().y.unidad, QStringLiteral("kN·m"));
     auto* ey = qobject_cast<QValueAxis*>(ventana.vista()->chart()->axes(Qt::Vertical).value(0));

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
+#include "visor/calculo_propio.h"
 #include "visor/diagramas.h"
 #include "visor/informe_pdf.h"
 #include "visor/linea_comandos.h"
@@ -35,7 +37,16 @@ void avisar(const QStringList& avisos) {
 }
 
 int escribirJson(const visor::Orden& orden) {
-  const kavor::modelo::Model modelo = kavor::modelo::readRunFolder(orden.carpeta);
+  kavor::modelo::Model modelo = kavor::modelo::readRunFolder(orden.carpeta);
+  {
+    // The values of every section, from the folder or from a private run of the engine
+    // (a process of Qt's, which wants an application object).
+    int argc = 1;
+    char nombre[] = "kavor-visor";
+    char* argv[] = {nombre, nullptr};
+    QCoreApplication aplicacion(argc, argv);
+    visor::completarSecciones(modelo);
+  }
   QStringList avisos;
   for (const auto& m : modelo.messages) avisos << visor::textoAviso(m);
   avisar(avisos);

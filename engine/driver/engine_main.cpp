@@ -15,6 +15,7 @@
 #include "engine/format/fixed_format.h"
 #include "engine/driver/work_folder.h"
 #include "engine/format/system_reason.h"
+#include "engine/results/all_sections_table.h"
 
 namespace kavor {
 namespace {
@@ -40,7 +41,7 @@ void reportError(TextWriter* res, MessageOut& err, const std::string& message) {
   }
 }
 
-constexpr const char* kUsage = "Uso: kavor2 [--help | --version]\n";
+constexpr const char* kUsage = "Uso: kavor2 [--completo | --help | --version]\n";
 
 constexpr const char* kHelp =
     "Calcula un tablero continuo de losa de hormigón armado o pretensado descrito en\n"
@@ -48,8 +49,11 @@ constexpr const char* kHelp =
     "MOMENTAC.TXT, TRAZADO.TXT, HIPRET.TXT, PERDIDAS.TXT y FALLO.TXT junto a él.\n"
     "\n"
     "Opciones:\n"
-    "  --help     muestra esta ayuda y termina\n"
-    "  --version  muestra la versión y termina\n"
+    "  --completo  escribe además SECCIONES.TXT, con los resultados de cada etapa en\n"
+    "              todas las secciones de control (el informe da una de cada cinco);\n"
+    "              kavor.res y las seis tablas salen iguales que sin la opción\n"
+    "  --help      muestra esta ayuda y termina\n"
+    "  --version   muestra la versión y termina\n"
     "\n"
     "Estado de salida: 0 si el cálculo termina, 1 si los datos o un archivo lo detienen\n"
     "(el mensaje sale por la salida de errores y al final de kavor.res), 2 si los\n"
@@ -68,7 +72,8 @@ int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut
     out.put(std::string(kUsage) + '\n' + kHelp);
     return 0;
   }
-  if (!args.empty()) {
+  const bool everySection = args.size() == 1 && args[0] == "--completo";
+  if (!args.empty() && !everySection) {
     err.put("kavor2: argumento no válido: " + args[0] + '\n' + kUsage + "(kavor2 --help muestra la ayuda)\n");
     return 2;
   }
@@ -79,10 +84,10 @@ int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut
   }
   const std::string dir = here;
   std::free(here);
-  return runInFolder(dir, err);
+  return runInFolder(dir, err, everySection);
 }
 
-int runInFolder(const std::string& dir, MessageOut& err) {
+int runInFolder(const std::string& dir, MessageOut& err, bool everySection) {
   DiskFolder folder(dir);
   std::unique_ptr<TextWriter> res;
   try {
@@ -106,6 +111,7 @@ int runInFolder(const std::string& dir, MessageOut& err) {
     store = laterStore.get();
   }
   firstStoreTaken = true;
+  store->COMPLETO = everySection;
   std::unique_ptr<FreeFormatReader> dat;
   std::optional<Run> run;
   bool reportFailureTold = false;
@@ -117,7 +123,8 @@ int runInFolder(const std::string& dir, MessageOut& err) {
     InputFile input = DiskFolder::readInput(*datPath, kMaxDeckBytes);
     dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(input.content), input.size);
     dat->setWarningSink([&err](const std::string& aviso) { err.put("kavor2: aviso: " + aviso + '\n'); });
-    run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr});
+    run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr,
+                    everySection ? std::make_shared<AllSectionsTable>() : nullptr});
     runSequence(*run);
     // A data check (option 1) reads the first records only, by design: the rest of a
     // whole deck is no surprise there.
@@ -145,6 +152,20 @@ int runInFolder(const std::string& dir, MessageOut& err) {
   // The report goes out first: its block, in memory already and as large as the
   // report's largest piece, then serves to render the tables.
   const bool reportWritten = res->close();
+  // The values of every section, after the report: never older than it, as a reader
+  // tells the file of an earlier run. Streamed to disk as it is put together.
+  if (run && run->secciones && run->secciones->wanted(*store)) {
+    bool written = false;
+    try {
+      written = folder.writeOverOnDisk("SECCIONES.TXT",
+                                       [&](TextWriter& file) { run->secciones->write(*store, file); });
+    } catch (const FolderError&) {
+    }
+    if (!written) {
+      err.put("kavor2: no se puede escribir SECCIONES.TXT\n");
+      status = 1;
+    }
+  }
   std::vector<std::string> failed;
   if (!folder.writeTables(failed, res->releaseBlock())) {
     for (const std::string& message : failed) err.put("kavor2: " + message + '\n');

@@ -37,10 +37,12 @@ class MessageText final : public MessageOut {
   std::string text_;
 };
 
-// Exit status: 0 for a normal end, 1 when the input or a file stopped the run.
-int runInFolder(const std::string& dir, MessageOut& err);
+// Exit status: 0 for a normal end, 1 when the input or a file stopped the run. With
+// `everySection` (kavor2 --completo) the run also writes SECCIONES.TXT.
+int runInFolder(const std::string& dir, MessageOut& err, bool everySection = false);
 
-// The program: no argument runs in the current folder; "--help" and "--version" print
+// The program: no argument runs in the current folder, "--completo" too and writes
+// SECCIONES.TXT besides; "--help" and "--version" print
 // on `out` and end with 0; anything else prints the usage on `err` and ends with 2.
 // Only a run touches the folder.
 int engineMain(const std::vector<std::string>& args, MessageOut& out, MessageOut& err);

@@ -135,8 +135,9 @@ TEST_F(EngineFolder, TheProgramRunsWithoutArgumentsInItsFolder) {
   }
 }
 
-// --help and --version print and end well, anything else is a usage error: none of them
-// reads kavor.dat or touches the report of an earlier run.
+// --help and --version print and end well, anything else (but --completo alone, which
+// runs) is a usage error: none of them reads kavor.dat or touches the report of an
+// earlier run.
 TEST_F(EngineFolder, ArgumentsOtherThanNoneLeaveTheFolderAlone) {
   put("kavor.dat", kOption1Deck);
   put("kavor.res", "an earlier report\n");
@@ -153,6 +154,9 @@ TEST_F(EngineFolder, ArgumentsOtherThanNoneLeaveTheFolderAlone) {
       {"kavor.dat", 2, "", "Uso: kavor2"},
       {"--help --version", 2, "", "argumento no válido: --help"},
       {"''", 2, "", "argumento no válido"},
+      {"--completo --help", 2, "", "argumento no válido: --completo"},
+      {"--completo --completo", 2, "", "argumento no válido: --completo"},
+      {"--COMPLETO", 2, "", "argumento no válido: --COMPLETO"},
   };
   for (const Case& c : cases) {
     const std::string command = "cd '" + dir_.string() + "' && '" KAVOR2_PATH "' " + c.args +

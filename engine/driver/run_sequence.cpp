@@ -19,6 +19,7 @@
 #include "engine/results/deflection_table.h"
 #include "engine/results/design_efforts.h"
 #include "engine/results/prestress_results.h"
+#include "engine/results/all_sections_table.h"
 
 namespace kavor {
 namespace {
@@ -121,6 +122,7 @@ void runSequence(Run& run) {
   run.fallo = run.folder.create("FALLO.TXT");
   for (st.IETAPA = 1; st.IETAPA <= st.NETAPAS + 1; ++st.IETAPA) {
     runStage(run);
+    if (run.secciones) run.secciones->keepStage(st);
   }
   st.IETAPA = st.NETAPAS + 1;
   if (run.perdidas) {

@@ -182,6 +182,24 @@ std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {
   return std::make_unique<TextWriter>(fd, file);
 }
 
+bool DiskFolder::writeOverOnDisk(std::string_view name, const std::function<void(TextWriter&)>& write) {
+  const std::string file = find(name).value_or(path(name));
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
+  if (fd < 0) return false;
+  // The writer owns and closes its descriptor; a second one on the same open file tells
+  // where the writing ended and cuts the file there.
+  const int end = ::dup(fd);
+  TextWriter writer(fd);
+  write(writer);
+  bool ok = writer.close() && end >= 0;
+  if (end >= 0) {
+    const off_t size = ::lseek(end, 0, SEEK_CUR);
+    ok = ok && size >= 0 && ::ftruncate(end, size) == 0;
+    ok = ::close(end) == 0 && ok;
+  }
+  return ok;
+}
+
 bool DiskFolder::writeTables(std::vector<std::string>& failed, fmt::TextBlock text) {
   // The names as the folder spells them, from the one look at it of this run.
   std::vector<std::string> paths;

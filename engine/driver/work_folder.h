@@ -52,6 +52,11 @@ class DiskFolder : public OutputFolder {
   // A file written to disk as it grows (the report), replacing the existing one of the
   // same name in any case.
   std::unique_ptr<TextWriter> createOnDisk(std::string_view name);
+  // A file put together through `write` and streamed to disk as it grows, written over
+  // the existing file of the same name in any case and cut at its new end (a file about
+  // as long as the last run's then costs the file system no new blocks). A link is not
+  // written through. False when the file could not be opened or written.
+  bool writeOverOnDisk(std::string_view name, const std::function<void(TextWriter&)>& write);
 
   // Writes every side table created so far, each replacing the existing file of the
   // same name in any case, in the order they were first created. Their writers must be

@@ -11,6 +11,8 @@ namespace kavor {
 // everyFifthSection takes them. Values that serve those rows alone are formed there only.
 constexpr int kReportedSectionStep = kShownSectionStep;
 inline bool reportedSection(int s) { return (s - 1) % kReportedSectionStep == 0; }
+// A run that writes SECCIONES.TXT (Store::COMPLETO) forms those values at every section.
+inline int formedSectionStep(const Store& st) { return st.COMPLETO ? 1 : kReportedSectionStep; }
 
 // Hypotheses whose service values a stage slot reports: the self weight alone in a
 // construction stage, every hypothesis in the final situation.

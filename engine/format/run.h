@@ -11,6 +11,8 @@
 
 namespace kavor {
 
+class AllSectionsTable;
+
 struct Run {
   Store& st;
   TextWriter& res;          // kavor.res
@@ -18,6 +20,7 @@ struct Run {
   OutputFolder& folder;     // GEOM.TXT, MOMENTAC.TXT, ... are created here
   std::unique_ptr<TextWriter> fallo;     // FALLO.TXT while the stage loop runs
   std::unique_ptr<TextWriter> perdidas;  // PERDIDAS.TXT, left open into the next stage
+  std::shared_ptr<AllSectionsTable> secciones;  // SECCIONES.TXT (kavor2 --completo), or null
 };
 
 }  // namespace kavor

@@ -182,15 +182,27 @@ void prestressStresses(Store& st) {
     } else {
       totalsUnderLargest(std::false_type{});
     }
+    // A run that writes SECCIONES.TXT takes them at every section, into the tables of
+    // every section.
+    EverySectionTables::Table& allTopMin = initial ? st.all.STSMIN : st.all.STSMIND;
+    EverySectionTables::Table& allBottomMin = initial ? st.all.STIMIN : st.all.STIMIND;
     for (int s = 1; s <= N; ++s) {
       if (initial && etsec(s) > t) continue;
-      if (!reportedSection(s)) continue;
+      const bool reported = reportedSection(s);
+      if (!reported && !st.COMPLETO) continue;
       const float I = isc(s);
       const float vs = vsup(s), vi = vinf(s);
       for (int h = 1; h <= nhip; ++h) {
-        const float mMin = st.MSMIN(j, s, h);
-        tab.topMin(j, s, h) = slotTop[s] - vs * mMin / I;
-        tab.bottomMin(j, s, h) = slotBottom[s] - vi * mMin / I;
+        const float mMin = st.COMPLETO ? st.all.MSMIN(j, s, h) : st.MSMIN(j, s, h);
+        const float top = slotTop[s] - vs * mMin / I;
+        const float bottom = slotBottom[s] - vi * mMin / I;
+        if (st.COMPLETO) {
+          allTopMin(j, s, h) = top;
+          allBottomMin(j, s, h) = bottom;
+        }
+        if (!reported) continue;
+        tab.topMin(j, s, h) = top;
+        tab.bottomMin(j, s, h) = bottom;
       }
     }
   }
@@ -319,13 +331,14 @@ void hyperstaticTotals(Run& run) {
       if (!groupHasTendons(st, g)) continue;
       const float P = st.PANC(g);
       // The totals serve the design values and the report rows alone, both at the
-      // sections the report shows; they stay 0 elsewhere.
+      // sections the report shows; they stay 0 elsewhere (but in a run that writes
+      // SECCIONES.TXT).
       for (int j = 1; j <= st.NVANOS; ++j) {
         const auto mht0 = st.MHT0.row(j), vht0 = st.VHT0.row(j);
         const auto mhtd = st.MHTD.row(j), vhtd = st.VHTD.row(j);
         const auto mhu0 = st.MHU0.row(j, g), mhud = st.MHUD.row(j, g);
         const float vhu0 = st.VHU0(j, g), vhud = st.VHUD(j, g);
-        for (int s = 1; s <= st.NSECC(j); s += kReportedSectionStep) {
+        for (int s = 1; s <= st.NSECC(j); s += formedSectionStep(st)) {
           if (!sectionBuilt(st, j, s, t)) continue;
           mht0(s) = mht0(s) + P * mhu0(s);
           vht0(s) = vht0(s) + P * vhu0;

@@ -138,8 +138,8 @@ void accumulateHypotheses(Store& st, float psi1, float psi2) {
       const bool fromZero = st.IETAPA == 1 && idx == 1;
       if (permanent || requiredForce)
         accumulateCase(st, st.MCOMB, st.MTOT, h, c, coefficient, fromZero, 1);
-      if (permanent && extremes)
-        accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero, kReportedSectionStep);
+      if (permanent && (extremes || st.COMPLETO))
+        accumulateCase(st, st.VCOMB, st.VTOT, h, c, coefficient, fromZero, formedSectionStep(st));
       for (int m = 1; m <= st.NVANOS + 1; ++m) {
         const float increment = st.RTOT(m, c);
         if (increment == 0.0f) continue;  // adds nothing, as for the sections
@@ -183,14 +183,23 @@ void serviceExtremes(int nhip, float psi1, float psi2, float comb1, float comb2,
 // value is its accumulated one); a deck without them (reinforced, or option 2) forms
 // none. The stress checks take the largest moments at every section; the smallest
 // moments and the shears serve the report rows alone, at the sections they show.
+//
+// A run that writes SECCIONES.TXT forms them for every deck and at every section, the
+// shown-only ones into the tables of every section as well.
 void recomputeExtremes(Store& st, float psi1, float psi2) {
-  if (!runsPrestressResults(st)) return;
+  if (!runsPrestressResults(st) && !st.COMPLETO) return;
   const int formed = reportedHypotheses(st);
+  auto keepEverywhere = [&st](int j, int n, int h, float mn, float vx, float vn) {
+    st.all.MSMIN(j, n, h) = mn;
+    st.all.VSMAX(j, n, h) = vx;
+    st.all.VSMIN(j, n, h) = vn;
+  };
   for (int j = 1; j <= st.NVANOS; ++j) {
     for (int n = 1; n <= st.NSECC(j); ++n) {
       const bool reported = reportedSection(n);
       if (formed == 1) {
         st.MSMAX(j, n, 1) = st.MCOMB(j, n, 1);
+        if (st.COMPLETO) keepEverywhere(j, n, 1, st.MCOMB(j, n, 1), st.VCOMB(j, n, 1), st.VCOMB(j, n, 1));
         if (!reported) continue;
         st.MSMIN(j, n, 1) = st.MCOMB(j, n, 1);
         st.VSMAX(j, n, 1) = st.VSMIN(j, n, 1) = st.VCOMB(j, n, 1);
@@ -202,12 +211,15 @@ void recomputeExtremes(Store& st, float psi1, float psi2) {
       float mx[MAXHIP + 1], mn[MAXHIP + 1];
       serviceExtremes(formed, psi1, psi2, st.MCOMB(j, n, 1), st.MCOMB(j, n, 2), M, mx, mn);
       for (int h = 1; h <= formed; ++h) st.MSMAX(j, n, h) = mx[h];
-      if (!reported) continue;
+      if (!reported && !st.COMPLETO) continue;
       float V[8];
       for (int c = 1; c <= 7; ++c) V[c] = st.VTOT(j, n, c);
       V[0] = 0.0f;
       float vx[MAXHIP + 1], vn[MAXHIP + 1];
       serviceExtremes(formed, psi1, psi2, st.VCOMB(j, n, 1), st.VCOMB(j, n, 2), V, vx, vn);
+      if (st.COMPLETO)
+        for (int h = 1; h <= formed; ++h) keepEverywhere(j, n, h, mn[h], vx[h], vn[h]);
+      if (!reported) continue;
       for (int h = 1; h <= formed; ++h) {
         st.MSMIN(j, n, h) = mn[h];
         st.VSMAX(j, n, h) = vx[h];

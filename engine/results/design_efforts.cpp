@@ -86,7 +86,10 @@ void designEfforts(Run& run) {
       // The design values serve the report alone, which shows every fifth section: they
       // are worked out there only, and the sections between are only looked at for
       // the first one not cast.
-      if (!reportedSection(n)) continue;
+      // A run that writes SECCIONES.TXT works them out at every section, and keeps
+      // those of the hypotheses in the tables of every section.
+      const bool reported = reportedSection(n);
+      if (!reported && !st.COMPLETO) continue;
       // The weighted effect of a load case depends on the case and the section only,
       // so it is the same term in every hypothesis that lists the case. A case whose
       // moment and shear are both zero (in a construction stage, every case but the
@@ -120,10 +123,10 @@ void designEfforts(Run& run) {
       float mdposMax = 0.0f, mdnegMin = 0.0f, qdposMax = 0.0f, qdnegMin = 0.0f;
       for (int h = 1; h <= nhip; ++h) {
         // Summed in registers and stored once: the same additions in the same order.
-        float mdpos = st.MDPOSH(j, n, h);
-        float mdneg = st.MDNEGH(j, n, h);
-        float qdpos = st.QDPOSH(j, n, h);
-        float qdneg = st.QDNEGH(j, n, h);
+        float mdpos = st.COMPLETO ? st.all.MDPOSH(j, n, h) : st.MDPOSH(j, n, h);
+        float mdneg = st.COMPLETO ? st.all.MDNEGH(j, n, h) : st.MDNEGH(j, n, h);
+        float qdpos = st.COMPLETO ? st.all.QDPOSH(j, n, h) : st.QDPOSH(j, n, h);
+        float qdneg = st.COMPLETO ? st.all.QDNEGH(j, n, h) : st.QDNEGH(j, n, h);
         for (unsigned terms = casesOf[h] & acting; terms != 0; terms &= terms - 1) {
           const int c = std::countr_zero(terms);
           mdpos = mdpos + mPos[c];
@@ -139,10 +142,18 @@ void designEfforts(Run& run) {
           addHyperstatic(qdpos, vh0, vhd);
           addHyperstatic(qdneg, vh0, vhd);
         }
-        st.MDPOSH(j, n, h) = mdpos;
-        st.MDNEGH(j, n, h) = mdneg;
-        st.QDPOSH(j, n, h) = qdpos;
-        st.QDNEGH(j, n, h) = qdneg;
+        if (st.COMPLETO) {
+          st.all.MDPOSH(j, n, h) = mdpos;
+          st.all.MDNEGH(j, n, h) = mdneg;
+          st.all.QDPOSH(j, n, h) = qdpos;
+          st.all.QDNEGH(j, n, h) = qdneg;
+        }
+        if (reported) {
+          st.MDPOSH(j, n, h) = mdpos;
+          st.MDNEGH(j, n, h) = mdneg;
+          st.QDPOSH(j, n, h) = qdpos;
+          st.QDNEGH(j, n, h) = qdneg;
+        }
         if (mdpos >= mdposMax) mdposMax = mdpos;
         if (mdneg <= mdnegMin) mdnegMin = mdneg;
         if (qdpos >= qdposMax) qdposMax = qdpos;

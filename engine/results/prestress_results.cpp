@@ -152,31 +152,35 @@ void checkStresses(Run& run, int H, const char* kind, bool tension, double short
 }
 
 void stressChecks(Run& run, int H) {
-  const Store& st = run.st;
+  const StressLimits limits = stressLimits(run.st);
+  checkStresses(run, H, "TRACCION", true, limits.tensionShort, limits.tensionLong);
+  checkStresses(run, H, "COMPRESION", false, limits.compressionShort, limits.compressionLong);
+}
+
+}  // namespace
+
+StressLimits stressLimits(const Store& st) {
   const bool construction = st.IETAPA <= st.NETAPAS;
+  StressLimits limits;
   // Tension: none at transfer during construction, the tensile strength later on;
   // class 1 allows no tension at all in the final situation.
-  double tensionShort, tensionLong;
   if (construction) {
-    tensionShort = 0.0;
-    tensionLong = st.FCT;
+    limits.tensionShort = 0.0;
+    limits.tensionLong = st.FCT;
   } else if (st.CLASE == 1) {
-    tensionShort = tensionLong = 0.0;
+    limits.tensionShort = limits.tensionLong = 0.0;
   } else {
-    tensionShort = tensionLong = st.FCT;
+    limits.tensionShort = limits.tensionLong = st.FCT;
   }
   // Compression: 0.6 fck, reduced at transfer during construction by the ratio of
   // the strength of young concrete, 0.65/0.84, taken in single precision.
   const float youngConcrete = 0.77380955f;
-  const double compressionLong = -0.6 * static_cast<double>(st.FCK);
-  const double compressionShort =
-      construction ? -0.6 * static_cast<double>(youngConcrete) * static_cast<double>(st.FCK)
-                   : compressionLong;
-  checkStresses(run, H, "TRACCION", true, tensionShort, tensionLong);
-  checkStresses(run, H, "COMPRESION", false, compressionShort, compressionLong);
+  limits.compressionLong = -0.6 * static_cast<double>(st.FCK);
+  limits.compressionShort = construction
+                                ? -0.6 * static_cast<double>(youngConcrete) * static_cast<double>(st.FCK)
+                                : limits.compressionLong;
+  return limits;
 }
-
-}  // namespace
 
 void serviceEfforts(Run& run) {
   const Store& st = run.st;

@@ -288,6 +288,22 @@ constexpr std::size_t spanTableAreaBytes(DeckExtents e) {
   }(std::make_index_sequence<kSpanTableCount>{});
 }
 
+// A run that writes SECCIONES.TXT (kavor2 --completo) forms at every control section
+// what the report needs at every fifth one only, and keeps here, at every section, the
+// values whose store tables hold the sections the report shows alone (see table.h).
+// Indices as in those tables: (span, section, hypothesis), from 1. Other runs never
+// touch these values (zero pages of the static store, never taken from the system).
+struct EverySectionTables {
+  struct Table {
+    float values[MAXHIP][MAXVANOS][MAXSECC];
+    float& operator()(int j, int n, int h) { return values[h - 1][j - 1][n - 1]; }
+    float operator()(int j, int n, int h) const { return values[h - 1][j - 1][n - 1]; }
+  };
+  Table MSMIN, VSMAX, VSMIN;
+  Table STSMIN, STIMIN, STSMIND, STIMIND;
+  Table MDPOSH, MDNEGH, QDPOSH, QDNEGH;
+};
+
 struct Store : InputTables,
                SectionTables,
                LoadCaseTables,
@@ -321,6 +337,11 @@ struct Store : InputTables,
     groupSlots = GroupSlots{};
     layOutBlocks(e, std::make_index_sequence<kSpanTableCount>{});
   }
+  // Set for a run that writes SECCIONES.TXT: the steps form their values at every
+  // control section, those of the shown-only tables into `all` as well.
+  bool COMPLETO = false;
+  EverySectionTables all{};
+
   const std::byte* areaBegin() const { return area_; }
   const std::byte* areaEnd() const { return area_ + kAreaBytes; }
 

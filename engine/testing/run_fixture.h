@@ -15,7 +15,7 @@ struct RunFixture {
   explicit RunFixture(std::string datText = "")
       : store(std::make_unique<Store>()),
         dat("kavor.dat", std::move(datText)),
-        run{*store, res, dat, folder, nullptr, nullptr} {}
+        run{*store, res, dat, folder, nullptr, nullptr, nullptr} {}
 
   std::unique_ptr<Store> store;
   TextWriter res;

@@ -169,8 +169,15 @@ Lectura LeerOrden(const QStringList& argumentos) {
     for (int v = 0; v < m.valores; ++v) o.textos[m.campos[static_cast<std::size_t>(v)]] = valores[v].toStdString();
   }
   if (parser.isSet(dt)) o.textos[Campo::TxtDt] = parser.value(dt).toStdString();
-  if (parser.isSet(dir)) o.carpeta = parser.value(dir).toStdString();
-  if (parser.isSet(engine)) o.motor = parser.value(engine).toStdString();
+  if (parser.isSet(dir)) {
+    if (parser.value(dir).isEmpty()) return usoIncorrecto(QStringLiteral("--dir necesita una carpeta"));
+    o.carpeta = parser.value(dir).toStdString();
+  }
+  if (parser.isSet(engine)) {
+    if (parser.value(engine).isEmpty())
+      return usoIncorrecto(QStringLiteral("--engine necesita un programa: la ruta del programa de cálculo"));
+    o.motor = parser.value(engine).toStdString();
+  }
   if (parser.isSet(vanos)) {
     const QString v = parser.value(vanos);
     if (v != QStringLiteral("1") && v != QStringLiteral("2") && v != QStringLiteral("3"))

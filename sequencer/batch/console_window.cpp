@@ -31,6 +31,8 @@ void VentanaConsola::avisar(const Secuenciador::Aviso& aviso) {
   std::fprintf(stderr, "%s\n%s\n", aviso.titulo.c_str(), aviso.texto.c_str());
 }
 
+void VentanaConsola::anotar(const std::string& texto) { std::fprintf(stderr, "%s\n", texto.c_str()); }
+
 bool VentanaConsola::confirmar(const Secuenciador::Aviso& pregunta) {
   if (si_) return true;
   std::fprintf(stderr, "sorvane-batch: %s No se secuencia sin --si.\n", pregunta.texto.c_str());

@@ -22,6 +22,7 @@ class VentanaConsola : public Secuenciador::Ventana {
   void mostrarSeccion(const Secciones::SectionTexts& textos) override;
   void mostrarProgreso(int hechos, int total) override;
   void avisar(const Secuenciador::Aviso& aviso) override;
+  void anotar(const std::string& texto) override;
   bool confirmar(const Secuenciador::Aviso& pregunta) override;
   bool detenerPedido() const override;
   void procesarEventos() override;

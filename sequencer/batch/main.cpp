@@ -16,6 +16,7 @@
 #include "sequencer/sections/section.h"
 #include "sequencer/sweep/campos.h"
 #include "sequencer/sweep/resumen.h"
+#include "sequencer/sweep/rutas_barrido.h"
 #include "sequencer/sweep/senales_de_parada.h"
 #include "sequencer/sweep/traduccion_qt.h"
 #include "sequencer/util/folder.h"
@@ -37,6 +38,16 @@ int comprobarSeccion(const Batch::Orden& orden, Batch::VentanaConsola& ventana) 
   std::optional<Secuenciador::CampoErroneo> error;
   const auto d = Secuenciador::LeerDimensiones(ventana, &error);
   if (!d) return uso(error->texto);  // names the option
+  // The checks of "Comprobar sección" on its fields, the depth's among them.
+  const Secuenciador::ValoresSeccion valores{d->B, d->Bcort, d->Bv, *H, d->hh};
+  const std::pair<const char*, std::string> campos[] = {
+      {"TxtB", Batch::OpcionDeCampo(Secuenciador::Campo::TxtB)},
+      {"TxtBcort", Batch::OpcionDeCampo(Secuenciador::Campo::TxtBcort)},
+      {"TxtBv", Batch::OpcionDeCampo(Secuenciador::Campo::TxtBv)},
+      {"TxtH", "--comprobar"},
+      {"Txthh", "--comprobar"}};
+  for (const auto& [campo, opcion] : campos)
+    if (const auto fallo = Secuenciador::FalloCampoSeccion(campo, valores)) return uso(opcion + ": " + *fallo);
   const Secciones::SectionResult s = Secciones::CalcularSeccion(*d, *H);
   if (!s.ok) {
     std::fprintf(stderr, "sorvane-batch: la sección no existe: %s\n", s.error.c_str());
@@ -105,6 +116,12 @@ int main(int argc, char** argv) {
     }
     return escribirGraficos(tabla.tabla, *orden.graficos);
   }
+
+  // A folder or an engine named on the command line that cannot serve is a usage error.
+  if (!orden.carpeta.empty())
+    if (const auto problema = Secuenciador::ProblemaCarpetaDeTrabajo(orden.carpeta)) return uso("--dir: " + *problema);
+  if (!orden.motor.empty())
+    if (const auto problema = Secuenciador::ProblemaMotor(orden.motor)) return uso("--engine: " + *problema);
 
   Secuenciador::Opciones opciones;
   opciones.NumVanos = orden.NumVanos;

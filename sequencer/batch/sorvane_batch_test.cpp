@@ -15,65 +15,18 @@
 #include <map>
 #include <sstream>
 
+#include "sequencer/batch/prueba_batch.h"
 #include "sequencer/sweep/test_window.h"
 #include "sequencer/tests/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Salida {
-  int estado = -1;
-  std::string out, err;
-};
-
-QStringList qt(const std::vector<std::string>& v) {
-  QStringList l;
-  for (const std::string& s : v) l << QString::fromStdString(s);
-  return l;
-}
-
-// sorvane-batch started in `carpeta` with `args`, and `--jobs` as the suite runs: once
-// with one engine run per processor, once (SORVANE_PRUEBA_TRABAJOS=1) one at a time. A
-// stand-in that hangs writes its process id to STANDIN.PID of `carpeta`. `entorno`:
-// variables to set ("NOMBRE=valor") or, with an empty value ("NOMBRE="), to remove.
-void arrancar(QProcess& p, const fs::path& carpeta, std::vector<std::string> args,
-              const std::vector<std::string>& entorno = {}) {
-  p.setWorkingDirectory(QString::fromStdString(carpeta.string()));
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("STANDIN_PID"), QString::fromStdString((carpeta / "STANDIN.PID").string()));
-  for (const std::string& e : entorno) {
-    const std::size_t igual = e.find('=');
-    const QString nombre = QString::fromStdString(e.substr(0, igual)), valor = QString::fromStdString(e.substr(igual + 1));
-    if (valor.isEmpty()) env.remove(nombre);
-    else env.insert(nombre, valor);
-  }
-  p.setProcessEnvironment(env);
-  if (const char* n = std::getenv("SORVANE_PRUEBA_TRABAJOS")) args.insert(args.begin(), {"--jobs", n});
-  p.start(QStringLiteral(SORVANE_BATCH), qt(args));
-}
-
-Salida batch(const fs::path& carpeta, const std::vector<std::string>& args,
-             const std::vector<std::string>& entorno = {}) {
-  QProcess p;
-  arrancar(p, carpeta, args, entorno);
-  Salida s;
-  if (!p.waitForStarted() || !p.waitForFinished(120000)) return s;
-  s.estado = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  s.out = p.readAllStandardOutput().toStdString();
-  s.err = p.readAllStandardError().toStdString();
-  return s;
-}
-
-// The process id a hanging stand-in has written, once it has.
-long pidDelMotor(const fs::path& archivo) {
-  long pid = 0;
-  for (int k = 0; k < 1000 && pid == 0; ++k) {
-    std::ifstream(archivo) >> pid;
-    if (pid == 0) QThread::msleep(10);
-  }
-  return pid;
-}
+using prueba::arrancar;
+using prueba::batch;
+using prueba::pidDelMotor;
+using prueba::qt;
+using prueba::Salida;
 
 class SorvaneBatch : public ::testing::Test {
  protected:
@@ -179,14 +132,16 @@ TEST_F(SorvaneBatch, SweepThatStopsOnAnErrorExits1WithTheBoxOfTheStep) {
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
 }
 
-TEST_F(SorvaneBatch, NoTemplateOrNoEngineExits1) {
+// No template stops the sweep (exit 1); an engine named that is not there is a usage
+// error (exit 2).
+TEST_F(SorvaneBatch, NoTemplateExits1AndNoEngineExits2) {
   fs::remove(carpeta.path() / "KAVOR.DAT");
   Salida s = batch(carpeta.path(), {"--engine", STAND_IN_SILENT});
   EXPECT_EQ(s.estado, 1);
   EXPECT_NE(s.err.find("KAVOR.DAT"), std::string::npos) << s.err;
   carpeta.write("KAVOR.DAT", plantilla);
   s = batch(carpeta.path(), {"--engine", "no-existe/kavor2"});
-  EXPECT_EQ(s.estado, 1);
+  EXPECT_EQ(s.estado, 2);
   EXPECT_NE(s.err.find("no-existe"), std::string::npos) << s.err;
 }
 

@@ -26,36 +26,26 @@ std::string LineaCsv(const std::vector<float>& valores) { return unir(valores, '
 
 bool ArchivosResultado::abrir(const std::filesystem::path& secuencia, bool lambda) {
   const std::string base = lambda ? "Lambda" : "Secuencia";
-  nombreTxt_ = base + ".txt";
-  nombreCsv_ = base + ".csv";
-  if (!txt_.abrir(secuencia / nombreTxt_) ||
-      !txt_.escribir(lambda ? kCabeceraLambda : kCabeceraSecuencia)) {
-    error_ = "No se puede escribir " + (secuencia / nombreTxt_).string();
-    return false;
-  }
-  if (!csv_.abrir(secuencia / nombreCsv_, "\r\n") ||
-      !csv_.escribir(std::string(kMarcaUtf8) + CabeceraCsv(lambda))) {
-    error_ = "No se puede escribir " + (secuencia / nombreCsv_).string();
-    return false;
-  }
-  return true;
+  Util::Status s = txt_.create(secuencia / (base + ".txt"), lambda ? kCabeceraLambda : kCabeceraSecuencia);
+  if (s.ok) s = csv_.create(secuencia / (base + ".csv"), std::string(kMarcaUtf8) + CabeceraCsv(lambda), "\r\n");
+  error_ = s.error;
+  return s.ok;
 }
 
 bool ArchivosResultado::escribirFila(const std::vector<float>& valores) {
-  if (!txt_.escribir(TextoFila(valores))) {
-    error_ = "no se puede escribir " + nombreTxt_;
-    return false;
+  const off_t antes = txt_.size();
+  Util::Status s = txt_.append(TextoFila(valores));
+  if (s.ok) {
+    s = csv_.append(LineaCsv(valores));
+    if (!s.ok) txt_.cutTo(antes);  // the row goes from the table too
   }
-  if (!csv_.escribir(LineaCsv(valores))) {
-    error_ = "no se puede escribir " + nombreCsv_;
-    return false;
-  }
-  return true;
+  error_ = s.error;
+  return s.ok;
 }
 
-void ArchivosResultado::cerrar() {
-  txt_.cerrar();
-  csv_.cerrar();
+Util::Status ArchivosResultado::cerrar() {
+  const Util::Status txt = txt_.close(), csv = csv_.close();
+  return txt.ok ? csv : txt;
 }
 
 }  // namespace Secuenciador

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sequencer/sweep/archivo_filas.h"
+#include "sequencer/util/safe_file.h"
 
 namespace Secuenciador {
 
@@ -26,19 +26,20 @@ std::string TextoFila(const std::vector<float>& valores);
 std::string LineaCsv(const std::vector<float>& valores);
 
 // The result table of a sweep and its spreadsheet copy, written together: every row
-// reaches both files, and the disk, before escribirFila() returns.
+// reaches both files, and the system, before escribirFila() returns, and a row that
+// cannot go into both goes into neither.
 class ArchivosResultado {
  public:
-  // Creates <secuencia>/Secuencia.txt and Secuencia.csv (Lambda.* in lambda mode) with
-  // their headings. False, with error(), when a file cannot be written.
+  // Creates <secuencia>/Secuencia.txt and Secuencia.csv (Lambda.* in lambda mode) anew
+  // with their headings. False, with error(), when a file cannot be written.
   bool abrir(const std::filesystem::path& secuencia, bool lambda);
   bool escribirFila(const std::vector<float>& valores);
-  void cerrar();
+  Util::Status cerrar();
   const std::string& error() const { return error_; }
 
  private:
-  ArchivoFilas txt_, csv_;
-  std::string nombreTxt_, nombreCsv_, error_;
+  Util::RowFile txt_, csv_;
+  std::string error_;
 };
 
 }  // namespace Secuenciador

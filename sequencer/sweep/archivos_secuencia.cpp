@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "sequencer/sweep/servicios_sistema.h"
+#include "sequencer/util/safe_file.h"
 
 namespace Secuenciador {
 
@@ -45,16 +45,30 @@ bool EsArchivoDeBarrido(std::string_view nombre) {
 
 namespace {
 
-// The files of `carpeta` that sweeps write.
+// A new file of a sweep that was stopped before it took its name: the name, then
+// ".nuevo-<process>-<count>" (safe_file.h).
+bool esNuevoDeBarrido(std::string_view nombre) {
+  const std::size_t nuevo = nombre.rfind(".nuevo-");
+  if (nuevo == std::string_view::npos || !EsArchivoDeBarrido(nombre.substr(0, nuevo))) return false;
+  std::size_t k = nuevo + 7;
+  if (!digitos(nombre, k) || k >= nombre.size() || nombre[k] != '-') return false;
+  ++k;
+  return digitos(nombre, k) && k == nombre.size();
+}
+
+// The files of `carpeta` that sweeps write, and those a stopped sweep left half made.
 bool archivosDeBarrido(const fs::path& carpeta, std::vector<fs::path>& archivos, std::string& error) {
   std::error_code ec;
   fs::directory_iterator it(carpeta, ec);
   if (ec) {
-    error = "no se puede leer la carpeta " + carpeta.string() + ": " + ec.message();
+    error = Util::cannot("leer la carpeta", carpeta, ec.value());
     return false;
   }
+  // A folder under one of those names is left alone; a link is a name like any other
+  // (it is moved or deleted itself, never what it points to).
   for (const fs::directory_entry& entrada : it)
-    if (!entrada.is_directory(ec) && EsArchivoDeBarrido(entrada.path().filename().string()))
+    if (const std::string n = entrada.path().filename().string();
+        !entrada.is_directory(ec) && (EsArchivoDeBarrido(n) || esNuevoDeBarrido(n)))
       archivos.push_back(entrada.path());
   return true;
 }
@@ -73,14 +87,18 @@ bool ApartarArchivosDeBarrido(const fs::path& carpeta, const fs::path& aparte, s
   for (const fs::path& archivo : archivos) {
     std::error_code ec;
     const fs::path destino = aparte / archivo.filename();
-    if (!aparte.empty() && fs::hard_link_count(archivo, ec) == 1 && !ec) {
+    if (!aparte.empty()) {
       fs::rename(archivo, destino, ec);
       if (!ec) {
         apartados.push_back(destino);
         continue;
       }
     }
-    if (!Borrar(archivo, error)) return false;
+    const Util::Status borrado = Util::removeFile(archivo);
+    if (!borrado.ok) {
+      error = borrado.error;
+      return false;
+    }
   }
   return true;
 }

@@ -20,10 +20,10 @@ bool EsArchivoDeBarrido(std::string_view nombre);
 bool BorrarArchivosDeBarrido(const std::filesystem::path& carpeta, std::string& error);
 
 // The same files taken out of `carpeta` into the folder `aparte`, on the same file
-// system, where their room on disk can serve the new sweep's files; `apartados` gets
-// their new paths. A file that cannot be moved there, or that has another name besides
-// (which a file written over in place would change too), is deleted at once; with no
-// `aparte` every one is.
+// system, to be deleted later (borrado_diferido.h); `apartados` gets their new paths. Nothing moved
+// there is opened again: a file found in Secuencia may be a link, or a file that
+// someone else holds open. A file that cannot be moved there is deleted at once; with
+// no `aparte` every one is.
 bool ApartarArchivosDeBarrido(const std::filesystem::path& carpeta, const std::filesystem::path& aparte,
                               std::vector<std::filesystem::path>& apartados, std::string& error);
 

@@ -26,12 +26,16 @@ TEST(ArchivosDeSecuencia, ANewSweepDeletesItsOwnFilesAndKeepsTheRest) {
   TempFolder c;
   std::string error;
   EXPECT_TRUE(Secuenciador::BorrarArchivosDeBarrido(c.path(), error)) << error;  // already empty
-  for (const char* n : {"Secuencia.txt", "lambda.csv", "KVR_1x1.DAT", "KVR_1x1.RES", "hoja.ods", "KVR_1x1.txt"})
+  for (const char* n : {"Secuencia.txt", "lambda.csv", "KVR_1x1.DAT", "KVR_1x1.RES", "hoja.ods", "KVR_1x1.txt",
+                        "KVR_3x1.RES.nuevo-4242-7", "hoja.ods.nuevo-4242-8", "KVR_3x1.RES.nuevo-a-1"})
     c.write(n, "x");
   fs::create_directory(c.path() / "KVR_2x2.DAT");  // a folder, whatever its name
   ASSERT_TRUE(Secuenciador::BorrarArchivosDeBarrido(c.path(), error)) << error;
-  for (const char* n : {"Secuencia.txt", "lambda.csv", "KVR_1x1.DAT", "KVR_1x1.RES"}) EXPECT_FALSE(c.exists(n)) << n;
-  for (const char* n : {"hoja.ods", "KVR_1x1.txt", "KVR_2x2.DAT"}) EXPECT_TRUE(c.exists(n)) << n;
+  // What a sweep killed while it wrote a file left half made goes too.
+  for (const char* n : {"Secuencia.txt", "lambda.csv", "KVR_1x1.DAT", "KVR_1x1.RES", "KVR_3x1.RES.nuevo-4242-7"})
+    EXPECT_FALSE(c.exists(n)) << n;
+  for (const char* n : {"hoja.ods", "KVR_1x1.txt", "KVR_2x2.DAT", "hoja.ods.nuevo-4242-8", "KVR_3x1.RES.nuevo-a-1"})
+    EXPECT_TRUE(c.exists(n)) << n;
   EXPECT_FALSE(Secuenciador::BorrarArchivosDeBarrido(c.path() / "no-esta", error));
   EXPECT_NE(error.find("no-esta"), std::string::npos);
 }

@@ -24,13 +24,17 @@
 #include "sequencer/design/force.h"
 #include "sequencer/sections/ultimate.h"
 #include "sequencer/sweep/archivos_secuencia.h"
-#include "sequencer/sweep/motores_en_marcha.h"
-#include "sequencer/sweep/engine_tables.h"
-#include "sequencer/sweep/servicios_sistema.h"
+#include "sequencer/sweep/borrado_diferido.h"
 #include "sequencer/sweep/archivos_resultado.h"
+#include "sequencer/sweep/carpeta_temporal.h"
+#include "sequencer/sweep/engine_tables.h"
+#include "sequencer/sweep/motores_en_marcha.h"
+#include "sequencer/sweep/rutas_barrido.h"
+#include "sequencer/sweep/servicios_sistema.h"
 #include "sequencer/sweep/step_files.h"
 #include "sequencer/util/folder.h"
 #include "sequencer/util/number_text.h"
+#include "sequencer/util/safe_file.h"
 
 namespace Secuenciador {
 
@@ -138,21 +142,6 @@ class Listado {
     }
     return hallado;
   }
-  // Deletes every file of the list named like one of `nombres`.
-  bool borrar(const std::vector<std::string>& nombres, std::string& error) {
-    for (auto it = archivos_.begin(); it != archivos_.end();) {
-      const std::string n = it->filename().string();
-      const bool borrar = std::any_of(nombres.begin(), nombres.end(),
-                                      [&](const std::string& b) { return Util::sameNameIgnoringCase(n, b); });
-      if (!borrar) {
-        ++it;
-        continue;
-      }
-      if (!Borrar(*it, error)) return false;
-      it = archivos_.erase(it);
-    }
-    return true;
-  }
   // The files of a run's folder that its last run wrote or found in place: the marked
   // ones are left out.
   bool leerCorrida(const fs::path& carpeta) {
@@ -183,7 +172,13 @@ class Listado {
         ++it;
         continue;
       }
-      if (!marcas.marcar(*it) && !Borrar(*it, error)) return false;
+      if (!marcas.marcar(*it)) {
+        const Util::Status borrado = Util::removeFile(*it);
+        if (!borrado.ok) {
+          error = borrado.error;
+          return false;
+        }
+      }
       it = archivos_.erase(it);
     }
     return true;
@@ -192,81 +187,6 @@ class Listado {
 
  private:
   std::vector<fs::path> archivos_;
-};
-
-// Moves a file, or copies it where the two folders lie on different file systems.
-bool Mover(const fs::path& origen, const fs::path& destino, std::string& error) {
-  std::error_code ec;
-  fs::rename(origen, destino, ec);
-  if (!ec) return true;
-  if (ec != std::errc::cross_device_link) {
-    error = "no se puede llevar " + origen.string() + " a " + destino.string() + ": " + ec.message();
-    return false;
-  }
-  return CopiarSobre(origen, destino, error);
-}
-
-// The files an earlier sweep left in Secuencia, taken out of it at the start into the
-// sweep's temporary folder. Deleting a file gives its blocks back to the disk, which on
-// a file system that discards freed blocks at once waits for the disk every time: their
-// room serves this sweep's files instead. A step file is written over an earlier one in
-// place, and an earlier report becomes the report that the engine writes over in a run
-// folder. What is left when the sweep ends goes with its temporary folder.
-class Anteriores {
- public:
-  void tomarDe(const std::vector<fs::path>& archivos) {
-    for (const fs::path& f : archivos) {
-      std::string ext = f.extension().string();
-      for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (ext == ".DAT") dat_.push_back(f);
-      else if (ext == ".RES") res_.push_back(f);
-    }
-  }
-  // Writes `texto` as the file `destino` over an earlier step file moved there; false
-  // when there is none left, or it could not be moved.
-  bool escribirEncima(const fs::path& destino, const Util::TextLines& texto) {
-    if (dat_.empty()) return false;
-    const fs::path viejo = dat_.back();
-    dat_.pop_back();
-    std::error_code ec;
-    fs::rename(viejo, destino, ec);
-    return !ec && Util::writeOver(destino, texto);
-  }
-  // An earlier report moved to `destino`, when there is one left.
-  void ponerInforme(const fs::path& destino) {
-    if (res_.empty()) return;
-    std::error_code ec;
-    fs::rename(res_.back(), destino, ec);
-    res_.pop_back();
-  }
-
- private:
-  std::vector<fs::path> dat_, res_;
-};
-
-// The folder under the system's temporary folder that holds the steps' folders; it
-// goes, with everything in it, when the sweep ends or stops.
-class CarpetaTemporal {
- public:
-  bool crear(std::string& error) {
-    std::error_code ec;
-    std::string patron = (fs::temp_directory_path(ec) / "sorvane-XXXXXX").string();
-    if (ec || ::mkdtemp(patron.data()) == nullptr) {
-      error = "No se puede crear una carpeta temporal para los pasos en " +
-              fs::path(patron).parent_path().string() + " (la carpeta temporal del sistema, TMPDIR)";
-      return false;
-    }
-    ruta_ = patron;
-    return true;
-  }
-  ~CarpetaTemporal() {
-    std::error_code ec;
-    if (!ruta_.empty()) fs::remove_all(ruta_, ec);
-  }
-  const fs::path& ruta() const { return ruta_; }
-
- private:
-  fs::path ruta_;
 };
 
 struct Paso {
@@ -285,6 +205,9 @@ struct Paso {
   bool borraInforme = false;    // got as far as the deletion of the old report
   bool corrioMotor = false;     // got as far as the deletion of the old tables
   bool informe = false;         // the folder of its last run holds a report
+  bool guardado = false;        // its copies are in Secuencia
+  // Its report moved to Secuencia, and its name as the engine wrote it.
+  std::optional<std::pair<fs::path, fs::path>> informeMovido;
   bool disenado = false;        // Panc was designed for the step
   bool segundaPasada = false;   // the step file holds the designed force
   double limite = 0;            // s, the bound of its last run
@@ -324,10 +247,11 @@ class Barrido {
   void lanzar();
   void terminada(Paso& paso, const EjecucionMotor& run);
   bool fila(Paso& paso);
+  bool guardar(Paso& paso);
   void cerrar(Paso& paso);
   void mostrar(const Paso& paso);
   Resultado terminar(Estado estado, Aviso aviso);
-  void dejarCarpetaDeTrabajo();
+  Util::Status dejarCarpetaDeTrabajo();
 
   Paso* buscar(int k) {
     if (enVuelo_.empty() || k < enVuelo_.front().k || k > enVuelo_.back().k) return nullptr;
@@ -342,6 +266,7 @@ class Barrido {
   Resultado r_;
   fs::path secuencia_;
   CarpetaTemporal temporal_;
+  BorradoDiferido anteriores_;   // an earlier sweep's files, going while this one runs
   MotoresEnMarcha motores_;
   ArchivosResultado resultados_;
   std::deque<Paso> enVuelo_;     // steps started and without their row, in sweep order
@@ -365,7 +290,6 @@ class Barrido {
   std::vector<fs::path> libres_;
   int carpetasHechas_ = 0;
   Marcas marcas_;
-  Anteriores anteriores_;
 };
 
 }  // namespace
@@ -420,8 +344,8 @@ bool Barrido::generar() {
         std::string error;
         if (!tomarCarpeta(paso, error))
           paso.fallar(error);
-        else if (!Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto))
-          paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
+        else if (const Util::Status escrito = Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto); !escrito.ok)
+          paso.fallar(escrito.error);
       }
     }
     if (paso.etapa == Paso::Etapa::Fallido) {
@@ -451,8 +375,8 @@ void Barrido::disenar(Paso& paso) {
   paso.segundaPasada = true;
   // The second run finds the step file of the second pass, and the first run's files
   // but the tendon table marked.
-  if (!Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto))
-    return paso.fallar("no se puede escribir el archivo de paso en " + paso.carpeta.string());
+  if (const Util::Status escrito = Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto); !escrito.ok)
+    return paso.fallar(escrito.error);
   std::string error;
   paso.informe = false;
   if (!paso.listado.marcar(kAntesDeLaSegunda, marcas_, error)) return paso.fallar(error);
@@ -580,24 +504,36 @@ bool Barrido::fila(Paso& paso) {
   return true;
 }
 
-// The step in front is done, or failed: its files go to Secuencia, and what it leaves
+// The step's copies go to Secuencia: its step file, and the report of its last run.
+// False, with the step failed, when one cannot be written: a step whose copies are not
+// whole gets no row.
+bool Barrido::guardar(Paso& paso) {
+  if (paso.guardado || !paso.generado) return paso.etapa != Paso::Etapa::Fallido;
+  paso.guardado = true;
+  const bool yaFallido = paso.etapa == Paso::Etapa::Fallido;
+  // A new file that takes the name: nothing found there is written through or reused.
+  const Util::Status dat = Util::writeLines(secuencia_ / paso.archivo.nombreDat, paso.archivo.texto);
+  if (!dat.ok) {
+    if (!yaFallido) paso.fallar(paso.nombres() + ": " + dat.error);
+    return false;
+  }
+  if (paso.informe) {
+    const fs::path informe = *paso.listado.buscar(kInforme);
+    const Util::Status movido = Util::moveFile(informe, secuencia_ / paso.archivo.nombreRes);
+    if (!movido.ok) {
+      if (!yaFallido) paso.fallar(paso.nombres() + ": " + movido.error);
+      return false;
+    }
+    paso.informeMovido.emplace(secuencia_ / paso.archivo.nombreRes, informe.filename());
+  }
+  return !yaFallido;
+}
+
+// The step in front is done, or failed: its files are in Secuencia, and what it leaves
 // for the working folder replaces what the step before it left.
 void Barrido::cerrar(Paso& paso) {
-  std::string error;
-  std::optional<std::pair<fs::path, fs::path>> informeMovido;
+  guardar(paso);
   if (paso.generado) {
-    const fs::path dat = secuencia_ / paso.archivo.nombreDat;
-    if (!anteriores_.escribirEncima(dat, paso.archivo.texto) && !Util::writeFresh(dat, paso.archivo.texto) &&
-        paso.etapa != Paso::Etapa::Fallido)
-      paso.fallar("no se puede escribir " + dat.string());
-    // The report goes to Secuencia; the working folder may get a copy of it at the end.
-    if (paso.informe) {
-      const fs::path informe = *paso.listado.buscar(kInforme);
-      if (Mover(informe, secuencia_ / paso.archivo.nombreRes, error))
-        informeMovido.emplace(secuencia_ / paso.archivo.nombreRes, informe.filename());
-      else if (paso.etapa != Paso::Etapa::Fallido)
-        paso.fallar(paso.nombres() + ": " + error);
-    }
     tempDat_ = Util::joinLines(paso.archivo.texto);
     if (paso.segundaPasada) temporalTmp_ = tempDat_;
   }
@@ -606,7 +542,7 @@ void Barrido::cerrar(Paso& paso) {
     // Its folder stays until a later step has run the engine.
     if (!carpetaMotor_.empty()) libres_.push_back(carpetaMotor_);
     carpetaMotor_ = paso.carpeta;
-    informeMotor_ = informeMovido;
+    informeMotor_ = paso.informeMovido;
     borrarInforme_ = false;
   } else {
     if (paso.borraInforme) borrarInforme_ = true;
@@ -622,7 +558,7 @@ bool Barrido::tomarCarpeta(Paso& paso, std::string& error) {
     std::error_code ec;
     fs::create_directory(nueva, ec);
     if (ec) {
-      error = "no se puede crear la carpeta " + nueva.string() + ": " + ec.message();
+      error = Util::cannot("crear la carpeta", nueva, ec.value());
       return false;
     }
     libres_.push_back(nueva);
@@ -631,9 +567,6 @@ bool Barrido::tomarCarpeta(Paso& paso, std::string& error) {
   libres_.pop_back();
   // Read again, not taken from the last step there: a run stopped at its bound may
   // have written files after the folder was last read.
-  // A folder without a report gets an earlier sweep's as the engine's: the engine
-  // writes its report over it (it is marked below, like every file left there).
-  if (!fs::exists(paso.carpeta / "kavor.res")) anteriores_.ponerInforme(paso.carpeta / "kavor.res");
   if (!paso.listado.leerCorrida(paso.carpeta)) {
     error = "no se puede leer la carpeta " + paso.carpeta.string();
     return false;
@@ -642,36 +575,70 @@ bool Barrido::tomarCarpeta(Paso& paso, std::string& error) {
 }
 
 // The engine's files of the last step that ran it, and the scratch files, go to the
-// working folder, where the names the engine writes are first cleared in any case.
-void Barrido::dejarCarpetaDeTrabajo() {
-  std::string error;
-  Listado trabajo;
-  const bool leido = (!carpetaMotor_.empty() || borrarInforme_) && trabajo.leer(p_.carpeta);
-  if (!carpetaMotor_.empty() && leido) {
-    std::vector<std::string> nombres = kTablasOpcion3;
-    nombres.push_back(kInforme);
-    trabajo.borrar(nombres, error);
+// working folder. Each takes its name whole (a link there is replaced, never written
+// through), and only then do the files that stood under the other names the engine
+// writes go: what was there stays until what replaces it is in place. Everything that
+// can be left is; the first failure is told.
+Util::Status Barrido::dejarCarpetaDeTrabajo() {
+  Util::Status primero;
+  const auto anotar = [&](const Util::Status& s) {
+    if (primero.ok && !s.ok) primero = s;
+    return s.ok;
+  };
+  std::vector<std::string> puestos;  // names given a file of this sweep
+  const auto poner = [&](const fs::path& nombre, const Util::Status& s) {
+    if (anotar(s)) puestos.push_back(nombre.string());
+  };
+  if (!carpetaMotor_.empty()) {
     Listado motor;
-    if (motor.leerCorrida(carpetaMotor_)) {
-      for (const fs::path& f : motor.archivos())
-        if (f.filename() != kEntrada) Mover(f, p_.carpeta / f.filename(), error);
+    if (!motor.leerCorrida(carpetaMotor_)) {
+      anotar(Util::Status::failure("no se puede leer la carpeta " + carpetaMotor_.string()));
+    } else {
+      for (const fs::path& f : motor.archivos()) {
+        if (f.filename() == kEntrada) continue;
+        // A later step removed the report and ran no engine: the working folder keeps none.
+        if (borrarInforme_ && Util::sameNameIgnoringCase(f.filename().string(), kInforme)) continue;
+        poner(f.filename(), Util::moveFile(f, p_.carpeta / f.filename()));
+      }
       // The report went to Secuencia: the working folder gets a copy of its own.
-      if (informeMotor_ && motor.buscar(kInforme) == nullptr)
-        CopiarSobre(informeMotor_->first, p_.carpeta / informeMotor_->second, error);
+      if (informeMotor_ && !borrarInforme_ && motor.buscar(kInforme) == nullptr)
+        poner(informeMotor_->second, Util::copyFile(informeMotor_->first, p_.carpeta / informeMotor_->second));
     }
   }
-  if (borrarInforme_ && leido) {
-    trabajo.leer(p_.carpeta);
-    trabajo.borrar({kInforme}, error);
+  if (!carpetaMotor_.empty() || borrarInforme_) {
+    std::vector<std::string> nombres = {kInforme};
+    if (!carpetaMotor_.empty()) nombres.insert(nombres.end(), kTablasOpcion3.begin(), kTablasOpcion3.end());
+    Listado trabajo;
+    if (!trabajo.leer(p_.carpeta)) {
+      anotar(Util::Status::failure("no se puede leer la carpeta " + p_.carpeta.string()));
+    } else {
+      for (const fs::path& f : trabajo.archivos()) {
+        const std::string n = f.filename().string();
+        if (std::find(puestos.begin(), puestos.end(), n) != puestos.end()) continue;
+        if (std::any_of(nombres.begin(), nombres.end(),
+                        [&](const std::string& b) { return Util::sameNameIgnoringCase(n, b); }))
+          anotar(Util::removeFile(f));
+      }
+    }
   }
-  if (tempDat_) Util::writeText(Util::findFile(p_.carpeta, "temp.dat"), *tempDat_);
-  if (temporalTmp_) Util::writeText(Util::findFile(p_.carpeta, "TEMPORAL.TMP"), *temporalTmp_);
+  if (tempDat_) anotar(Util::writeText(Util::findFile(p_.carpeta, "temp.dat"), *tempDat_));
+  if (temporalTmp_) anotar(Util::writeText(Util::findFile(p_.carpeta, "TEMPORAL.TMP"), *temporalTmp_));
+  return primero;
 }
 
 Resultado Barrido::terminar(Estado estado, Aviso aviso) {
   motores_.detenerTodos();
-  resultados_.cerrar();
-  dejarCarpetaDeTrabajo();
+  // What the sweep leaves must be whole: a failure to write it stops the sweep as an
+  // error, also one that had ended or been stopped.
+  for (const Util::Status& s : {resultados_.cerrar(), dejarCarpetaDeTrabajo()}) {
+    if (s.ok) continue;
+    if (estado == Estado::DetenidoPorError) {
+      aviso.texto += "\n" + ConMayuscula(s.error);
+    } else {
+      estado = Estado::DetenidoPorError;
+      aviso = {kTituloPrograma, ConMayuscula(s.error), false};
+    }
+  }
   FijarPancActual(PancCerrado_);
   r_.estado = estado;
   r_.aviso = std::move(aviso);
@@ -691,22 +658,29 @@ Resultado Barrido::ejecutar() {
     return terminar(Estado::DetenidoPorError, {kTituloPrograma, std::move(texto), false});
   };
   // The steps' folder first: without it no step can run, and nothing is touched yet.
-  if (!temporal_.crear(error)) return noSePuede(error);
+  std::vector<std::string> notas;
+  const bool temporal = temporal_.crear(error, notas);
+  for (const std::string& nota : notas) ventana_.anotar(nota);
+  if (!temporal) return noSePuede(error);
   secuencia_ = Util::findFile(p_.carpeta, "Secuencia");
   std::error_code ec;
   if (!fs::is_directory(secuencia_, ec)) {
     fs::create_directory(secuencia_, ec);
-    if (ec) return noSePuede("No se puede crear la carpeta " + secuencia_.string());
+    if (ec) return noSePuede(ConMayuscula(Util::cannot("crear la carpeta", secuencia_, ec.value())));
   }
   // The files of an earlier sweep leave Secuencia at once, into the sweep's temporary
-  // folder, where their room on disk serves this sweep's files (see Anteriores).
+  // folder, which goes with them when the sweep ends. None of them is opened again:
+  // a file found there may be a link, or a file that someone else holds open.
   const fs::path apartados = temporal_.ruta() / "anteriores";
   std::vector<fs::path> anteriores;
   fs::create_directory(apartados, ec);
-  if (!ApartarArchivosDeBarrido(secuencia_, apartados, anteriores, error)) return noSePuede(error);
-  anteriores_.tomarDe(anteriores);
-  if (!CopiarSobre(Util::findFile(p_.carpeta, "KAVOR.DAT"), Util::findFile(p_.carpeta, "KAVOR.BAK"), error))
-    return noSePuede(error);
+  if (!ApartarArchivosDeBarrido(secuencia_, apartados, anteriores, error)) return noSePuede(ConMayuscula(error));
+  anteriores_.empezar(std::move(anteriores));
+  // The template is read through a link, and its copy is a file of its own.
+  if (const Util::Status copia =
+          Util::copyFile(Util::findFile(p_.carpeta, "KAVOR.DAT"), Util::findFile(p_.carpeta, "KAVOR.BAK"));
+      !copia.ok)
+    return noSePuede(ConMayuscula(copia.error));
 
   r_.carpetaResultados = secuencia_;
   r_.tabla.lambda = opciones_.ModoLambda;
@@ -747,7 +721,8 @@ Resultado Barrido::ejecutar() {
     while (!enVuelo_.empty()) {
       Paso& paso = enVuelo_.front();
       mostrar(paso);
-      if (paso.etapa == Paso::Etapa::PorCerrar) fila(paso);
+      // Its copies first: a step gets its row only when they are whole.
+      if (paso.etapa == Paso::Etapa::PorCerrar && guardar(paso)) fila(paso);
       if (paso.etapa == Paso::Etapa::PorCerrar) {
         cerrar(paso);
         enVuelo_.pop_front();

@@ -265,9 +265,9 @@ void barrerOtraVez(Corrida& c, int luces, int cantos, const char* motor, int tra
   c.r = Secuenciador::Secuenciar(c.ventana, o);
 }
 
-// The files an earlier sweep left in Secuencia give their room to the new sweep's: the
-// new sweep's files are what a sweep in a fresh folder writes, none of the earlier ones
-// is left, and an earlier report never passes for a run's (an engine that writes nothing
+// The files an earlier sweep left in Secuencia go, and none is written again: the new
+// sweep's files are what a sweep in a fresh folder writes, none of the earlier ones is
+// left, and an earlier report never passes for a run's (an engine that writes nothing
 // still leaves no report).
 TEST(CarpetasDePaso, AnEarlierSweepsFilesNeverPassForTheNewOnes) {
   const Caso grande{"grande", 1, false, 3, 3, REAL_ENGINE, Estado::Completado, 9};

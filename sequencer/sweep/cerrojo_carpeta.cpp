@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "sequencer/util/folder.h"
+#include "sequencer/util/safe_file.h"
 
 namespace Secuenciador {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string textoError(int numero) { return std::strerror(numero); }
+std::string textoError(int numero) { return Util::systemReason(numero); }
 
 // What the holder wrote: "pid=<n>" and "inicio=<date and time>" lines. Read through the
 // descriptor already open, so it is the file the holder locked.
@@ -60,11 +61,24 @@ CerrojoCarpeta::Toma CerrojoCarpeta::tomar(const fs::path& carpeta) {
   // on a file that no longer has its name locks nothing, so try again on the new one.
   for (int intento = 0; intento < 20; ++intento) {
     const fs::path archivo = Util::findFile(carpeta, kArchivoCerrojo);
-    // Not inherited by the engine: the lock is this process's alone.
-    const int fd = ::open(archivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Not inherited by the engine: the lock is this process's alone. The file is
+    // written in place, so a link at its name is refused, never followed; nor is
+    // anything waited on that is no file.
+    const int fd = ::open(archivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0 && errno == ELOOP) {
+      mensaje_ = archivo.string() + " es un enlace simbólico: el barrido no escribe a través de él. Bórrelo (un "
+                 "barrido que termina borra su archivo de bloqueo) y vuelva a secuenciar.";
+      return Toma::Enlace;
+    }
     if (fd < 0) {
       mensaje_ = "No se puede crear el archivo de bloqueo " + archivo.string() + ": " + textoError(errno);
       return Toma::Error;
+    }
+    struct stat tipo {};
+    if (::fstat(fd, &tipo) != 0 || !S_ISREG(tipo.st_mode)) {
+      ::close(fd);
+      mensaje_ = archivo.string() + " no es un archivo: el barrido no escribe en él. Bórrelo y vuelva a secuenciar.";
+      return Toma::Enlace;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int e = errno;

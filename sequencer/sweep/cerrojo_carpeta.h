@@ -17,6 +17,7 @@ class CerrojoCarpeta {
   enum class Toma {
     Tomado,   // this object holds the folder now
     Ocupado,  // another process holds it; see mensaje()
+    Enlace,   // SORVANE.LCK is a link or no file, never written through; see mensaje()
     Error,    // the lock file cannot be made or locked; see mensaje()
   };
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "sequencer/sweep/servicios_sistema.h"
+#include "sequencer/util/safe_file.h"
 
 extern char** environ;
 
@@ -43,7 +44,7 @@ void MotoresEnMarcha::arrancar(int id, const std::filesystem::path& programa,
     Fin f;
     f.id = id;
     f.ejecucion.fin = EjecucionMotor::Fin::NoArranco;
-    f.ejecucion.salida = std::strerror(error);
+    f.ejecucion.salida = Util::systemReason(error);
     listos_.push_back(std::move(f));
   };
 

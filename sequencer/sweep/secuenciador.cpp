@@ -11,6 +11,7 @@
 #include "sequencer/sweep/cerrojo_carpeta.h"
 #include "sequencer/sweep/servicios_sistema.h"
 #include "sequencer/sweep/plantilla.h"
+#include "sequencer/sweep/rutas_barrido.h"
 #include "sequencer/util/folder.h"
 #include "sequencer/util/text_file.h"
 
@@ -59,14 +60,17 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
 
   const int numVanos = opciones.ModoLambda ? 2 : opciones.NumVanos;
   if (numVanos < 1 || numVanos > 3) return error("El número de vanos ha de ser 1, 2 o 3");
-  std::error_code ec;
-  const fs::path carpeta = fs::absolute(opciones.carpeta.empty() ? fs::current_path(ec) : opciones.carpeta, ec);
-  if (!fs::is_directory(carpeta, ec)) return error("No existe la carpeta de trabajo " + carpeta.string());
+  std::string problema;
+  const std::optional<fs::path> absoluta = CarpetaAbsoluta(opciones.carpeta, problema);
+  if (!absoluta) return error(ConMayuscula(problema));
+  const fs::path carpeta = *absoluta;
+  if (const auto p = ProblemaCarpetaDeTrabajo(carpeta)) return error(ConMayuscula(*p));
 
   fs::path motor;
   if (!opciones.motor.empty()) {
+    std::error_code ec;
     motor = fs::absolute(opciones.motor, ec);
-    if (!fs::is_regular_file(motor, ec)) return error("No existe el programa de cálculo " + motor.string());
+    if (const auto p = ProblemaMotor(motor)) return error(ConMayuscula(*p));
   } else if (const auto m = BuscarMotor(carpeta)) {
     motor = *m;
   } else {
@@ -91,6 +95,7 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
     case CerrojoCarpeta::Toma::Tomado:
       break;
     case CerrojoCarpeta::Toma::Ocupado:
+    case CerrojoCarpeta::Toma::Enlace:
       r.estado = Estado::Rechazado;
       r.aviso = {kTituloPrograma, cerrojo.mensaje(), false};
       ventana.avisar(r.aviso);

@@ -66,6 +66,9 @@ class Ventana {
 
   // The sweep stops, or cannot start: tell the engineer (a modal box in the window).
   virtual void avisar(const Aviso& aviso) = 0;
+  // Something the engineer should know that stops nothing (the folder of an earlier
+  // sweep removed, say): the console writes it on stderr, the window under its summary.
+  virtual void anotar(const std::string& texto) = 0;
   // A question before a sweep starts (one of many steps): true to go on. The console
   // answers from its command line.
   virtual bool confirmar(const Aviso& pregunta) = 0;

@@ -19,33 +19,6 @@ double Reloj() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool CopiarSobre(const fs::path& origen, const fs::path& destino, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(origen, ec)) {
-    error = "no existe " + origen.string();
-    return false;
-  }
-  // A copy onto itself would truncate the file on some systems.
-  if (fs::exists(destino, ec) && fs::equivalent(origen, destino, ec)) return true;
-  fs::copy_file(origen, destino, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    error = "no se puede copiar " + origen.string() + " sobre " + destino.string() + ": " +
-            ec.message();
-    return false;
-  }
-  return true;
-}
-
-bool Borrar(const fs::path& archivo, std::string& error) {
-  std::error_code ec;
-  fs::remove(archivo, ec);
-  if (ec) {
-    error = "no se puede borrar " + archivo.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
 bool esEjecutable(const fs::path& archivo) {

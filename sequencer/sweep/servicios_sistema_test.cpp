@@ -11,20 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Secuenciador;
 
-TEST(ServiciosDelSistema, CopyReplacesTheWholeTarget) {
-  TempFolder c;
-  c.write("corto.txt", "1\n");
-  c.write("largo.txt", "una plantilla mucho más larga\ncon varias líneas\n");
-  std::string error;
-  ASSERT_TRUE(CopiarSobre(c.path() / "corto.txt", c.path() / "largo.txt", error)) << error;
-  EXPECT_EQ(c.read("largo.txt"), "1\n");
-  ASSERT_TRUE(CopiarSobre(c.path() / "corto.txt", c.path() / "corto.txt", error));  // onto itself
-  EXPECT_EQ(c.read("corto.txt"), "1\n");
-  EXPECT_FALSE(CopiarSobre(c.path() / "falta.txt", c.path() / "largo.txt", error));
-  EXPECT_NE(error.find("falta.txt"), std::string::npos);
-  EXPECT_TRUE(Borrar(c.path() / "no-esta", error));  // deleting what is not there
-}
-
 TEST(ServiciosDelSistema, EngineIsLookedForInTheWorkingFolderThenBesideTheProgram) {
   TempFolder trabajo, programa;
   const auto ejecutable = [](const fs::path& p) {

@@ -158,7 +158,7 @@ TEST(GenerarPaso, ThreeSpanStepFile) {
 
 TEST(GenerarPaso, KeepsTheTemplatesLineEnds) {
   TempFolder f;
-  ASSERT_TRUE(Util::writeLines(f.path() / "kavor.dat", plantilla(1, "\r\n")));
+  ASSERT_TRUE(Util::writeLines(f.path() / "kavor.dat", plantilla(1, "\r\n")).ok);
   const auto leida = Util::readLines(f.path() / "kavor.dat");
   ASSERT_TRUE(leida);
   const auto step = Secuenciador::GenerarPaso(*leida, 2, 3, span(20.0f, 1.2f), Secciones::Dimensions{}, 1);
@@ -208,13 +208,13 @@ TEST(TextFile, WritingReplacesTheFileByANewOne) {
   TempFolder f;
   f.write("a.txt", "viejo\n");
   std::ifstream abierto(f.path() / "a.txt");  // a reader that opened the old file
-  ASSERT_TRUE(Util::writeText(f.path() / "a.txt", "nuevo y más largo\n"));
+  ASSERT_TRUE(Util::writeText(f.path() / "a.txt", "nuevo y más largo\n").ok);
   std::string leido;
   std::getline(abierto, leido);
   EXPECT_EQ(leido, "viejo");
   EXPECT_EQ(f.read("a.txt"), "nuevo y más largo\n");
   EXPECT_FALSE(f.exists("a.txt.nuevo"));
-  EXPECT_FALSE(Util::writeText(f.path() / "no-hay" / "a.txt", "x"));
+  EXPECT_FALSE(Util::writeText(f.path() / "no-hay" / "a.txt", "x").ok);
 }
 
 }  // namespace

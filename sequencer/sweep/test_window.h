@@ -28,6 +28,7 @@ class Ventana : public Secuenciador::Ventana {
   std::vector<Secuenciador::PasoActual> pasos;
   std::vector<Secciones::SectionTexts> secciones;
   std::vector<Secuenciador::Aviso> avisos, preguntas;
+  std::vector<std::string> notas;
   bool respuesta = true;  // to confirmar()
   int hechos = -1, total = -1;
   int eventos = 0;
@@ -42,6 +43,7 @@ class Ventana : public Secuenciador::Ventana {
     if (trasPaso && h > 0) trasPaso(*this, h);
   }
   void avisar(const Secuenciador::Aviso& a) override { avisos.push_back(a); }
+  void anotar(const std::string& texto) override { notas.push_back(texto); }
   bool confirmar(const Secuenciador::Aviso& a) override {
     preguntas.push_back(a);
     return respuesta;

@@ -278,6 +278,7 @@ void Frm_1_Vano::secuenciar() {
 
   detener_ = false;
   resumen_->clear();
+  notas_.clear();
   progreso_->setFormat(QStringLiteral("%v de %m pasos"));
   progreso_->setRange(0, 1);
   progreso_->setValue(0);
@@ -296,6 +297,7 @@ void Frm_1_Vano::secuenciar() {
     progreso_->setFormat(QStringLiteral("Error: %v de %m pasos"));
   if (!r.carpetaResultados.empty())
     resumen_->setPlainText(desdeUtf8(Secuenciador::TextoResumen(r.tabla, r.carpetaResultados, r.pasosTotal)));
+  for (const QString& nota : notas_) resumen_->appendPlainText(nota);
   // The charts come up at the end of a sweep that ran to its end or was stopped on
   // request; after an error the box says what happened, and "Gráficos" shows them.
   if (!r.tabla.filas.empty() && r.estado != Secuenciador::Estado::DetenidoPorError) abrirGraficos();
@@ -368,6 +370,11 @@ void Frm_1_Vano::mostrarProgreso(int hechos, int total) {
                                         : QStringLiteral("%v de %m pasos; ") + desdeUtf8(restante));
   progreso_->setRange(0, std::max(total, 1));
   progreso_->setValue(hechos);
+}
+
+void Frm_1_Vano::anotar(const std::string& texto) {
+  notas_ << desdeUtf8(texto);
+  resumen_->appendPlainText(notas_.back());
 }
 
 void Frm_1_Vano::avisar(const Secuenciador::Aviso& aviso) {

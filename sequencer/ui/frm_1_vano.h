@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include "sequencer/sweep/secuenciador.h"
@@ -73,6 +74,7 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   void mostrarSeccion(const Secciones::SectionTexts& textos) override;
   void mostrarProgreso(int hechos, int total) override;
   void avisar(const Secuenciador::Aviso& aviso) override;
+  void anotar(const std::string& texto) override;
   bool confirmar(const Secuenciador::Aviso& pregunta) override;
   bool detenerPedido() const override { return detener_; }
   void procesarEventos() override;
@@ -97,6 +99,7 @@ class Frm_1_Vano : public QWidget, public Secuenciador::Ventana {
   FrmGraficos* graficos_ = nullptr;
   QProgressBar* progreso_ = nullptr;
   QPlainTextEdit* resumen_ = nullptr;  // the summary of the last sweep
+  QStringList notas_;                  // what the last sweep noted, shown under its summary
   QElapsedTimer reloj_;  // since the sweep's first step, for the time left
 
   QPointer<QLineEdit> campoPendiente_;  // left, its check not yet run

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -209,6 +210,32 @@ class SweepWindowTest : public QObject {
     QCOMPARE(vista->grafico().series.size(), std::size_t(2));
     QCOMPARE(vista->grafico().series[0].puntos.size(), std::size_t(2));
     QCOMPARE(graficosVentana->findChild<graficos::VistaMapa*>("mapa") != nullptr, tabla == "Secuencia.txt");
+  }
+
+  // The folder a killed sweep left in the temporary folder goes at the next sweep, and
+  // the window says so under its summary.
+  void carpetaDeUnBarridoMuertoSeBorraYSeDice() {
+    QTemporaryDir trabajo, temporal;
+    const QByteArray antes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporal.path().toUtf8());
+    const QString muerta = temporal.filePath("sorvane-muerto");
+    QVERIFY(QDir().mkpath(muerta + "/1"));
+    QFile nota(muerta + "/PROPIETARIO");
+    QVERIFY(nota.open(QIODevice::WriteOnly));
+    // A process id above any the system gives, of this boot.
+    nota.write("pid=999999999\narranque=1\nboot=" + leer("/proc/sys/kernel/random/boot_id").trimmed() + "\n");
+    nota.close();
+    abrir("Cmd_1_Vano", trabajo, plantilla("1vano"), KAVOR2_PATH);
+    rangos("20", "20", "1", "1", "1", "1");
+    QTest::mouseClick(boton("CmdSecuenciar"), Qt::LeftButton);
+    if (antes.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", antes);
+    QCOMPARE(ventana_->ultimoResultado().estado, Secuenciador::Estado::Completado);
+    QVERIFY(!QFileInfo::exists(muerta));
+    const QString resumen = ventana_->findChild<QPlainTextEdit*>("TxtResumen")->toPlainText();
+    QVERIFY2(resumen.contains("Borrada la carpeta temporal " + muerta + ", de un barrido que ya no está en marcha"),
+             qPrintable(resumen));
+    QVERIFY2(resumen.contains("una fila por paso (1 fila)"), qPrintable(resumen));
   }
 
   // The default sweep of the window (only Delta t at 0): it ends with the summary of its

@@ -35,8 +35,9 @@ std::filesystem::path findFile(const std::filesystem::path& folder, std::string_
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-  // One open and the size of what was opened: no second look-up of the name.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // One open and the size of what was opened: no second look-up of the name. Without
+  // blocking: a FIFO at the name is refused below, not waited on.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   std::optional<std::string> content;

@@ -31,7 +31,7 @@ TEST(TextLines, KeepsLinesAndTheirLineEnds) {
   ASSERT_TRUE(crlf);
   EXPECT_EQ(crlf->lines, (std::vector<std::string>{"uno", "", "tres, 3"}));
   EXPECT_EQ(crlf->lineEnd, "\r\n");
-  ASSERT_TRUE(Util::writeLines(folder.path() / "copy.txt", *crlf));
+  ASSERT_TRUE(Util::writeLines(folder.path() / "copy.txt", *crlf).ok);
   EXPECT_EQ(folder.read("copy.txt"), "uno\r\n\r\ntres, 3\r\n");
 
   const auto lf = Util::readLines(folder.path() / "lf.txt");

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 
 #include "sequencer/util/folder.h"
+#include "sequencer/util/safe_file.h"
 
 namespace Util {
 
@@ -44,57 +44,28 @@ std::string joinLines(const TextLines& text) {
   return out;
 }
 
-bool writeText(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::path fresh = file;
-  fresh += ".nuevo";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    std::error_code ec;
-    if (out.fail()) {
-      std::filesystem::remove(fresh, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(fresh, file, ec);
-  if (!ec) return true;
-  std::filesystem::remove(fresh, ec);
-  return false;
-}
+Status writeText(const std::filesystem::path& file, const std::string& text) { return replaceFile(file, text); }
 
-bool writeFresh(const std::filesystem::path& file, const TextLines& text) {
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  if (ec) return false;
+Status writeOver(const std::filesystem::path& file, const TextLines& text) {
   const std::string content = joinLines(text);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  out.close();
-  return !out.fail();
-}
-
-bool writeOver(const std::filesystem::path& file, const TextLines& text) {
-  const std::string content = joinLines(text);
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t hecho = 0; ok && hecho < content.size();) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return Status::failure(cannot("escribir", file, errno));
+  int error = 0;
+  for (std::size_t hecho = 0; error == 0 && hecho < content.size();) {
     const ssize_t n = ::write(fd, content.data() + hecho, content.size() - hecho);
     if (n > 0)
       hecho += static_cast<std::size_t>(n);
-    else if (n == 0 || errno != EINTR)
-      ok = false;
+    else if (n == 0)
+      error = ENOSPC;
+    else if (errno != EINTR)
+      error = errno;
   }
-  ok = ok && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0;
-  return ::close(fd) == 0 && ok;
+  if (error == 0 && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return Status::failure(cannot("escribir", file, error));
+  return Status{};
 }
 
-bool writeLines(const std::filesystem::path& file, const TextLines& text) {
-  return writeText(file, joinLines(text));
-}
+Status writeLines(const std::filesystem::path& file, const TextLines& text) { return writeText(file, joinLines(text)); }
 
 }  // namespace Util

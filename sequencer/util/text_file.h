@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sequencer/util/status.h"
+
 namespace Util {
 
 struct TextLines {
@@ -24,19 +26,15 @@ std::optional<TextLines> readLines(const std::filesystem::path& file);
 std::string joinLines(const TextLines& text);
 
 // Writes every line followed by `lineEnd`, replacing the file: the text goes into a new
-// file beside it, which then takes its name, so the old content is never cut short and
-// a reader sees the old file or the new one whole. False when it cannot.
-bool writeLines(const std::filesystem::path& file, const TextLines& text);
-bool writeText(const std::filesystem::path& file, const std::string& text);
-
-// Writes a file afresh: an old file of that name is deleted first (a reader that holds
-// it keeps the old text), so nothing is cut short in place and no file is renamed over
-// another. For scratch files of one writer. False when it cannot.
-bool writeFresh(const std::filesystem::path& file, const TextLines& text);
+// file beside it, which then takes its name (safe_file.h), so the old content is never
+// cut short, a reader sees the old file or the new one whole, and a link at the name is
+// replaced, never written through.
+Status writeLines(const std::filesystem::path& file, const TextLines& text);
+Status writeText(const std::filesystem::path& file, const std::string& text);
 
 // Writes a file over in place, made if missing: the new text from its start, the file cut
-// at its end. For scratch files that nothing holds open and that have no other name. False
-// when it cannot.
-bool writeOver(const std::filesystem::path& file, const TextLines& text);
+// at its end. For scratch files of a folder of the program's own that nothing holds open
+// and that have no other name; a link at the name is refused, never followed.
+Status writeOver(const std::filesystem::path& file, const TextLines& text);
 
 }  // namespace Util

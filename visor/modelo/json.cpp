@@ -1,6 +1,7 @@
 #include "visor/modelo/json.h"
 
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -448,6 +449,45 @@ void tables(JsonOut& j, const Tables& t) {
   list(o.key("fallo"), t.fallo, [&](int v) { j.integer(v); });
 }
 
+// The values at every control section: the columns of SECCIONES.TXT and one list of
+// values per line, each the shortest text that gives the engine's single-precision
+// number back; null where the file holds "-" (or a value that is no finite number).
+void sections(JsonOut& j, const SectionResults& r) {
+  if (!r.present) {
+    j.raw("null");
+    return;
+  }
+  Obj o(j);
+  o.key("archivo").str(r.path);
+  o.key("calculo_propio").boolean(r.privateRun);
+  list(o.key("columnas"), r.columns, [&](const std::string& c) { j.str(c); });
+  o.key("filas").raw("[");
+  const std::size_t n = r.columns.size();
+  for (std::size_t l = 0; l < r.lines.size(); ++l) {
+    if (l > 0) j.raw(",");
+    j.raw("[");
+    const SectionLine& line = r.lines[l];
+    j.integer(line.stage);
+    j.raw(",");
+    j.integer(line.span);
+    j.raw(",");
+    j.integer(line.section);
+    for (std::size_t c = 3; c < n; ++c) {
+      j.raw(",");
+      const float v = r.values[l * n + c];
+      if (!std::isfinite(v)) {
+        j.raw("null");
+        continue;
+      }
+      char t[32];
+      const auto end = std::to_chars(t, t + sizeof t, v);
+      j.raw(std::string_view(t, static_cast<std::size_t>(end.ptr - t)));
+    }
+    j.raw("]");
+  }
+  j.raw("]");
+}
+
 }  // namespace
 
 void writeJson(const Model& model, std::ostream& out) {
@@ -479,6 +519,7 @@ void writeJson(const Model& model, std::ostream& out) {
       o.key("error").raw("null");
     deck(o.key("tablero"), model.deck);
     tables(o.key("tablas"), model.tables);
+    sections(o.key("secciones"), model.sections);
     list(o.key("mensajes"), model.messages, [&](const Message& m) {
       Obj mo(j);
       mo.key("archivo").str(m.file);

@@ -3,6 +3,8 @@
 // with the digits of the file it comes from.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sstream>
 
 #include "visor/modelo/json.h"
@@ -178,6 +180,41 @@ TEST(Json, ExceedanceEntries) {
   EXPECT_NE(json.find("\"seccion\":11,\"tipo\":\"traccion\",\"tension\":380.07,\"fibra\":\"inferior\","
                       "\"plazo\":\"largo\",\"limite\":350.00}"),
             std::string::npos);
+}
+
+// With SECCIONES.TXT beside the report, every line goes out with the engine's values:
+// each text read back as a float is the file's value; without it, null.
+TEST(Json, EverySectionWhenTheFileIsThere) {
+  ScratchFolder dir("secciones");
+  testing::runExample("ps-two-span", dir.path());
+  EXPECT_NE(jsonOf(readRunFolder(dir.path().string())).find("\"secciones\":null"), std::string::npos);
+  const std::string cmd = "cd '" + dir.path().string() + "' && '" KAVOR2_PATH "' --completo >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const Model m = readRunFolder(dir.path().string());
+  ASSERT_TRUE(m.sections.present);
+  const std::string json = jsonOf(m);
+  ASSERT_TRUE(JsonGrammar(json).whole());
+  const auto at = json.find("\"secciones\":{");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(json.find("\"columnas\":[\"ETAPA\",\"VANO\",\"SECCION\",\"X\",\"XL\",", at), std::string::npos);
+  // The line of stage 1, span 1, section 8: its values one by one.
+  const SectionResults& r = m.sections;
+  size_t line = 0;
+  while (!(r.lines[line].stage == 1 && r.lines[line].span == 1 && r.lines[line].section == 8)) ++line;
+  const auto start = json.find("[1,1,8,", at);
+  ASSERT_NE(start, std::string::npos);
+  const auto end = json.find(']', start);
+  std::istringstream values(json.substr(start + 1, end - start - 1));
+  std::string item;
+  for (size_t c = 0; std::getline(values, item, ','); ++c) {
+    ASSERT_LT(c, r.columns.size());
+    const float v = r.at(line, static_cast<int>(c));
+    if (std::isnan(v)) {
+      EXPECT_EQ(item, "null") << r.columns[c];
+    } else {
+      EXPECT_EQ(std::stof(item), v) << r.columns[c];
+    }
+  }
 }
 
 TEST(Json, NoReportStillHasItsKeys) {

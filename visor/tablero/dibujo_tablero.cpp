@@ -299,10 +299,20 @@ class Dibujo {
       const bool final = int(e) >= t_.netapas;
       titulo(final ? std::string("Tendones tesados en la situación final")
                    : "Tendones tesados en la etapa " + std::to_string(e + 1));
-      if (etapa.grupos.empty()) {
+      if (!etapa.tendonesEnteros) {
         y_ += 8;
-        texto(kMargenIzq, y_, "Ningún grupo (NGRUP = 0).", R"( fill="#444")", 11);
+        texto(kMargenIzq, y_,
+              etapa.grupos.empty() ? "La lectura se detuvo en este bloque antes de leer un grupo entero (véase el error al pie)."
+                                   : "La lectura se detuvo en este bloque: se dibujan los grupos leídos enteros (véase el error al pie).",
+              R"( fill="#c00000")", 11);
         y_ += 4;
+      }
+      if (etapa.grupos.empty()) {
+        if (etapa.tendonesEnteros) {
+          y_ += 8;
+          texto(kMargenIzq, y_, "Ningún grupo (NGRUP = 0).", R"( fill="#444")", 11);
+          y_ += 4;
+        }
         continue;
       }
       const double yArriba = y_ + 8;

@@ -49,9 +49,10 @@ struct GrupoTendones {
 // phases of its own).
 struct Etapa {
   std::vector<Fase> fases;
-  bool tendonesLeidos = false;  // its tendon block was read
+  bool tendonesLeidos = false;  // its tendon block was read, or begun
   std::vector<GrupoTendones> grupos;
   std::vector<float> fuerzas;  // option 4: the adopted anchorage forces read, in list order, T
+  bool tendonesEnteros = true;  // false: the reading stopped inside the block (or its forces)
 };
 
 struct Tablero {

@@ -81,6 +81,8 @@ Tablero tableroDe(const DeckReading& lectura) {
       for (const TendonGroupData& gr : s.groups)
         et.grupos.push_back({gr.number, gr.VANOINI, gr.VANOFIN, gr.ITESADO, gr.spans});
       if (s.forcesRead) et.fuerzas = s.PANC;
+      // The reading stops in the last block it begins, when it stops there at all.
+      et.tendonesEnteros = !(lectura.stopped && k + 1 == m.slots.size());
     }
   }
   t.erroresLeidos = int(lectura.errors.size());

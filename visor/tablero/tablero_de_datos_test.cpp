@@ -139,6 +139,11 @@ TEST(TableroDeDatos, ADeckCutAnywhereIsDrawnAsFarAsItWasRead) {
     // One phase a stage, on lines 5 to 7: each stage read whole is drawn.
     EXPECT_EQ(cuenta(svg, "fase"), std::size_t(std::clamp(lineas - 4, 0, 3)));
     EXPECT_EQ(cuenta(svg, "seccion-tipo"), lineas >= 8 ? 1u : 0u);
+    // A tendon block cut short is never taken for one without groups.
+    EXPECT_EQ(svg.find("Ningún grupo"), std::string::npos);
+    if (lineas >= 15) {
+      EXPECT_NE(svg.find("La lectura se detuvo en este bloque"), std::string::npos);
+    }
     ++cortes;
   }
   EXPECT_GE(cortes, 25);

@@ -16,6 +16,9 @@
 //                     option (line 3) is that one: there it fails as STAND_IN_FAILS does,
 //                     or, when $STANDIN_SIN_TABLAS is set, ends well with a report and
 //                     no table
+//   STAND_IN_UNLIMITED: the real engine with the file-size limit it was given lifted to
+//                     its hard limit and SIGXFSZ back to its default: the engine of a
+//                     sweep that runs under a limit of its own
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,8 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 int main() {
@@ -62,6 +67,16 @@ int main() {
   return 0;
 #elif defined(STAND_IN_LATE)
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  execl(REAL_ENGINE, REAL_ENGINE, static_cast<char*>(nullptr));
+  std::perror("execl");
+  return 127;
+#elif defined(STAND_IN_UNLIMITED)
+  rlimit limite{};
+  if (getrlimit(RLIMIT_FSIZE, &limite) == 0) {
+    limite.rlim_cur = limite.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limite);
+  }
+  signal(SIGXFSZ, SIG_DFL);
   execl(REAL_ENGINE, REAL_ENGINE, static_cast<char*>(nullptr));
   std::perror("execl");
   return 127;
