@@ -162,7 +162,9 @@ TEST(InputFiles, FilesThatAreNotWhatTheySeem) {
       return fs::path();
     }();
     const auto typeBefore = fs::symlink_status(entry).type();
-    const std::string textBefore = fs::is_regular_file(fs::symlink_status(entry)) ? fileText(entry) : "";
+    // Kept as a hash: the test holds no large text while the engine starts from a fork of it.
+    const std::size_t textBefore =
+        fs::is_regular_file(fs::symlink_status(entry)) ? std::hash<std::string>{}(fileText(entry)) : 0;
 
     EngineLimits limits;
     if (!testing::kAddressSanitizer) limits.memory = 1LL << 30;  // a run that would grow with the file stops early
@@ -177,13 +179,16 @@ TEST(InputFiles, FilesThatAreNotWhatTheySeem) {
     } else {
       EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }
-    // The input is bounded: the engine holds at most the part of it that a deck can need.
-    EXPECT_LT(r.maxResidentKb, 128 * 1024) << "KB";
+    // The input is bounded: the engine holds at most the part of it that a deck can need
+    // (AddressSanitizer's own memory would hide it).
+    if (!testing::kAddressSanitizer) {
+      EXPECT_LT(r.maxResidentKb, 64 * 1024) << "KB";
+    }
 
     // The input is as it was.
     EXPECT_EQ(fs::symlink_status(entry).type(), typeBefore);
-    if (!textBefore.empty()) {
-      EXPECT_TRUE(fileText(entry) == textBefore);
+    if (textBefore != 0) {
+      EXPECT_EQ(std::hash<std::string>{}(fileText(entry)), textBefore);
     }
     if (c.outputsAsCommitted) {
       const fs::path expected = kExpected / c.example;
