@@ -41,18 +41,8 @@ for entry in "${decks[@]}"; do
   done
   # The floor wrote what the engine writes: the same files, byte for byte.
   for f in "$ref"/*; do cmp -s "$f" "$run/$(basename "$f")" || { echo "$name: $(basename "$f") differs" >&2; exit 1; }; done
-  python3 - "$work/$name" "$rounds" "$name" "$kind" <<'PY'
-import json, statistics, sys
-folder, rounds, name, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-eng, flo, wall, cpu = [], [], [], []
-for k in range(1, rounds + 1):
-    r = {x["command"]: x for x in json.load(open(f"{folder}/r{k}.json"))["results"]}
-    e, f = r["kavor2"], r["floor"]
-    eng.append(e["median"]); flo.append(f["median"])
-    wall.append(e["median"] / f["median"])
-    cpu.append((e["user"] + e["system"]) / (f["user"] + f["system"]))
-target = 2.0 if kind == "bench" else 1.5
-print(f"{name:<22} {kind:<6} {statistics.median(eng)*1e3:10.3f} {statistics.median(flo)*1e3:10.3f} "
-      f"{statistics.median(wall):7.2f} {statistics.median(cpu):7.2f} {target:7.1f}")
-PY
+  read -r flo eng wall cpu < <(python3 "$root/bench/interleaved_ratio.py" floor kavor2 "$work/$name"/r*.json)
+  target=1.5; [[ $kind == bench ]] && target=2.0
+  awk -v n="$name" -v k="$kind" -v e="$eng" -v f="$flo" -v w="$wall" -v c="$cpu" -v t="$target" \
+    'BEGIN { printf "%-22s %-6s %10.3f %10.3f %7.2f %7.2f %7.1f\n", n, k, e * 1e3, f * 1e3, w, c, t }'
 done

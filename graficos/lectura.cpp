@@ -81,9 +81,11 @@ QString textoAbscisa(const Grafico& g, const Lectura& l) {
 QStringList textosValores(const Grafico& g, const Lectura& l) {
   QStringList t;
   for (const ValorSerie& v : l.valores) {
-    // Two values at one abscissa: the diagram jumps there, left value first.
-    QString valor = v.puntos.size() == 2 ? QStringLiteral("izq. %1 / der. %2").arg(numero(v.puntos[0].y()), numero(v.puntos[1].y()))
-                                         : numero(v.puntos.front().y());
+    // Two values at one abscissa: the diagram jumps there, left value first (unless
+    // they read the same, two sections of one support).
+    const QString izquierda = numeroRotulo(v.puntos.front().y());
+    const QString derecha = numeroRotulo(v.puntos.back().y());
+    QString valor = izquierda == derecha ? izquierda : QStringLiteral("izq. %1 / der. %2").arg(izquierda, derecha);
     if (!g.y.unidad.isEmpty()) valor += QLatin1Char(' ') + g.y.unidad;
     t << g.series[std::size_t(v.serie)].nombre + QStringLiteral(": ") + valor;
   }

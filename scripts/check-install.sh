@@ -11,9 +11,9 @@ scratch=$(mktemp -d /tmp/kavor-install.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "check-install: $*" >&2; exit 1; }
 
-# The programs this build made (kavor-visor and kavor-resumen where their targets exist).
+# The programs this build made (kavor-visor, kavor-resumen and kavor-revisar where their targets exist).
 programs=()
-for p in kavor2 Sorvane sorvane-batch kavor-visor kavor-resumen; do
+for p in kavor2 Sorvane sorvane-batch kavor-visor kavor-resumen kavor-revisar; do
   [[ -x "$build/bin/$p" ]] && programs+=("$p")
 done
 [[ " ${programs[*]} " == *" kavor2 "* ]] || fail "the build has no kavor2"

@@ -29,9 +29,10 @@ echo "== fuzz (short run)"
 if [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
   cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKAVOR_FUZZ=ON -DKAVOR_SEQUENCER=OFF -DKAVOR_VISOR_UI=OFF >/dev/null
-  cmake --build "$root/build-fuzz" --target fuzz_engine fuzz_tabla_resultados fuzz_modelo kavor2 -j"$jobs"
+  cmake --build "$root/build-fuzz" --target fuzz_engine fuzz_tabla_resultados fuzz_modelo fuzz_deck kavor2 -j"$jobs"
   bash "$root/fuzz/run.sh" "$root/build-fuzz" 30
   bash "$root/fuzz/run_tabla.sh" "$root/build-fuzz" 15
   bash "$root/fuzz/run_modelo.sh" "$root/build-fuzz" 20
+  bash "$root/fuzz/run_deck.sh" "$root/build-fuzz" 20
 fi
 echo "== all tests passed"

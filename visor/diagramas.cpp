@@ -79,6 +79,17 @@ std::vector<QPointF> todasLasSecciones(const Model& m, int etapa, const std::str
 bool conTodasLasSecciones(const Model& m, int etapa) {
   return m.sections.present && m.sections.column("X") >= 0 && !m.sections.along(etapa, "X").empty();
 }
+// The place k of a tendon group in SECCIONES.TXT (columns G<k>, E<k>, ...) in one
+// stage: the groups lie by their place in the stage's list. Empty when none holds it.
+std::string lugarDelGrupo(const Model& m, int etapa, int grupo) {
+  for (int k = 1;; ++k) {
+    const std::string columna = "G" + std::to_string(k);
+    if (m.sections.column(columna) < 0) return std::string();
+    const auto g = m.sections.along(etapa, columna);
+    if (!g.empty() && g.front().value == static_cast<float>(grupo)) return std::to_string(k);
+  }
+}
+
 // The largest and smallest moments and shears of hypothesis h at every section: the
 // columns M<h>, M<h>MIN, V<h>, V<h>MIN, or with `hiperestaticos` "H" MH<h>, ... .
 void hipotesisEnTodasLasSecciones(const Model& m, int etapa, int h, const std::string& hiperestaticos,
@@ -128,6 +139,13 @@ QColor colorHipotesis(int h) {
   static const QColor c[] = {QColor(31, 90, 180), QColor(214, 96, 20), QColor(30, 140, 60),
                              QColor(160, 40, 150), QColor(20, 150, 160), QColor(140, 100, 30)};
   return c[std::clamp(h - 1, 0, 5)];
+}
+
+// The palette's colours by load case, PP first.
+QColor colorCaso(int i) {
+  static const QColor c[] = {QColor(31, 90, 180),  QColor(214, 96, 20), QColor(30, 140, 60), QColor(160, 40, 150),
+                             QColor(20, 150, 160), QColor(140, 100, 30), QColor(90, 90, 90)};
+  return c[std::clamp(i, 0, 6)];
 }
 
 void esfuerzosServicio(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
@@ -240,35 +258,62 @@ void envolventes(const Model& m, const Stage& e, std::vector<Diagrama>& salida) 
   if (conDatos(cor)) salida.push_back({QStringLiteral("envolventes-cortantes"), cor});
 }
 
-// MOMENTAC.TXT holds the moments of the last stage slot run, the final situation, at
-// every control section, in T·m × 10.
+// The moments of each load case. In the final situation those of MOMENTAC.TXT, which
+// holds the last stage slot run at every control section, accumulated, in T·m × 10.
+// In a construction stage, when the model has the values at every section, what the
+// stage adds to each case, moments and shears. A case that is zero all along (the live
+// loads during construction) is left out.
 void momentosPorCaso(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
   const Stage* ultima = m.stages.empty() ? nullptr : &m.stages.back();
-  if (!e.final || ultima != &e || m.tables.momentac.rows.empty()) return;
-  Grafico g = aLoLargo(m.deck, QStringLiteral("Momentos por caso de carga y envolventes"),
+  const bool momentac = e.final && ultima == &e && !m.tables.momentac.rows.empty();
+  const bool todas = !momentac && !e.final && conTodasLasSecciones(m, e.number);
+  if (!todas && !momentac) return;
+  Grafico g = aLoLargo(m.deck,
+                       todas ? QStringLiteral("Momentos por caso de carga en la etapa")
+                             : QStringLiteral("Momentos por caso de carga y envolventes"),
                        QStringLiteral("Momento flector"), kTm);
+  Grafico cor = aLoLargo(m.deck, QStringLiteral("Cortantes por caso de carga en la etapa"),
+                         QStringLiteral("Cortante"), kT);
   // Each case its own line as well as its colour, so that print in grey tells them apart.
   struct Caso {
     QString nombre;
     Number MomentacRow::*campo;
+    const char* columna;  // in SECCIONES.TXT, after "M" or "V"
     Qt::PenStyle estilo;
   };
-  const Caso casos[] = {{QStringLiteral("PP"), &MomentacRow::PP, Qt::SolidLine},
-                        {QStringLiteral("CM"), &MomentacRow::CM, Qt::DashDotLine},
-                        {QStringLiteral("T"), &MomentacRow::T, Qt::DotLine},
-                        {QStringLiteral("SC+"), &MomentacRow::SCpos, Qt::SolidLine},
-                        {QStringLiteral("SC-"), &MomentacRow::SCneg, Qt::DashLine},
-                        {QStringLiteral("Carro+"), &MomentacRow::CarroPos, Qt::DashDotDotLine},
-                        {QStringLiteral("Carro-"), &MomentacRow::CarroNeg, Qt::DashLine}};
-  for (const Caso& c : casos) {
-    std::vector<QPointF> puntos;
-    for (const MomentacRow& r : m.tables.momentac.rows)
-      puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.*c.campo) / 10.0);
+  const Caso casos[] = {{QStringLiteral("PP"), &MomentacRow::PP, "PP", Qt::SolidLine},
+                        {QStringLiteral("CM"), &MomentacRow::CM, "CM", Qt::DashDotLine},
+                        {QStringLiteral("T"), &MomentacRow::T, "T", Qt::DotLine},
+                        {QStringLiteral("SC+"), &MomentacRow::SCpos, "SC+", Qt::SolidLine},
+                        {QStringLiteral("SC-"), &MomentacRow::SCneg, "SC-", Qt::DashLine},
+                        {QStringLiteral("Carro+"), &MomentacRow::CarroPos, "CARRO+", Qt::DashDotDotLine},
+                        {QStringLiteral("Carro-"), &MomentacRow::CarroNeg, "CARRO-", Qt::DashLine}};
+  auto anadir = [](Grafico& grafico, const Caso& c, std::vector<QPointF> puntos) {
+    bool cero = true;
+    for (QPointF p : puntos) cero = cero && !(std::isfinite(p.y()) && p.y() != 0.0);
+    if (cero) return;
     Serie s = graficos::linea(c.nombre, std::move(puntos));
     s.estilo = c.estilo;
-    g.series.push_back(s);
+    grafico.series.push_back(s);
+  };
+  // The colours follow the case, not its place among those drawn.
+  int i = 0;
+  for (const Caso& c : casos) {
+    std::vector<QPointF> puntos;
+    if (todas) {
+      puntos = todasLasSecciones(m, e.number, std::string("M") + c.columna);
+      anadir(cor, c, todasLasSecciones(m, e.number, std::string("V") + c.columna));
+    } else {
+      for (const MomentacRow& r : m.tables.momentac.rows)
+        puntos.emplace_back(m.deck.globalAbscissa(r.span, r.section), valor(r.*c.campo) / 10.0);
+    }
+    anadir(g, c, std::move(puntos));
+    for (Grafico* x : {&g, &cor})
+      if (!x->series.empty() && x->series.back().nombre == c.nombre) x->series.back().color = colorCaso(i);
+    ++i;
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("momentos-casos"), g});
+  if (conDatos(cor)) salida.push_back({QStringLiteral("cortantes-casos"), cor});
 }
 
 void reacciones(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
@@ -415,11 +460,19 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     linea.ancho = 2;
     g.series.push_back(linea);
   }
-  // The heights above the soffit the report lists at every fifth section, as a check of
-  // the drawn profile.
+  // The levels of the tendons the engine worked with, as a check of the drawn profile:
+  // at every section, from the eccentricity and the top fibre's distance to the centroid
+  // (GEOM.TXT); else the heights above the soffit the report lists at every fifth one.
+  const bool todas = conTodasLasSecciones(m, e.number) && !m.tables.geom.empty();
   for (const FrictionGroup& f : e.friction.groups) {
     std::vector<QPointF> puntos;
+    const std::string lugar = todas ? lugarDelGrupo(m, e.number, f.group) : std::string();
+    for (const SectionPoint& p : lugar.empty() ? std::vector<SectionPoint>{} : m.sections.along(e.number, "E" + lugar)) {
+      for (const GeomRow& r : m.tables.geom)
+        if (r.span == p.span && r.section == p.section && r.VSUP.ok()) puntos.emplace_back(p.x, p.value - r.VSUP.value);
+    }
     for (const FrictionSpan& s : f.spans) {
+      if (!lugar.empty()) break;
       const double origen = m.deck.globalAbscissa(s.span, 1);
       for (std::size_t k = 0; k < s.DFONDO.size() && k < s.ABSCISA.size(); ++k) {
         // Sections the tendon does not reach are printed with zeros, force ratio 0.
@@ -430,7 +483,7 @@ void trazado(const Model& m, const Stage& e, std::vector<Diagrama>& salida) {
     }
     Serie puntosSerie = graficos::marcas(e.layout.empty() ? QStringLiteral("Grupo %1").arg(f.group) : QString(),
                                          std::move(puntos), QColor(40, 40, 40), Serie::Forma::Circulo);
-    puntosSerie.tamano = 6;
+    puntosSerie.tamano = lugar.empty() ? 6 : 3;  // every section: small, not to hide the curve
     g.series.push_back(puntosSerie);
   }
   if (conDatos(g)) salida.push_back({QStringLiteral("trazado"), g});
@@ -445,9 +498,8 @@ void fuerzaPretensado(const Model& m, const Stage& e, std::vector<Diagrama>& sal
   int i = 0;
   for (const AdoptedGroup& grupo : e.adopted) {
     std::vector<QPointF> inicial, final;
-    // The groups lie in SECCIONES.TXT by their place in the stage's list, as here.
-    const std::string lugar = std::to_string(i + 1);
-    if (todas) {
+    const std::string lugar = todas ? lugarDelGrupo(m, e.number, grupo.group) : std::string();
+    if (!lugar.empty()) {
       inicial = todasLasSecciones(m, e.number, "PI" + lugar);
       final = todasLasSecciones(m, e.number, "PF" + lugar);
     } else {
@@ -704,6 +756,13 @@ std::vector<Diagrama> diagramasDeEtapa(const Model& m, const Stage& e) {
   fuerzaPretensado(m, e, d);
   tensiones(m, e, d);
   flechas(m, e, d);
+  // During construction the report prints zeros where the deck is not cast yet: a
+  // curve ends where the deck does, it does not run on along the axis.
+  if (!e.final)
+    for (Diagrama& diagrama : d)
+      for (Serie& s : diagrama.grafico.series)
+        for (QPointF& p : s.puntos)
+          if (std::isfinite(p.x()) && !construido(m, e, p.x())) p = QPointF(kNaN, kNaN);
   return d;
 }
 

@@ -131,11 +131,37 @@ void DiagramasTest::clasesDeDiagramaPorTablero() {
   QVERIFY(graficos::tieneDatos(alzado));
   QVERIFY2(alzado.nota.contains(QStringLiteral("Opción de cálculo 1")), qPrintable(alzado.nota));
   QCOMPARE(uno.etapas.front().nombre, QStringLiteral("Opción de cálculo 1"));
+  // Stage 1 of the three-stage decks casts span 1 and 5 m of span 2 (to x = 25 m): no
+  // curve runs on over the spans not cast yet, where the report prints zeros.
+  const Resultados opt3 = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-three-stage-opt3")));
+  int vistos = 0;
+  for (const Diagrama& d : opt3.etapas.front().diagramas)
+    for (const graficos::Serie& s : d.grafico.series)
+      for (QPointF p : s.puntos)
+        if (std::isfinite(p.y())) {
+          QVERIFY2(p.x() <= 25.0 + 1e-6, qPrintable(QStringLiteral("%1: x = %2").arg(d.grafico.titulo).arg(p.x())));
+          ++vistos;
+        }
+  QVERIFY(vistos > 100);
+  // The axes still run over the whole 65 m deck.
+  QCOMPARE(graficos::rangoEjes(buscar(opt3.etapas.front(), QStringLiteral("trazado"))->grafico).xmax, 65.0);
   // Stage 1 of the three-stage option-2 deck: its tendons, the force along them after
   // friction and the force each section requires.
   const Resultados tres = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-three-stage")));
-  for (const char* clave : {"trazado", "rozamiento", "fuerza-necesaria"})
+  for (const char* clave : {"trazado", "rozamiento", "fuerza-necesaria", "momentos-casos", "cortantes-casos"})
     QVERIFY2(buscar(tres.etapas.front(), QString::fromLatin1(clave)), clave);
+  // Stage 1 casts span 1 (20 m) with a 5 m cantilever, self weight w = 2,5 × 8 = 20 T/m:
+  // −w·5²/2 = −250 T·m over the support; the end reaction R = wL/2 − 250/L = 187,5 T;
+  // M(9 m) = 187,5·9 − 20·9²/2 = 877,5 T·m, the largest at a section (the peak,
+  // 878,9 T·m, lies at R/w = 9,375 m). Only the self weight acts yet.
+  const Diagrama* porCaso = buscar(tres.etapas.front(), QStringLiteral("momentos-casos"));
+  const Diagrama* cortantes = buscar(tres.etapas.front(), QStringLiteral("cortantes-casos"));
+  QCOMPARE(porCaso->grafico.series.size(), std::size_t(1));
+  QCOMPARE(porCaso->grafico.series.front().nombre, QStringLiteral("PP"));
+  QVERIFY(std::fabs(en(porCaso->grafico.series.front(), 20.0) - (-250.0)) < 0.01);
+  const graficos::Extremos e = graficos::extremos(porCaso->grafico);
+  QVERIFY(std::fabs(e.maximo.punto.y() - 877.5) < 0.01 && std::fabs(e.maximo.punto.x() - 9.0) < 1e-4);
+  QVERIFY(std::fabs(en(cortantes->grafico.series.front(), 0.0) - 187.5) < 0.01);
 }
 
 // Two continuous spans of 20 m under self weight w = 2.5 T/m3 × 6.4 m2 = 16 T/m: the

@@ -1,38 +1,35 @@
 // Saving the deck's drawing from a console program: SVG as written, PNG at twice its
 // size, any other name refused, and a link in the file's place replaced, never written
-// through.
+// through; kavor-revisar --dibujo with a PNG.
 #include "visor/imagen_tablero.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <QImage>
 
+#include "visor/tablero/prueba_archivos.h"
 #include "visor/tablero/tablero_de_datos.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string leer(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using kavor::tablero::prueba::leer;
 
 class ImagenTablero : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kavor-imagen-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     svg_ = kavor::tablero::dibujoDeDatos("kavor.dat", leer(fs::path(KAVOR_SOURCE_DIR) / "examples/ps-two-span/kavor.dat"));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  kavor::tablero::prueba::CarpetaTemporal carpeta_{"kavor-imagen"};
+  const fs::path& dir_ = carpeta_.ruta;
   std::string svg_;
 };
 
@@ -64,6 +61,21 @@ TEST_F(ImagenTablero, ALinkInThePlaceOfTheFileIsReplaced) {
   EXPECT_EQ(leer(dir_ / "otro.txt"), "no se toca");
   EXPECT_FALSE(fs::is_symlink(dir_ / "tablero.svg"));
   EXPECT_EQ(leer(dir_ / "tablero.svg"), svg_);
+}
+
+// kavor-revisar --dibujo writes a PNG from the console, with no display and no platform
+// chosen, and says nothing about Qt's session.
+TEST_F(ImagenTablero, KavorRevisarDrawsAPngFromTheConsole) {
+  std::ofstream(dir_ / "kavor.dat", std::ios::binary) << leer(fs::path(KAVOR_SOURCE_DIR) / "examples/ps-two-span/kavor.dat");
+  const std::string orden = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                            KAVOR_REVISAR_PATH + "' --dibujo tablero.png >salida 2>errores";
+  const int estado = std::system(orden.c_str());
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 0) << leer(dir_ / "errores");
+  EXPECT_EQ(leer(dir_ / "errores"), "");
+  const QImage imagen(QString::fromStdString((dir_ / "tablero.png").string()));
+  ASSERT_FALSE(imagen.isNull());
+  EXPECT_EQ(imagen.width(), int(2 * visor::tamanoTablero(svg_).width()));
 }
 
 }  // namespace

@@ -8,9 +8,14 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Charts Svg Test)
 # kavor-revisar --dibujo.
 add_library(kavor_tablero_qt STATIC imagen_tablero.cpp tablero_carpeta.cpp)
 target_link_libraries(kavor_tablero_qt PUBLIC kavor_tablero Qt6::Svg Qt6::Gui)
+# kavor-revisar --dibujo writes PNG too where the build has Qt.
+target_link_libraries(kavor-revisar PRIVATE kavor_tablero_qt)
+target_compile_definitions(kavor-revisar PRIVATE KAVOR_REVISAR_PNG)
 if(KAVOR_TESTS)
   add_executable(kavor_tablero_qt_tests imagen_tablero_test.cpp)
   target_link_libraries(kavor_tablero_qt_tests PRIVATE kavor_tablero_qt GTest::gtest GTest::gtest_main)
+  target_compile_definitions(kavor_tablero_qt_tests PRIVATE KAVOR_REVISAR_PATH="$<TARGET_FILE:kavor-revisar>")
+  add_dependencies(kavor_tablero_qt_tests kavor-revisar)
   gtest_discover_tests(kavor_tablero_qt_tests DISCOVERY_MODE PRE_TEST)
 endif()
 

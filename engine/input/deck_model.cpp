@@ -141,6 +141,50 @@ bool DeckModel::sameValues(const DeckModel& o) const {
          materialsRead == o.materialsRead && actionsRead == o.actionsRead;
 }
 
+float controlSectionAbscissa(const DeckModel& m, int i, int s) {
+  const float length = m.spans[static_cast<std::size_t>(i - 1)].LUZ;
+  const float intervals = static_cast<float>(m.general.NSCON - 1);
+  return static_cast<float>(s - 1) * length / intervals;
+}
+
+int sectionTypeAt(const DeckModel& m, int i, float x, int previous) {
+  const SpanData& span = m.spans[static_cast<std::size_t>(i - 1)];
+  const std::size_t n = std::min(span.XTRAMO.size(), span.ITIPO.size());
+  if (n == 0) return previous;
+  if (x <= span.XTRAMO[0]) return span.ITIPO[0];
+  for (std::size_t j = 1; j < n; ++j) {
+    if (span.XTRAMO[j - 1] < x && x <= span.XTRAMO[j]) return span.ITIPO[j];
+  }
+  return previous;
+}
+
+std::vector<int> completionStages(const DeckModel& m) {
+  const int nv = static_cast<int>(m.spans.size());
+  const int n = m.general.NSCON;
+  std::vector<int> complete(static_cast<std::size_t>(nv), 0);
+  if (n < 3 || n > MAXSECC) return complete;  // a count out of its range is an error already
+  std::vector<std::vector<int>> stageOf(static_cast<std::size_t>(nv), std::vector<int>(static_cast<std::size_t>(n), 0));
+  for (int e = 1; e <= static_cast<int>(m.stages.size()); ++e) {
+    for (const PhaseData& phase : m.stages[static_cast<std::size_t>(e - 1)].phases) {
+      for (int i = 1; i <= nv; ++i) {
+        auto& span = complete[static_cast<std::size_t>(i - 1)];
+        if (span != 0) continue;  // a complete span keeps its stages
+        auto& sections = stageOf[static_cast<std::size_t>(i - 1)];
+        const double origin = m.spanStart(i), length = m.spans[static_cast<std::size_t>(i - 1)].LUZ;
+        for (int s = 1; s <= n; ++s) {
+          // The global abscissa in one expression, rounded to single precision once.
+          const auto X = static_cast<float>(origin + static_cast<double>(s - 1) * length / static_cast<double>(n - 1));
+          if (phase.XIFASE <= X && X <= phase.XFFASE) sections[static_cast<std::size_t>(s - 1)] = e;
+        }
+        if (std::find(sections.begin(), sections.end(), 0) == sections.end()) {
+          span = *std::max_element(sections.begin(), sections.end());
+        }
+      }
+    }
+  }
+  return complete;
+}
+
 std::vector<std::string_view> deckLines(std::string_view content) {
   std::vector<std::string_view> lines;
   std::size_t pos = 0;
@@ -279,8 +323,8 @@ std::string writeCanonicalDeck(const DeckModel& model) {
 }
 
 std::string recordComment(const DeckRecord& record) {
-  if (record.kind == RecordKind::Title) return "/ " + record.name;
-  std::string comment = "/ " + record.name + ":";
+  if (record.kind == RecordKind::Title) return "! " + record.name;
+  std::string comment = "! " + record.name + ":";
   if (record.values.empty()) return comment + " ningún valor";
   for (const DeckValue& v : record.values) comment += " " + fieldNameInComment(v.name);
   return comment;

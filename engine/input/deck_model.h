@@ -100,7 +100,7 @@ DeckReading readDeck(const std::string& fileName, std::string content);
 
 // The canonical deck of a model: one record a line, the values in their shortest form
 // that reads back as the same value, and after them a comment naming the record and its
-// fields. The comment starts with a slash, which ends a record for the engine's reader.
+// fields ("! ...": what follows the last value of a record on its line is not read).
 // The title line is padded to its 80 columns before its comment. The engine's outputs
 // for it are those of the deck the model was read from. Writes the parts the model holds
 // whole (the flags above), in the engine's order.
@@ -111,13 +111,27 @@ std::string writeCanonicalDeck(const DeckModel& model);
 // change: the engine reads the same values from it, line for line.
 std::string annotateDeck(const DeckReading& reading, std::string_view content);
 
-// The comment that names a record's fields, "/ record: FIELD FIELD ...". Two indices
+// The comment that names a record's fields, "! record: FIELD FIELD ...". Two indices
 // are written "(2, 1)" so that no comma stands between digits.
 std::string recordComment(const DeckRecord& record);
 
 // The unit of a field of a record kind ("m", "T/m2", "cm2", ...), empty for counts,
 // indices and factors without unit.
 std::string_view fieldUnit(RecordKind kind, std::size_t field);
+
+// The stage that completes each span (ETVANO, spans 1..NVANOS at [i - 1]; 0 when no
+// stage does), worked out from the phases as the engine does: a span is complete once
+// every control section lies in a phase, at the latest of their stages, and is not
+// looked at again. Needs the spans and the process read.
+std::vector<int> completionStages(const DeckModel& model);
+
+// The local abscissa of control section s (1-based) of span i, as the engine computes it.
+float controlSectionAbscissa(const DeckModel& model, int i, int s);
+
+// The section type at local abscissa x of span i, as the engine gives it to a control
+// section: the segment that ends at or after x (a joint goes to the segment that ends
+// there); beyond the last end, `previous`.
+int sectionTypeAt(const DeckModel& model, int i, float x, int previous);
 
 // The lines of a file as the reader splits them (without their line ends).
 std::vector<std::string_view> deckLines(std::string_view content);

@@ -14,61 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/run_sequence.h"
-#include "engine/driver/work_folder.h"
 #include "engine/testing/deck_generator.h"
-#include "engine/testing/run_fixture.h"
+#include "engine/testing/engine_outputs.h"
+#include "engine/testing/example_decks.h"
 
 namespace kavor {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What a run of the engine leaves: the report, the side tables and the message it
-// stopped with.
-struct EngineOutputs {
-  std::string report;
-  std::map<std::string, std::string> tables;
-  std::string stop;
-  bool operator==(const EngineOutputs&) const = default;
-};
-
-EngineOutputs runEngine(const std::string& deck) {
-  RunFixture f(deck);
-  EngineOutputs out;
-  try {
-    runSequence(f.run);
-  } catch (const InputError& e) {
-    out.stop = e.what();
-  } catch (const FolderError& e) {
-    out.stop = e.what();
-  }
-  f.run.perdidas.reset();
-  f.run.fallo.reset();
-  out.report = f.res.text();
-  for (const std::string& name : f.folder.names()) out.tables[name] = f.folder.file(name);
-  return out;
-}
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Every deck under examples/, the sweep templates too, by folder name.
-std::map<std::string, std::string> exampleDecks() {
-  std::map<std::string, std::string> decks;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(KAVOR_SOURCE_DIR) / "examples")) {
-    const std::string name = e.path().filename().string();
-    if (name == "kavor.dat" || name == "KAVOR.DAT") {
-      decks[fs::relative(e.path().parent_path(), fs::path(KAVOR_SOURCE_DIR) / "examples").string()] =
-          contents(e.path());
-    }
-  }
-  return decks;
-}
 
 // The deck read, written canonical and annotated: the three give the same outputs, the
 // canonical deck reads back to the same values and is written again unchanged.
@@ -87,7 +40,7 @@ void expectRoundTrip(const std::string& what, const std::string& deck, const Eng
 
 TEST(DeckModel, EveryExampleReadsWholeAndRoundTrips) {
   const auto decks = exampleDecks();
-  ASSERT_GE(decks.size(), 13u);
+  ASSERT_GE(decks.size(), 19u);
   for (const auto& [name, deck] : decks) {
     const DeckReading reading = readDeck("kavor.dat", deck);
     EXPECT_TRUE(reading.errors.empty()) << name << ": " << reading.errors.front().message;
@@ -99,24 +52,24 @@ TEST(DeckModel, EveryExampleReadsWholeAndRoundTrips) {
 }
 
 TEST(DeckModel, CanonicalDeckIsOneRecordALineWithItsFieldsNamed) {
-  const DeckReading reading = readDeck("kavor.dat", exampleDecks().at("ps-two-span-opt4"));
+  const DeckReading reading = readDeck("kavor.dat", exampleDecks().at("ps-two-span-opt4/kavor.dat"));
   const std::string canonical = writeCanonicalDeck(reading.model);
   std::vector<std::string> lines;
   std::istringstream in(canonical);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), reading.model.records.size());
   EXPECT_EQ(lines[0].substr(0, 80).find("LOSA PRETENSADA CONTINUA DE DOS VANOS DE 20 M"), 0u);
-  EXPECT_EQ(lines[0].substr(80), "  / título");
-  EXPECT_EQ(lines[1], "4 2 1 2 1 21 1  / datos generales: OPCION CLASE TIPOPUENTE NVANOS NTIPOS NSCON NETAPAS");
-  EXPECT_EQ(lines[2], "20 20  / luces de los vanos: LUZ(1) LUZ(2)");
-  EXPECT_EQ(lines[4], "0 40  / fase 1 de la etapa 1: XIFASE(1, 1) XFFASE(1, 1)");
-  EXPECT_EQ(lines[6], "3500000 4000 350 -0.00025 2 1.5  / hormigón: EMOD FCK FCT RETRAC FLUENC GAMMAC");
-  EXPECT_EQ(lines[13], "1 1 2 3  / cabecera del grupo de tendones (etapa 1, grupo 1 de la lista): "
+  EXPECT_EQ(lines[0].substr(80), "  ! título");
+  EXPECT_EQ(lines[1], "4 2 1 2 1 21 1  ! datos generales: OPCION CLASE TIPOPUENTE NVANOS NTIPOS NSCON NETAPAS");
+  EXPECT_EQ(lines[2], "20 20  ! luces de los vanos: LUZ(1) LUZ(2)");
+  EXPECT_EQ(lines[4], "0 40  ! fase 1 de la etapa 1: XIFASE(1, 1) XFFASE(1, 1)");
+  EXPECT_EQ(lines[6], "3500000 4000 350 -0.00025 2 1.5  ! hormigón: EMOD FCK FCT RETRAC FLUENC GAMMAC");
+  EXPECT_EQ(lines[13], "1 1 2 3  ! cabecera del grupo de tendones (etapa 1, grupo 1 de la lista): "
                        "número de grupo VANOINI VANOFIN ITESADO");
-  EXPECT_EQ(lines[14], "0 -0.4 0 -0.68 8 18 -0.12 20  / trazado del grupo 1, vano 1 (etapa 1): "
+  EXPECT_EQ(lines[14], "0 -0.4 0 -0.68 8 18 -0.12 20  ! trazado del grupo 1, vano 1 (etapa 1): "
                        "XINIC EXORIG XINF1 EXMIN XMIN XINF2 EXFIN XFIN");
-  EXPECT_EQ(lines[16], "1900  / fuerzas de anclaje adoptadas de la etapa 1: PANC(1)");
-  EXPECT_EQ(lines[18], "/ fuerzas de anclaje adoptadas de la etapa 2: ningún valor");
+  EXPECT_EQ(lines[16], "1900  ! fuerzas de anclaje adoptadas de la etapa 1: PANC(1)");
+  EXPECT_EQ(lines[18], "! fuerzas de anclaje adoptadas de la etapa 2: ningún valor");
 }
 
 // The free format as an engineer types it: commas and tabs between values, a record
@@ -153,6 +106,9 @@ std::string withNoise(const std::string& deck, int kind) {
 
 TEST(DeckModel, FreeFormatNoiseGivesTheSameModelAndOutputs) {
   for (const auto& [name, deck] : exampleDecks()) {
+    // The noise goes between the words of a line: the annotated twins' notes would
+    // become values.
+    if (name.ends_with("kavor-anotado.dat")) continue;
     const DeckReading plain = readDeck("kavor.dat", deck);
     const EngineOutputs expected = runEngine(deck);
     for (int kind = 0; kind < 4; ++kind) {
@@ -230,7 +186,7 @@ TEST(DeckModel, RecordsKeepTheirLinesAndTheValuesAsTyped) {
 // earlier stage's values in the engine's store, the same in the model, and written out
 // in full.
 TEST(DeckModel, LayoutEndedBySlashKeepsTheEarlierStagesValues) {
-  std::string deck = exampleDecks().at("ps-three-stage");
+  std::string deck = exampleDecks().at("ps-three-stage/kavor.dat");
   const std::string stage2 = "0.0 -0.15 2.5 -0.85 12.5 22.5 -0.15 25.0\n";
   const std::size_t at = deck.find(stage2);
   ASSERT_NE(at, std::string::npos);
@@ -387,6 +343,59 @@ TEST(DeckModel, FirstErrorIsTheEnginesOnMutatedDecks) {
     ++compared;
   }
   EXPECT_GT(compared, 100);
+}
+
+}  // namespace
+}  // namespace kavor
+
+namespace kavor {
+namespace {
+
+// The completion stage of every span as the engine prints it in the report.
+std::vector<int> reportedCompletion(const std::string& report) {
+  std::vector<int> stages;
+  const std::size_t at = report.find("ETAPA EN LA QUE SE COMPLETA CADA VANO");
+  if (at == std::string::npos) return stages;
+  std::istringstream in(report.substr(at));
+  std::string line;
+  std::getline(in, line);  // the heading
+  std::getline(in, line);  // its stars
+  std::getline(in, line);  // an empty line
+  while (std::getline(in, line) && line.rfind("VANO", 0) == 0) {
+    std::istringstream words(line);
+    std::string vano, etapa;
+    int i = 0, e = 0;
+    words >> vano >> i >> etapa >> e;
+    stages.push_back(e);
+  }
+  return stages;
+}
+
+// The stage that completes each span, worked out by the model, is the engine's: on the
+// examples, the generated decks, and decks cast in odd orders (right to left, a joint
+// on a control section, a phase that leaves a gap, one that reaches nothing).
+TEST(DeckModel, CompletionStagesAreTheEngines) {
+  std::vector<std::string> decks;
+  for (const auto& [name, deck] : exampleDecks()) decks.push_back(deck);
+  for (std::uint32_t seed = 1000; seed < 1200; ++seed) decks.push_back(DeckGenerator(seed).deck());
+  const std::string head = "ORDEN DE HORMIGONADO\n2 0 1 3 1 11 2\n20.0 20.0 20.0\n";
+  const std::string tail =
+      "8.0 0.666667 0.5 -0.5 8.0 8.0\n3.5E6 4000 350 -0.00025 2 1.5\n51000 1.15\n170000 190000 1.15 0.05 0.75 1.4\n"
+      "0.2 0.002 0.9 1.1\n2 10 0.4 20 20 20 0.5\n1 0.6 0.2\n";
+  for (const char* phases : {"1 1\n30.0 60.0\n0.0 30.0\n", "1 1\n0.0 24.0\n24.0 60.0\n", "1 1\n0.0 20.0\n20.0 60.0\n",
+                             "1 1\n0.0 25.0\n27.0 60.0\n", "1 2\n0.0 40.0\n70.0 80.0\n40.0 60.0\n"}) {
+    decks.push_back(head + phases + tail);
+  }
+  int compared = 0;
+  for (const std::string& deck : decks) {
+    const DeckReading reading = readDeck("kavor.dat", deck);
+    if (!reading.model.readsMaterials()) continue;
+    const std::vector<int> engine = reportedCompletion(runEngine(deck).report);
+    ASSERT_EQ(engine.size(), reading.model.spans.size()) << deck;
+    EXPECT_EQ(completionStages(reading.model), engine) << deck;
+    ++compared;
+  }
+  EXPECT_GT(compared, 150);
 }
 
 }  // namespace

@@ -258,8 +258,8 @@ void readAdoptedForceRecord(FreeFormatReader& dat, int slot, const std::vector<i
   tag(dat, RecordKind::AdoptedForces, slot);
   dat.readRecord(record, fields);
   for (std::size_t k = 0; k < groups.size(); ++k) {
-    if (dat.refused(&PANC[k])) continue;
-    if (!tendonCount(PANC[k], oneTendonForce, NTEND[k])) {
+    // A refused force (reported already) is left 0, and counted as such.
+    if (!tendonCount(PANC[k], oneTendonForce, NTEND[k]) && !dat.refused(&PANC[k])) {
       dat.error(record, indexed("PANC", groups[k]) +
                             " no da un número finito de tendones (revise FTESADO, AREATENDON y FPMAX)");
     }

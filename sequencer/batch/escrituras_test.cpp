@@ -128,6 +128,11 @@ TEST(Enlaces, EveryLinkWhereTheSweepWritesIsReplacedNeverFollowed) {
         EXPECT_TRUE(c.fuera.read(destino) == kVictima) << "escrito a través del enlace";
       EXPECT_FALSE(esEnlace(c.trabajo.path() / casos[k].nombre));
       EXPECT_TRUE(fs::is_regular_file(c.trabajo.path() / casos[k].nombre));
+      // The engineer is told.
+      EXPECT_NE(s.err.find((c.trabajo.path() / casos[k].nombre).string() + " es un enlace simbólico (a " +
+                           (c.fuera.path() / destino).string() + "): el barrido pone en su lugar un archivo propio"),
+                std::string::npos)
+          << s.err;
     }
     EXPECT_TRUE(esEnlace(c.trabajo.path() / "KAVOR.DAT"));
     EXPECT_EQ(c.fuera.read("plantilla.dat"), c.plantilla);

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "sequencer/util/folder.h"
 #include "sequencer/util/safe_file.h"
 
 namespace Secuenciador {
@@ -101,6 +102,27 @@ bool ApartarArchivosDeBarrido(const fs::path& carpeta, const fs::path& aparte, s
     }
   }
   return true;
+}
+
+std::vector<std::string> EnlacesDondeEscribe(const fs::path& carpeta, const fs::path& secuencia) {
+  static const char* const kDeTrabajo[] = {"KAVOR.BAK",    "KAVOR.RES",  "GEOM.TXT",     "MOMENTAC.TXT",
+                                           "TRAZADO.TXT",  "HIPRET.TXT", "PERDIDAS.TXT", "FALLO.TXT",
+                                           "temp.dat",     "TEMPORAL.TMP"};
+  std::vector<fs::path> enlaces;
+  std::error_code ec;
+  const auto esEnlace = [&](const fs::path& p) { return fs::is_symlink(fs::symlink_status(p, ec)); };
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    for (const char* nombre : kDeTrabajo)
+      if (Util::sameNameIgnoringCase(n, nombre) && esEnlace(it->path())) enlaces.push_back(it->path());
+  }
+  for (fs::directory_iterator it(secuencia, ec), fin; !ec && it != fin; it.increment(ec))
+    if (EsArchivoDeBarrido(it->path().filename().string()) && esEnlace(it->path())) enlaces.push_back(it->path());
+  std::vector<std::string> notas;
+  for (const fs::path& e : enlaces)
+    notas.push_back(e.string() + " es un enlace simbólico (a " + fs::read_symlink(e, ec).string() +
+                    "): el barrido pone en su lugar un archivo propio y no escribe en el archivo al que apunta");
+  return notas;
 }
 
 }  // namespace Secuenciador

@@ -27,4 +27,11 @@ bool BorrarArchivosDeBarrido(const std::filesystem::path& carpeta, std::string& 
 bool ApartarArchivosDeBarrido(const std::filesystem::path& carpeta, const std::filesystem::path& aparte,
                               std::vector<std::filesystem::path>& apartados, std::string& error);
 
+// The links that stand where a sweep writes: in `carpeta` (the working folder) under
+// the names of the template's copy, the engine's report and tables and the scratch
+// files, and in `secuencia` under the names of the sweep files. A sweep puts a file of
+// its own in their place and never writes where they point; each note says so.
+std::vector<std::string> EnlacesDondeEscribe(const std::filesystem::path& carpeta,
+                                             const std::filesystem::path& secuencia);
+
 }  // namespace Secuenciador

@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "sequencer/util/folder.h"
+#include "sequencer/util/safe_file.h"
 
 namespace Sorvane {
 
@@ -89,8 +90,11 @@ QString CrearCarpetaTrabajo(const QString& carpeta, const QString& carpetaPlanti
         .arg(destino);
   if (!QDir().mkpath(destino)) return QStringLiteral("No se puede crear la carpeta «%1».").arg(destino);
   const QString archivo = destino + QStringLiteral("/KAVOR.DAT");
-  if (!QFile::copy(origen, archivo))
-    return QStringLiteral("No se puede copiar la plantilla en «%1».").arg(destino);
+  // A new file that takes the name: a link left there is replaced, never written through.
+  const Util::Status copia = Util::copyFile(QFile::encodeName(origen).toStdString(),
+                                            QFile::encodeName(archivo).toStdString());
+  if (!copia.ok)
+    return QStringLiteral("No se puede copiar la plantilla en «%1»: %2").arg(destino, QString::fromStdString(copia.error));
   // The installed template is read-only for the user; the sweep rewrites its copy.
   QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ReadGroup | QFileDevice::ReadOther);

@@ -167,6 +167,14 @@ class CarpetaTrabajoTest : public QObject {
     QVERIFY2(error.contains("ya tiene una plantilla"), qPrintable(error));
     QCOMPARE(leer(en("propia/kavor.dat")), QByteArray("mi plantilla\n"));
     QVERIFY(!QFile::exists(en("propia/KAVOR.DAT")) || leer(en("propia/KAVOR.DAT")) == "mi plantilla\n");
+    // A dangling link named KAVOR.DAT is no template: a file takes its place, and the
+    // name it points to is not made.
+    QDir().mkpath(en("enlace"));
+    QVERIFY(QFile::link(en("fuera.dat"), en("enlace/KAVOR.DAT")));
+    QCOMPARE(CrearCarpetaTrabajo(en("enlace"), kPlantillasFuente, "1vano"), QString());
+    QVERIFY(!QFileInfo(en("enlace/KAVOR.DAT")).isSymLink());
+    QCOMPARE(leer(en("enlace/KAVOR.DAT")), leer(kPlantillasFuente + "/1vano/KAVOR.DAT"));
+    QVERIFY(!QFileInfo::exists(en("fuera.dat")));
     // An existing empty folder is fine; a file, a missing template or no name is not.
     QDir().mkpath(en("vacia"));
     QCOMPARE(CrearCarpetaTrabajo(en("vacia"), kPlantillasFuente, "1vano"), QString());

@@ -2,6 +2,8 @@
 // left alone, and a folder that cannot take it named in Spanish with nothing left behind.
 #include "visor/tablero/archivo_entero.h"
 
+#include "visor/tablero/prueba_archivos.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,15 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string leer(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using prueba::leer;
 
 TEST(ArchivoEntero, ReplacesTheFileAndNeverWritesThroughALink) {
-  const fs::path dir = fs::temp_directory_path() / ("kavor-entero-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const prueba::CarpetaTemporal carpeta("kavor-entero");
+  const fs::path& dir = carpeta.ruta;
   std::string error;
   ASSERT_TRUE(escribirArchivoEntero((dir / "a.svg").string(), "uno", error)) << error;
   ASSERT_TRUE(escribirArchivoEntero((dir / "a.svg").string(), "dos", error)) << error;
@@ -44,7 +42,6 @@ TEST(ArchivoEntero, ReplacesTheFileAndNeverWritesThroughALink) {
   int archivos = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++archivos;
   EXPECT_EQ(archivos, 3);
-  fs::remove_all(dir);
 }
 
 }  // namespace

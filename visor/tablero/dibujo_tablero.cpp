@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 
 namespace kavor::tablero {
 namespace {
@@ -68,7 +69,7 @@ class Dibujo {
     for (const SeccionTipo& s : t.tipos)
       if (s.leida) cantoMax = std::max(cantoMax, canto(s));
     escalaX_ = longitud_ > 0 ? (kAncho - kMargenIzq - kMargenDer) / longitud_ : 1;
-    factor_ = exageracion(escalaX_, cantoMax);
+    factor_ = cantoMax > 0 ? exageracion(escalaX_, cantoMax) : 1;
     escalaY_ = escalaX_ * factor_;
     cantoMax_ = cantoMax;
   }
@@ -98,7 +99,19 @@ class Dibujo {
   // whose top fibre is at `yArriba`.
   double py(double yArriba, double nivel) const { return yArriba - nivel * escalaY_; }
 
+  // A label, moved in from the edge of the drawing when it would not fit there (its
+  // width estimated from its characters).
   void texto(double x, double y, const std::string& s, const char* extra = "", double tam = 12) {
+    std::size_t caracteres = 0;
+    for (unsigned char ch : s) caracteres += (ch & 0xC0) != 0x80;
+    const double ancho = 0.6 * tam * double(caracteres), borde = 4;
+    const std::string_view e(extra);
+    if (e.find("text-anchor=\"middle\"") != std::string_view::npos)
+      x = std::clamp(x, borde + ancho / 2, std::max(borde + ancho / 2, kAncho - borde - ancho / 2));
+    else if (e.find("text-anchor=\"end\"") != std::string_view::npos)
+      x = std::max(x, borde + ancho);
+    else
+      x = std::min(x, std::max(borde, kAncho - borde - ancho));
     cuerpo_ << R"(<text x=")" << c(x) << R"(" y=")" << c(y) << R"(" font-size=")" << c(tam) << '"' << extra << '>'
             << escapado(s) << "</text>\n";
   }
@@ -134,8 +147,10 @@ class Dibujo {
     texto(20, y_, l.str());
     y_ += 18;
     texto(20, y_,
-          "Dibujo de los datos de kavor.dat, sin cálculo. Longitudes a escala; cantos y niveles con escala vertical ×" +
-              std::to_string(factor_) + ".",
+          cantoMax_ > 0 ? "Dibujo de los datos de kavor.dat, sin cálculo. Longitudes a escala; cantos y niveles con "
+                          "escala vertical ×" + std::to_string(factor_) + "."
+                        : std::string("Dibujo de los datos de kavor.dat, sin cálculo. Longitudes a escala; no se "
+                                      "leyó ninguna sección tipo, así que no hay cantos."),
           R"( fill="#444")", 11);
   }
 
@@ -189,11 +204,17 @@ class Dibujo {
               << R"("/><line x1=")" << c(xa) << R"(" y1=")" << c(yCota - 5) << R"(" x2=")" << c(xa) << R"(" y2=")"
               << c(yCota + 5) << R"("/><line x1=")" << c(xb) << R"(" y1=")" << c(yCota - 5) << R"(" x2=")" << c(xb)
               << R"(" y2=")" << c(yCota + 5) << R"("/></g>)" << '\n';
-      texto((xa + xb) / 2, yCota - 4, "Vano " + std::to_string(i + 1) + ": " + metros(t_.vanos[i].luz),
-            R"( text-anchor="middle")", 11);
+      if (t_.vanos[i].luz > 0)
+        texto((xa + xb) / 2, yCota - 4, "Vano " + std::to_string(i + 1) + ": " + metros(t_.vanos[i].luz),
+              R"( text-anchor="middle")", 11);
+      else
+        texto(xa, yCota + 16, "Vano " + std::to_string(i + 1) + ": luz " + metros(t_.vanos[i].luz) + ", no válida",
+              R"( text-anchor="middle" fill="#c00000")", 11);
     }
     texto(px(0) - 18, yBajo + 30, "x (m)", R"( text-anchor="end" fill="#444")", 11);
-    y_ = yCota + 22;
+    const bool luzNoValida =
+        std::any_of(t_.vanos.begin(), t_.vanos.end(), [](const Vano& v) { return !(v.luz > 0); });
+    y_ = yCota + (luzNoValida ? 38 : 22);
     // Legend of the section types.
     double x = kMargenIzq;
     for (std::size_t t = 0; t < t_.tipos.size(); ++t) {
@@ -249,6 +270,25 @@ class Dibujo {
     }
     if (etapas == 0) texto(kMargenIzq, y_ += 20, "(no se leyó ninguna fase)", R"( fill="#c00000")", 11);
     (void)yInicio;
+    // The stage that completes each span: from it on the span works in the continuous
+    // beam, with its self weight.
+    if (!t_.etapaQueCompleta.empty()) {
+      std::string s = "Etapa que completa cada vano:";
+      std::vector<int> nunca;
+      for (std::size_t i = 0; i < t_.etapaQueCompleta.size(); ++i) {
+        const int e = t_.etapaQueCompleta[i];
+        s += (i ? " · vano " : " vano ") + std::to_string(i + 1) + ": " + (e > 0 ? "etapa " + std::to_string(e) : "ninguna");
+        if (e == 0) nunca.push_back(int(i) + 1);
+      }
+      y_ += 26;
+      cuerpo_ << R"(<text class="completa" x=")" << c(20) << R"(" y=")" << c(y_) << R"(" font-size="11.00">)"
+              << escapado(s) << "</text>\n";
+      for (int i : nunca) {
+        y_ += 15;
+        texto(20, y_, "Ninguna fase completa el vano " + std::to_string(i) + ": revise las fases.", R"( fill="#c00000")",
+              11);
+      }
+    }
     y_ += 8;
   }
 

@@ -62,6 +62,7 @@ struct Tablero {
   std::vector<Vano> vanos;
   std::vector<SeccionTipo> tipos;
   std::vector<Etapa> etapas;  // stage slots read: up to netapas construction stages, then the final situation
+  std::vector<int> etapaQueCompleta;  // per span, the stage that completes it (0: none); empty when not known
   std::string error;          // the first error that made the rest unreadable; empty when none
   int erroresLeidos = 0;      // errors the reading went past (values refused, out of range)
 };

@@ -325,6 +325,12 @@ TEST(DibujoTablero, ADeckCutShortIsDrawnAsFarAsItWasRead) {
   EXPECT_EQ(elementos(svg, "junta").size(), 2u);
   EXPECT_NE(svg.find("Dibujo hasta el primer error"), std::string::npos);
   EXPECT_NE(svg.find("se encontró &quot;x&quot;"), std::string::npos);
+  // No depth is known: no vertical scale is claimed.
+  EXPECT_NE(svg.find("no se leyó ninguna sección tipo, así que no hay cantos"), std::string::npos);
+  EXPECT_EQ(svg.find("escala vertical"), std::string::npos);
+  // A span whose length was refused (left 0) is said to be so.
+  t.vanos[2].luz = 0.0f;
+  EXPECT_NE(dibujarTablero(t).find("Vano 3: luz 0,00 m, no válida"), std::string::npos);
   // Nothing read past the title: a drawing with the title and the error.
   Tablero vacio;
   vacio.titulo = "SOLO EL TITULO";

@@ -64,6 +64,7 @@ Tablero tableroDe(const DeckReading& lectura) {
     for (const PhaseData& f : s.phases) et.fases.push_back({f.XIFASE, f.XFFASE});
     t.etapas.push_back(et);
   }
+  if (m.spansRead && m.processRead) t.etapaQueCompleta = completionStages(m);
   // Every section type, those not yet read marked so.
   for (std::size_t k = 0; k < m.sectionTypes.size(); ++k) {
     const SectionTypeData& s = m.sectionTypes[k];

@@ -13,16 +13,14 @@
 
 #include "engine/input/deck_model.h"
 #include "engine/testing/deck_generator.h"
+#include "visor/tablero/prueba_archivos.h"
 
 namespace kavor::tablero {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contenido(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+const auto& contenido = prueba::leer;
 
 const fs::path kEjemplos = fs::path(KAVOR_SOURCE_DIR) / "examples";
 
@@ -101,6 +99,23 @@ TEST(TableroDeDatos, TheStagedDeckOfOption4) {
   EXPECT_EQ(t.etapas[2].fuerzas, std::vector<float>{1500.0f});
   EXPECT_TRUE(t.etapas[3].grupos.empty());
   EXPECT_TRUE(t.etapas[3].fuerzas.empty());
+}
+
+// The stage that completes each span: spans cast one a stage, and a last phase that
+// stops short of the end of the deck, so that no stage completes the last span.
+TEST(TableroDeDatos, TheStageThatCompletesEachSpan) {
+  std::string deck = contenido(kEjemplos / "ps-three-stage" / "kavor.dat");
+  const Tablero t = tableroDe(readDeck("kavor.dat", deck));
+  EXPECT_EQ(t.etapaQueCompleta, (std::vector<int>{1, 2, 3}));
+  EXPECT_NE(dibujarTablero(t).find("Etapa que completa cada vano: vano 1: etapa 1 · vano 2: etapa 2 · vano 3: etapa 3"),
+            std::string::npos);
+  ASSERT_NE(deck.find("49.0 65.0"), std::string::npos);
+  deck.replace(deck.find("49.0 65.0"), 9, "49.0 60.0");
+  const Tablero corto = tableroDe(readDeck("kavor.dat", deck));
+  EXPECT_EQ(corto.etapaQueCompleta, (std::vector<int>{1, 2, 0}));
+  const std::string svg = dibujarTablero(corto);
+  EXPECT_NE(svg.find("vano 3: ninguna"), std::string::npos);
+  EXPECT_NE(svg.find("Ninguna fase completa el vano 3: revise las fases."), std::string::npos);
 }
 
 // The segments of the reinforced deck: their section types and ends as typed.
