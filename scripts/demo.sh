@@ -12,14 +12,14 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVOR_SEQUENCER=OFF -D
   -DKAVOR_TESTS=OFF >/dev/null
 cmake --build "$build" --target kavor2 kavor-resumen -j"$(nproc)" >/dev/null
 if [[ ! -f "$root/examples/$deck/kavor.dat" ]]; then
-  echo "no example deck $deck; the decks are: $(ls "$root/examples" | tr '\n' ' ')" >&2
+  echo "no hay ningún tablero de ejemplo $deck; los tableros son: $(ls "$root/examples" | tr '\n' ' ')" >&2
   exit 2
 fi
 work=$(mktemp -d /tmp/kavor-demo.XXXXXX)
 cp "$root/examples/$deck/kavor.dat" "$work/kavor.dat"
 (cd "$work" && "$build/bin/kavor2")
-echo "deck:   examples/$deck/kavor.dat"
-echo "report: $work/kavor.res"
+echo "tablero: examples/$deck/kavor.dat"
+echo "informe: $work/kavor.res"
 ls "$work"
 echo
 "$build/bin/kavor-resumen" "$work"

@@ -18,10 +18,10 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]} > 0)); then
   if [[ $(id -u) -ne 0 ]]; then
-    echo "missing packages: ${missing[*]} (run as root to install them)" >&2
+    echo "faltan paquetes: ${missing[*]} (ejecute este programa como root para instalarlos)" >&2
     exit 1
   fi
-  echo "installing: ${missing[*]}"
+  echo "instalando: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -5,6 +5,7 @@
 //
 // ETAPA and DIAGRAMA are positions from 1 in the stage selector and the diagram list.
 #include <cstdio>
+#include <string_view>
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,12 +15,38 @@
 #include "graficos/vistas.h"
 #include "visor/ventana.h"
 
+namespace {
+
+constexpr const char* kUso = "Uso: kavor-visor-captura SALIDA.png CARPETA [ETAPA [DIAGRAMA]]\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Options first, before any window: --help and --version print, and any other
+  // argument that starts with a dash is refused, so that none is taken for a file name.
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view arg = argv[k];
+    if (arg == "--help") {
+      std::printf("%s\nPinta en un PNG la ventana de kavor-visor sobre la carpeta de un cálculo, sin\n"
+                  "pantalla. ETAPA y DIAGRAMA son posiciones desde 1 en la lista de etapas y en la\n"
+                  "de diagramas.\n",
+                  kUso);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("kavor-visor-captura %s\n", KAVOR_VERSION);
+      return 0;
+    }
+    if (arg.starts_with('-')) {
+      std::fprintf(stderr, "kavor-visor-captura: opción desconocida: %s\n%s", argv[k], kUso);
+      return 2;
+    }
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication aplicacion(argc, argv);
   const QStringList args = QApplication::arguments();
   if (args.size() < 3 || args.size() > 5) {
-    std::fprintf(stderr, "uso: kavor-visor-captura SALIDA.png CARPETA [ETAPA [DIAGRAMA]]\n");
+    std::fprintf(stderr, "%s", kUso);
     return 2;
   }
   visor::Ventana ventana;

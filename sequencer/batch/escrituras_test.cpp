@@ -340,6 +340,22 @@ TEST(Menudencias, EngineFolderAndDepthValuesThatAllowNoSweepExit2) {
   }
 }
 
+// A working folder reached step by step whose path is longer than the system takes:
+// told as too long, not as missing.
+TEST(Menudencias, AWorkingFolderWhosePathIsTooLongIsToldSo) {
+  Carpetas c;
+  const std::string guion =
+      "for i in $(seq 1 420); do mkdir -p carpeta_10 && cd -P carpeta_10 || exit 90; done; "
+      "cp \"$PLANTILLA\" KAVOR.DAT || exit 91; exec \"$@\"";
+  const Salida s = batch(c.fuera.path(), {"-c", guion, "sh", SORVANE_BATCH, "--engine", STAND_IN_SILENT},
+                         {c.tmpdir(), "PLANTILLA=" + (c.trabajo.path() / "KAVOR.DAT").string()}, {}, "/bin/bash");
+  std::system(("rm -rf '" + (c.fuera.path() / "carpeta_10").string() + "'").c_str());
+  ASSERT_LT(s.estado, 90) << s.err;
+  EXPECT_EQ(s.estado, 1) << s.err;
+  EXPECT_NE(s.err.find("es demasiado larga para el sistema"), std::string::npos) << s.err.substr(0, 600);
+  EXPECT_EQ(s.err.find("No existe"), std::string::npos) << s.err.substr(0, 600);
+}
+
 #ifdef REAL_ENGINE
 // An empty or missing TMPDIR is the system's temporary folder, /tmp: the sweep runs,
 // and no message shows an empty path.

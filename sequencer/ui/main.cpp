@@ -18,8 +18,9 @@
 
 namespace {
 
+constexpr const char* kUso = "Uso: Sorvane [--help | --version]\n";
+
 constexpr const char* kAyuda =
-    "Uso: Sorvane [--help | --version]\n"
     "\n"
     "Programa Secuenciador de archivos KAVOR: barridos paramétricos de luz y canto de\n"
     "tableros de losa sobre el programa de cálculo kavor2, en ventanas. Trabaja en la\n"
@@ -39,9 +40,15 @@ int main(int argc, char* argv[]) {
       return 0;
     }
     if (std::strcmp(argv[k], "--help") == 0) {
-      std::printf("%s", kAyuda);
+      std::printf("%s%s", kUso, kAyuda);
       return 0;
     }
+  }
+  // The program takes no other argument: one given is a mistake, told and refused before
+  // any window opens.
+  if (argc > 1) {
+    std::fprintf(stderr, "Sorvane: argumento no válido: %s\n%s", argv[1], kUso);
+    return 2;
   }
   QApplication aplicacion(argc, argv);
   QApplication::setApplicationName(Sorvane::tituloPrograma());

@@ -9,6 +9,7 @@
 //   sorvane-screenshot --graficos OUT.png SECUENCIA  the charts window of the table in the
 //                                                   folder SECUENCIA, on its map
 #include <cstdio>
+#include <string_view>
 
 #include <QApplication>
 #include <QDir>
@@ -48,9 +49,30 @@ bool guardar(QWidget& ventana, const QString& archivo) {
   return true;
 }
 
+constexpr const char* kUso =
+    "Uso: sorvane-screenshot [--menu] SALIDA.png [MOTOR PLANTILLA]\n"
+    "     sorvane-screenshot --graficos SALIDA.png SECUENCIA\n";
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Options first, before any window: --help and --version print, and any other
+  // argument that starts with a dash is refused, so that none is taken for a file name.
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view arg = argv[k];
+    if (arg == "--help") {
+      std::printf("%s\nPinta en un PNG la ventana de barrido de Sorvane, sin pantalla.\n", kUso);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("sorvane-screenshot %s\n", KAVOR_VERSION);
+      return 0;
+    }
+    if (arg.starts_with('-') && arg != "--menu" && arg != "--graficos") {
+      std::fprintf(stderr, "sorvane-screenshot: opción desconocida: %s\n%s", argv[k], kUso);
+      return 2;
+    }
+  }
   QApplication aplicacion(argc, argv);
   QApplication::setApplicationName(Sorvane::tituloPrograma());
   Sorvane::aplicarEstilo(aplicacion);
@@ -73,7 +95,7 @@ int main(int argc, char* argv[]) {
   const bool soloMenu = args.size() == 3 && args[1] == QLatin1String("--menu");
   if (soloMenu) args.removeAt(1);
   if (args.size() != 2 && (args.size() != 4 || soloMenu)) {
-    std::fprintf(stderr, "uso: sorvane-screenshot [--menu] SALIDA.png [MOTOR PLANTILLA]\n");
+    std::fprintf(stderr, "%s", kUso);
     return 2;
   }
   const QString salida = args[1];
