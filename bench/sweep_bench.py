@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """The sweep against its targets, as ratios measured in one interleaved run.
 
-1. The default design sweep of sorvane-batch (one span, 20 to 30 m by 1, 0.8 to 1.5 m by
-   0.05: 165 steps, 330 engine runs) with --jobs = the processors, against --jobs 1:
-   target ratio <= 0.3.
-2. --jobs 1 against the same 330 engine runs alone (each step's first-pass and
-   second-pass input, one folder per run, one process start per run from a shell loop):
-   target ratio <= 1.15.
-3. A 10 000-step sweep (100 spans by 100 depths of the one-span bench template, --si):
-   peak memory of sorvane-batch <= 200 MB, and its rows on disk while it runs.
+The bare runs: the 330 engine runs of the default design sweep of sorvane-batch (one
+span, 20 to 30 m by 1, 0.8 to 1.5 m by 0.05: 165 steps; each step's first-pass and
+second-pass input, one folder per run), started with no sweep around them, one process
+start per run: "solo" one after the other from a shell loop, "solo-N" from as many
+threads as there are processors, each starting its next run as soon as its last ends.
 
-The three timed commands of part 1 and 2 run in turn, round after round, so that a
-change in the machine's load touches them alike; the medians are compared.
+1. The default sweep with --jobs = the processors against solo-N: target <= 1.5.
+2. --jobs 1 against solo: target <= 1.1.
+3. A 10 000-step sweep (100 spans by 100 depths of the same template, --si, 20 000
+   engine runs) against solo-N's runs at the same rate, 20 000 / 330 x solo-N: target
+   <= 1.5, and its time (target <= 2.5 s on a 15-processor machine of this kind when
+   it is quiet); its peak memory <= 200 MB, and its rows on disk while it runs.
+4. --jobs = the processors against --jobs 1: target <= 0.3.
+
+The timed commands run in turn, round after round, so that a change in the machine's
+load touches them alike; the medians are compared.
 Usage: bench/sweep_bench.py [BUILD_DIR] [--rondas N] [--sin-grande]
 """
 import argparse
@@ -22,6 +27,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -41,6 +47,34 @@ def barrido(batch, motor, carpeta, *args, env=None):
     segundos = time.perf_counter() - inicio
     p.returncode = os.waitstatus_to_exitcode(estado)
     return segundos, p.returncode, uso.ru_maxrss / 1024.0
+
+
+def barrido_grande(batch, motor, carpeta, args):
+    """The 10 000-step sweep in `carpeta`, its rows counted while it runs; returns
+    (seconds, exit status, peak RSS in MB, row counts seen while it ran, rows at the end)."""
+    tabla = os.path.join(carpeta, "Secuencia", "Secuencia.txt")
+    inicio = time.perf_counter()
+    p = subprocess.Popen([batch, "--engine", motor, *args], cwd=carpeta,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    durante = []
+    acabado = threading.Event()
+
+    def mirar():
+        while not acabado.wait(0.05):
+            if os.path.exists(tabla):
+                with open(tabla, "rb") as f:
+                    durante.append(f.read().count(b"\n") - 1)
+
+    mirando = threading.Thread(target=mirar)
+    mirando.start()
+    _, estado, uso = os.wait4(p.pid, 0)
+    segundos = time.perf_counter() - inicio
+    acabado.set()
+    mirando.join()
+    with open(tabla, "rb") as f:
+        filas = f.read().count(b"\n") - 1
+    entre = [x for x in durante if 0 < x < filas]
+    return segundos, os.waitstatus_to_exitcode(estado), uso.ru_maxrss / 1024.0, entre, filas
 
 
 def preparar_corridas(batch, motor, trabajo):
@@ -74,6 +108,30 @@ def preparar_corridas(batch, motor, trabajo):
     return corridas, n
 
 
+def correr_a_la_vez(motor, carpetas, hilos):
+    """Runs the engine once in each folder, from `hilos` threads side by side."""
+    siguiente = iter(carpetas)
+    candado = threading.Lock()
+    fallos = []
+
+    def hilo():
+        while True:
+            with candado:
+                d = next(siguiente, None)
+            if d is None:
+                return
+            if subprocess.run([motor], cwd=d, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
+                fallos.append(d)
+
+    todos = [threading.Thread(target=hilo) for _ in range(hilos)]
+    for t in todos:
+        t.start()
+    for t in todos:
+        t.join()
+    if fallos:
+        sys.exit(f"the engine failed in {fallos[0]}")
+
+
 def main():
     a = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     a.add_argument("build", nargs="?", default=os.path.join(RAIZ, "build"))
@@ -95,17 +153,33 @@ def main():
         os.makedirs(carpeta)
         shutil.copy(PLANTILLA, os.path.join(carpeta, "KAVOR.DAT"))
         n = procesadores()
-        # The same runs alone, N at a time: what side-by-side runs can gain on this
-        # machine now, for the reading of the first ratio.
-        solo_n = (f"ls -d {corridas}/* | xargs -P {procesadores()} -n 1 "
-                  f"sh -c 'cd \"$1\" && exec {motor}' _")
+        carpetas = sorted(os.path.join(corridas, d) for d in os.listdir(corridas))
+        grande = os.path.join(trabajo, "grande")
+        os.makedirs(grande)
+        shutil.copy(PLANTILLA, os.path.join(grande, "KAVOR.DAT"))
+        args_grande = ["--si", "--luz", "20", "39,8", "0,2", "--h", "0,8", "1,79", "0,01"]
+        corridas_grande = 2 * 100 * 100
         tiempos = {"jobs=N": [], "jobs=1": [], "solo": [], "solo-N": []}
+        if not o.sin_grande:
+            tiempos["grande"] = []
+        grande_visto = None
         for ronda in range(o.rondas):
             for clave in tiempos:
-                if clave.startswith("solo"):
+                if clave == "solo":
                     inicio = time.perf_counter()
-                    subprocess.run(["bash", "-c", solo if clave == "solo" else solo_n], check=True)
+                    subprocess.run(["bash", "-c", solo], check=True)
                     tiempos[clave].append(time.perf_counter() - inicio)
+                elif clave == "solo-N":
+                    inicio = time.perf_counter()
+                    correr_a_la_vez(motor, carpetas, n)
+                    tiempos[clave].append(time.perf_counter() - inicio)
+                elif clave == "grande":
+                    s, estado, pico, entre, filas = barrido_grande(batch, motor, grande, args_grande)
+                    if estado != 0:
+                        sys.exit(f"the 10 000-step sweep ended with status {estado}")
+                    tiempos[clave].append(s)
+                    if grande_visto is None or pico > grande_visto[0]:
+                        grande_visto = (pico, entre, filas)
                 else:
                     trabajos = str(n) if clave == "jobs=N" else "1"
                     s, estado, _ = barrido(batch, motor, carpeta, "--jobs", trabajos)
@@ -116,40 +190,25 @@ def main():
         print(f"{pasos} steps, {2 * pasos} engine runs, {o.rondas} interleaved rounds, {n} processors")
         for k, v in tiempos.items():
             print(f"  {k:7s} median {m[k]:.3f} s   (min {min(v):.3f}, max {max(v):.3f})")
-        r1 = m["jobs=N"] / m["jobs=1"]
-        r2 = m["jobs=1"] / m["solo"]
-        print(f"  --jobs {n} / --jobs 1            = {r1:.3f}   (target <= 0.30) {'ok' if r1 <= 0.3 else 'MISSED'}")
-        print(f"  --jobs 1 / {2 * pasos} runs alone     = {r2:.3f}   (target <= 1.15) {'ok' if r2 <= 1.15 else 'MISSED'}")
-        print(f"  (the runs alone, {n} at a time / one at a time = {m['solo-N'] / m['solo']:.3f}: "
-              f"what the machine gives side by side now; cat /proc/loadavg: {open('/proc/loadavg').read().strip()})")
 
-        if not o.sin_grande:
-            grande = os.path.join(trabajo, "grande")
-            os.makedirs(grande)
-            shutil.copy(PLANTILLA, os.path.join(grande, "KAVOR.DAT"))
-            args = [batch, "--engine", motor, "--si", "--luz", "20", "39,8", "0,2", "--h", "0,8", "1,79", "0,01"]
-            tabla = os.path.join(grande, "Secuencia", "Secuencia.txt")
-            inicio = time.perf_counter()
-            p = subprocess.Popen(args, cwd=grande, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            durante = []
-            while True:
-                pid, estado, uso = os.wait4(p.pid, os.WNOHANG)
-                if pid != 0:
-                    break
-                time.sleep(0.5)
-                if os.path.exists(tabla):
-                    with open(tabla, "rb") as f:
-                        durante.append(f.read().count(b"\n") - 1)
-            segundos = time.perf_counter() - inicio
-            p.returncode = os.waitstatus_to_exitcode(estado)
-            pico = uso.ru_maxrss / 1024.0
-            with open(tabla, "rb") as f:
-                filas = f.read().count(b"\n") - 1
-            entre = [x for x in durante if 0 < x < filas]
-            print(f"10 000-step sweep: status {p.returncode}, {filas} rows in {segundos:.1f} s, "
-                  f"peak memory {pico:.0f} MB (target <= 200) {'ok' if pico <= 200 else 'MISSED'}; "
-                  f"rows on disk while it ran: {entre[:3]}{'...' if len(entre) > 3 else ''} "
-                  f"({'streamed' if entre else 'NOT SEEN'})")
+        def linea(texto, r, objetivo):
+            print(f"  {texto:38s} = {r:.3f}   (target <= {objetivo}) {'ok' if r <= objetivo else 'MISSED'}")
+
+        linea(f"--jobs {n} / {2 * pasos} runs from {n} threads", m["jobs=N"] / m["solo-N"], 1.5)
+        linea(f"--jobs 1 / {2 * pasos} runs one after another", m["jobs=1"] / m["solo"], 1.1)
+        if "grande" in m:
+            desnudas = m["solo-N"] * corridas_grande / (2 * pasos)
+            linea(f"10 000 steps / {corridas_grande} runs at solo-N's rate", m["grande"] / desnudas, 1.5)
+            print(f"  10 000 steps in {m['grande']:.2f} s (target <= 2.5 s on a quiet 15-processor machine); "
+                  f"{corridas_grande} bare runs at solo-N's rate: {desnudas:.2f} s")
+        linea(f"--jobs {n} / --jobs 1", m["jobs=N"] / m["jobs=1"], 0.3)
+        if grande_visto is not None:
+            pico, entre, filas = grande_visto
+            print(f"  10 000-step sweep: {filas} rows, peak memory {pico:.0f} MB (target <= 200) "
+                  f"{'ok' if pico <= 200 else 'MISSED'}; rows on disk while it ran: "
+                  f"{entre[:3]}{'...' if len(entre) > 3 else ''} ({'streamed' if entre else 'NOT SEEN'})")
+        print(f"  (solo-N / solo = {m['solo-N'] / m['solo']:.3f}: what the machine gives side by side now; "
+              f"cat /proc/loadavg: {open('/proc/loadavg').read().strip()})")
     finally:
         shutil.rmtree(trabajo, ignore_errors=True)
 

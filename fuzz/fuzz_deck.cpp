@@ -1,5 +1,5 @@
-// Any bytes as kavor.dat for the deck model and the review: the reading ends with the
-// model and its errors, never a crash, a hang or an access outside the text. A deck
+// Any bytes as kavor.dat for the deck model, the review and the drawing: the reading ends
+// with the model and its errors, never a crash, a hang or an access outside the text. A deck
 // read to its end is written back: the canonical deck reads back to the same values and
 // is written again unchanged, and the annotated deck reads as the original did, error
 // for error.
@@ -11,6 +11,7 @@
 
 #include "engine/input/deck_model.h"
 #include "visor/revisar/revision.h"
+#include "visor/tablero/tablero_de_datos.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kavor::DeckReading reading = kavor::readDeck("kavor.dat", content);
   (void)revisar::avisos(reading);
   (void)revisar::listado(reading, content);
+  // The drawing of whatever was read is a whole SVG document.
+  const std::string svg = kavor::tablero::dibujarTablero(kavor::tablero::tableroDe(reading));
+  CHECK(svg.size() > 7 && svg.compare(svg.size() - 7, 7, "</svg>\n") == 0);
 
   const kavor::DeckReading annotated = kavor::readDeck("kavor.dat", kavor::annotateDeck(reading, content));
   CHECK(annotated.model.sameValues(reading.model));

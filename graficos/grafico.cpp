@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -55,7 +56,6 @@ struct Acumulado {
 struct Escala {
   double minimo, maximo, paso;
   int decimales;
-  bool dinamica = false;  // ends that are not multiples of the step
 };
 
 double pasoRedondo(double bruto) {
@@ -100,9 +100,7 @@ Escala escalaAbscisas(const Eje& eje, double minimo, double maximo, bool vacio) 
   if (eje.maximo) maximo = *eje.maximo;
   if (!(maximo > minimo)) return escalaRedonda(minimo, maximo, std::nullopt, std::nullopt);
   const double paso = pasoRedondo((maximo - minimo) / 8.0);
-  Escala e{minimo, maximo, paso, decimalesDe(paso)};
-  e.dinamica = true;
-  return e;
+  return Escala{minimo, maximo, paso, decimalesDe(paso)};
 }
 
 Escala escalaEje(const Eje& eje, double minimo, double maximo, bool vacio, bool conMargen) {
@@ -118,18 +116,19 @@ Escala escalaEje(const Eje& eje, double minimo, double maximo, bool vacio, bool 
   return escalaRedonda(minimo, maximo, eje.minimo, eje.maximo);
 }
 
+// The labels are written here, at the multiples of the step: a tick Qt adds up from
+// the axis end would land a hair off zero and read "-0,0".
 QValueAxis* ejeQt(const Eje& eje, const Escala& e, Qt::Orientation) {
-  auto* a = new QValueAxis;
+  auto* a = new QCategoryAxis;
   a->setRange(e.minimo, e.maximo);
-  if (e.dinamica) {
-    // Ticks at the multiples of the step between ends that are not.
-    a->setTickType(QValueAxis::TicksDynamic);
-    a->setTickAnchor(std::ceil(e.minimo / e.paso - 1e-9) * e.paso);
-    a->setTickInterval(e.paso);
-  } else {
-    a->setTickCount(std::clamp(int(std::lround((e.maximo - e.minimo) / e.paso)) + 1, 2, 21));
+  a->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  const long primero = std::lround(std::ceil(e.minimo / e.paso - 1e-9));
+  const long ultimo = std::lround(std::floor(e.maximo / e.paso + 1e-9));
+  a->setStartValue(e.minimo - e.paso);
+  for (long k = primero; k <= ultimo && k - primero < 60; ++k) {
+    const double v = std::clamp(double(k) * e.paso, e.minimo, e.maximo);
+    a->append(QString::fromStdString(Util::TextoDecimal(v, e.decimales)), v);
   }
-  a->setLabelFormat(QStringLiteral("%.%1f").arg(e.decimales));
   a->setTitleText(eje.textoTitulo());
   a->setReverse(eje.invertido);
   return a;

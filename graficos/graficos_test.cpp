@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFile>
 #include <QImage>
@@ -78,6 +79,7 @@ class GraficosTest : public QObject {
   void exportaSvgYPdfPorExtension();
   void rechazaExtensionDesconocidaYCarpetaInexistente();
   void valorBajoElPuntero();
+  void etiquetasDeLosEjes();
   void mapaDeCeldas();
 };
 
@@ -230,6 +232,26 @@ void GraficosTest::valorBajoElPuntero() {
   QCOMPARE(senal.count(), 1);
   // Outside the plot: nothing under the pointer.
   QVERIFY(vista.valorEn(QPoint(2, 2)).isEmpty());
+}
+
+// Tick labels at the multiples of the step with a decimal comma, zero never "-0,0"; the
+// abscissae end where the data do (a 65 m deck at 65 m), ticks at round values inside.
+void GraficosTest::etiquetasDeLosEjes() {
+  Grafico g;
+  g.x = eje(QStringLiteral("Abscisa"), QStringLiteral("m"));
+  g.y = eje(QStringLiteral("Cota"), QStringLiteral("m"));
+  g.series.push_back(linea(QStringLiteral("Tendón"), {{0, -0.5}, {20, -0.85}, {65, -0.15}}));
+  g.horizontales.push_back({QString(), 0.0});
+  std::unique_ptr<QChart> chart(construirChart(g));
+  auto* ex = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+  auto* ey = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+  QVERIFY(ex && ey);
+  QCOMPARE(ex->min(), 0.0);
+  QCOMPARE(ex->max(), 65.0);
+  QCOMPARE(ex->categoriesLabels(), QStringList({"0", "10", "20", "30", "40", "50", "60"}));
+  const QStringList y = ey->categoriesLabels();
+  QVERIFY2(y.contains(QStringLiteral("0,0")) && y.contains(QStringLiteral("-0,4")) && !y.contains(QStringLiteral("-0,0")),
+           qPrintable(y.join(QLatin1Char(' '))));
 }
 
 void GraficosTest::mapaDeCeldas() {

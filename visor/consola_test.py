@@ -112,6 +112,8 @@ for deck in decks:
     point = re.search(r"\d\.\d", text)
     check(point is None, f"{deck}: ningún número con punto decimal ({point and text[point.start() - 40:point.end() + 40]!r})")
     check("kp/mm" not in text, f"{deck}: sin kp/mm²")
+    if not stages and "OPCION DE CALCULO" in report:
+        check("Opción de cálculo 1: el programa lee" in " ".join(text.split()), f"{deck}: el PDF dice qué calcula la opción 1")
     if "DEFORMADA DE LA ESTRUCTURA" in report:
         check("Deformada de la estructura (mm, hacia arriba +)" in text, f"{deck}: flechas en mm")
 

@@ -310,6 +310,16 @@ void componer(Maquetador& mq, const Resultados& r) {
     static const std::vector<Diagrama> ninguno;
     etapa(mq, *r.modelo, r.modelo->stages[i], i < r.etapas.size() ? r.etapas[i].diagramas : ninguno);
   }
+  // A report without stages (option 1): what the viewer shows in their place, with the
+  // sentence that says what the option computes.
+  if (r.modelo->stages.empty())
+    for (const DiagramasEtapa& e : r.etapas) {
+      mq.titulo(e.nombre);
+      for (const Diagrama& d : e.diagramas) {
+        if (!d.grafico.nota.isEmpty()) mq.texto(QString(d.grafico.nota).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        mq.grafico(d.grafico, 100);
+      }
+    }
   mq.terminar();
 }
 

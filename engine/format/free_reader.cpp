@@ -198,14 +198,27 @@ bool isNumber(std::string_view token) {
 
 FreeFormatReader::FreeFormatReader(std::string fileName, std::string content, std::uint64_t wholeSize)
     : fileName_(std::move(fileName)), content_(std::move(content)), wholeSize_(wholeSize) {
-  // A carriage return that no line feed follows ends a line too (files of old Mac
-  // editors end every line so): it becomes a line feed here, and a CR LF stays as it is.
-  for (char* cr = content_.data(); (cr = static_cast<char*>(std::memchr(cr, '\r', static_cast<std::size_t>(
-                                        content_.data() + content_.size() - cr)))) != nullptr;
-       ++cr)
-    if (cr + 1 == content_.data() + content_.size() || cr[1] != '\n') *cr = '\n';
   if (const void* nul = std::memchr(content_.data(), '\0', content_.size()))
     nul_ = static_cast<std::size_t>(static_cast<const char*>(nul) - content_.data());
+}
+
+std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next) {
+  std::size_t end = content.find('\n', pos);
+  if (end == std::string_view::npos) end = content.size();
+  // A carriage return that no line feed follows ends the line too (files of old Mac
+  // editors end every line so); one just before the line feed is part of a CR LF.
+  const void* cr = std::memchr(content.data() + pos, '\r', end - pos);
+  if (cr != nullptr) {
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - content.data());
+    if (at + 1 < end || end == content.size()) {
+      next = at + 1;
+      return content.substr(pos, at - pos);
+    }
+  }
+  next = end == content.size() ? end : end + 1;
+  std::string_view line = content.substr(pos, end - pos);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
 }
 
 namespace {
@@ -221,17 +234,16 @@ bool FreeFormatReader::nextLine(std::string_view& out) {
     if (wholeSize_ > content_.size()) tooLarge();
     return false;
   }
-  std::size_t end = content_.find('\n', pos_);
-  if (end == std::string::npos && wholeSize_ > content_.size()) tooLarge();  // the line goes on past what was read
-  const std::size_t next = end == std::string::npos ? content_.size() : end + 1;
-  if (end == std::string::npos) end = content_.size();
+  std::size_t next = 0;
+  const std::string_view line = lineFrom(content_, pos_, next);
+  const char last = content_[next - 1];
+  if (last != '\n' && last != '\r' && wholeSize_ > content_.size()) tooLarge();  // it goes on past what was read
   if (nul_ < next) {
     stopReading(where(fileName_, line_ + 1) + ", registro \"" + std::string(reading_) +
                 "\": se encontró un byte nulo (NUL) en la columna " + std::to_string(nul_ - pos_ + 1) +
                 ", donde se esperaba texto; kavor.dat ha de ser un archivo de texto");
   }
-  out = std::string_view(content_).substr(pos_, end - pos_);
-  if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+  out = line;
   pos_ = next;
   ++line_;
   return true;
@@ -260,8 +272,9 @@ std::optional<std::string> FreeFormatReader::trailingData() const {
     return fileName_ + ": el archivo sigue después del último registro que el cálculo lee: " +
            std::to_string(size - content_.size()) + " bytes más que no se han leído";
   }
-  const int line = line_ + 1 + static_cast<int>(std::count(content_.begin() + static_cast<std::ptrdiff_t>(pos_),
-                                                           content_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  int line = line_ + 1;  // the line ends passed over in the blanks: LF, CR LF or a CR alone
+  for (std::size_t k = pos_; k < at; ++k)
+    if (content_[k] == '\n' || (content_[k] == '\r' && content_[k + 1] != '\n')) ++line;
   return where(fileName_, line) + ": el archivo sigue después del último registro que el cálculo lee (" +
          std::to_string(size - at) + " bytes desde aquí, que no se han leído)";
 }

@@ -59,6 +59,11 @@ inline Field realField(std::string name, float& target) {
   return Field{Field::Kind::Real, &target, std::move(name)};
 }
 
+// The line of `content` that starts at `pos` (pos < content.size()), without its line
+// end (LF, CR LF, or a CR alone), and in `next` where the following line starts: the
+// lines as the reader takes them, for whoever has to find them again.
+std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next);
+
 // An error that a checking reading kept and read on past.
 struct InputProblem {
   int line = 0;         // the line the message names (0: none)

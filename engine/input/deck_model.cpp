@@ -187,16 +187,7 @@ std::vector<int> completionStages(const DeckModel& m) {
 
 std::vector<std::string_view> deckLines(std::string_view content) {
   std::vector<std::string_view> lines;
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    std::size_t end = content.find('\n', pos);
-    const std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
-    if (end == std::string_view::npos) end = content.size();
-    std::string_view line = content.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    pos = next;
-  }
+  for (std::size_t pos = 0; pos < content.size();) lines.push_back(lineFrom(content, pos, pos));
   return lines;
 }
 
@@ -346,12 +337,9 @@ std::string annotateDeck(const DeckReading& reading, std::string_view content) {
   int line = 0;
   while (pos < content.size()) {
     ++line;
-    std::size_t end = content.find('\n', pos);
-    const std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
-    if (end == std::string_view::npos) end = content.size();
-    std::size_t textEnd = end;
-    if (textEnd > pos && content[textEnd - 1] == '\r') --textEnd;
-    std::string text(content.substr(pos, textEnd - pos));
+    std::size_t next = 0;
+    std::string text(lineFrom(content, pos, next));
+    const std::size_t textEnd = pos + text.size();  // the line end follows, as it was
     const auto found = commentAt.find(line);
     if (found != commentAt.end() && (found->second->kind == RecordKind::Title || !commaBetweenDigits(text))) {
       if (found->second->kind == RecordKind::Title && text.size() < 80) text.resize(80, ' ');

@@ -356,6 +356,18 @@ TEST(Menudencias, AWorkingFolderWhosePathIsTooLongIsToldSo) {
   EXPECT_EQ(s.err.find("No existe"), std::string::npos) << s.err.substr(0, 600);
 }
 
+// A FIFO as the template is not waited on: the sweep stops at once, exit 1, and lets
+// the folder go.
+TEST(Menudencias, AFifoAsTheTemplateIsNotWaitedOn) {
+  Carpetas c;
+  fs::remove(c.trabajo.path() / "KAVOR.DAT");
+  ASSERT_EQ(::mkfifo((c.trabajo.path() / "KAVOR.DAT").c_str(), 0600), 0);
+  const Salida s = batch(c.trabajo.path(), {"--engine", STAND_IN_SILENT}, {c.tmpdir()});
+  EXPECT_EQ(s.estado, 1) << s.err;
+  EXPECT_NE(s.err.find("No se puede leer la plantilla"), std::string::npos) << s.err;
+  EXPECT_FALSE(c.trabajo.exists("SORVANE.LCK"));
+}
+
 #ifdef REAL_ENGINE
 // An empty or missing TMPDIR is the system's temporary folder, /tmp: the sweep runs,
 // and no message shows an empty path.

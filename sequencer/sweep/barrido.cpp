@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <optional>
-#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -27,6 +27,7 @@
 #include "sequencer/sweep/borrado_diferido.h"
 #include "sequencer/sweep/archivos_resultado.h"
 #include "sequencer/sweep/carpeta_temporal.h"
+#include "sequencer/sweep/cuadrilla.h"
 #include "sequencer/sweep/engine_tables.h"
 #include "sequencer/sweep/motores_en_marcha.h"
 #include "sequencer/sweep/rutas_barrido.h"
@@ -104,23 +105,32 @@ std::string mensajeMotor(const std::string& salida) {
 
 bool marcado(const struct stat& st) { return st.st_mtim.tv_sec == kMarca && st.st_mtim.tv_nsec == 0; }
 
-// Whether the file system of the run folders keeps a mark as it is given, tried on the
-// first file a sweep marks: where it does not (a coarser clock, a time it cannot hold),
-// what an earlier run left is deleted instead.
-struct Marcas {
-  std::optional<bool> fiables;
+bool ponerMarca(const fs::path& archivo) {
+  const timespec tiempos[2] = {{0, UTIME_OMIT}, {kMarca, 0}};
+  return ::utimensat(AT_FDCWD, archivo.c_str(), tiempos, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Whether the file system of the run folders keeps a mark as it is given, tried once on
+// a file of the sweep's temporary folder before any step runs: where it does not (a
+// coarser clock, a time it cannot hold), what an earlier run left is deleted instead.
+// Read by every thread of the sweep once tried.
+class Marcas {
+ public:
+  void probar(const fs::path& carpeta) {
+    const fs::path prueba = carpeta / "marca";
+    fiables_ = false;
+    if (!Util::writeText(prueba, "").ok) return;
+    struct stat st {};
+    fiables_ = ponerMarca(prueba) && ::fstatat(AT_FDCWD, prueba.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+               marcado(st);
+    Util::removeFile(prueba);
+  }
 
   // Marks a file; false when it must be deleted instead.
-  bool marcar(const fs::path& archivo) {
-    if (fiables == false) return false;
-    const timespec tiempos[2] = {{0, UTIME_OMIT}, {kMarca, 0}};
-    if (::utimensat(AT_FDCWD, archivo.c_str(), tiempos, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (!fiables) {
-      struct stat st {};
-      fiables = ::fstatat(AT_FDCWD, archivo.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && marcado(st);
-    }
-    return *fiables;
-  }
+  bool marcar(const fs::path& archivo) const { return fiables_ && ponerMarca(archivo); }
+
+ private:
+  bool fiables_ = false;
 };
 
 // The files of a folder, read once, found by name without regard to case.
@@ -161,7 +171,7 @@ class Listado {
   // Marks every file of the list but the engine's input, or only those named like one of
   // `nombres` when there are any, and takes them off the list. A file that cannot be
   // marked is deleted.
-  bool marcar(const std::vector<std::string>& nombres, Marcas& marcas, std::string& error) {
+  bool marcar(const std::vector<std::string>& nombres, const Marcas& marcas, std::string& error) {
     for (auto it = archivos_.begin(); it != archivos_.end();) {
       const std::string n = it->filename().string();
       const bool marca = nombres.empty() ? n != kEntrada
@@ -189,13 +199,17 @@ class Listado {
   std::vector<fs::path> archivos_;
 };
 
+// A step of the sweep. Its runs, and the work around each run that does not depend on
+// the sweep's order, are done by a thread of the crew, which then owns the step: it
+// writes the fields below marked "by its run" and the sweep's thread reads them only once
+// the run is handed back. Everything else the sweep's thread alone reads and writes.
 struct Paso {
   int k = 0, i = 0, j = 0;
   enum class Etapa {
-    EnCola,      // a run waits for an engine
-    Corriendo,   // a run is going
+    EnCola,      // made, no run queued yet
+    Corriendo,   // a run is queued or going
     PorDisenar,  // design mode: the first run is done, the force design is due
-    PorCerrar,   // every run is done: the row is due
+    PorCerrar,   // every run is done and its copies are in Secuencia: the row is due
     Fallido,
   };
   Etapa etapa = Etapa::EnCola;
@@ -203,27 +217,38 @@ struct Paso {
   std::optional<FalloPaso> fallo;
   bool generado = false;        // the step file exists
   bool borraInforme = false;    // got as far as the deletion of the old report
-  bool corrioMotor = false;     // got as far as the deletion of the old tables
-  bool informe = false;         // the folder of its last run holds a report
-  bool guardado = false;        // its copies are in Secuencia
-  // Its report moved to Secuencia, and its name as the engine wrote it.
-  std::optional<std::pair<fs::path, fs::path>> informeMovido;
+  bool carpetaNueva = false;    // its run folder is still to be made
   bool disenado = false;        // Panc was designed for the step
   bool segundaPasada = false;   // the step file holds the designed force
   double limite = 0;            // s, the bound of its last run
   StepFile archivo;
   Secciones::Dimensions d;
-  fs::path carpeta;             // the folder of its last run: one of its own for each run
-  Listado listado;              // its files after the last run
+  fs::path carpeta;             // the folder of its runs
   float Panc = 0;               // kN, the step's force
-  Dimensionado::StepTables tablas;
   Dimensionado::ForceResult fuerza;
+
+  // By its run.
+  Etapa tras = Etapa::EnCola;   // where the run leaves the step
+  bool corrioMotor = false;     // got as far as the deletion of the old tables
+  bool informe = false;         // the folder of its last run holds a report
+  Listado listado;              // its files after the last run
+  Dimensionado::StepTables tablas;
+  std::vector<float> valores;   // its row
+  bool guardado = false;        // its copies are in Secuencia
+  // Its report moved to Secuencia, and its name as the engine wrote it.
+  std::optional<std::pair<fs::path, fs::path>> informeMovido;
 
   std::string nombres() const {
     return "Secuencia/" + archivo.nombreDat + " y Secuencia/" + archivo.nombreRes;
   }
+  // On the sweep's thread.
   void fallar(std::string detalle, bool esperaCorta = false) {
     etapa = Etapa::Fallido;
+    fallo = FalloPaso{std::move(detalle), esperaCorta};
+  }
+  // On the thread of its run: the sweep's thread takes it when the run is handed back.
+  void fallarEnCorrida(std::string detalle, bool esperaCorta = false) {
+    tras = Etapa::Fallido;
     fallo = FalloPaso{std::move(detalle), esperaCorta};
   }
 };
@@ -231,49 +256,63 @@ struct Paso {
 class Barrido {
  public:
   Barrido(Ventana& ventana, const Opciones& opciones, const SweepPreparado& p)
-      : ventana_(ventana), opciones_(opciones), p_(p) {
-    trabajos_ = opciones.trabajos > 0 ? opciones.trabajos : TrabajosPorDefecto();
-    // One engine: every step is done before the next one starts, as the window's
-    // fields are read at every step.
-    enVueloMaximo_ = trabajos_ == 1 ? 1 : 8 * trabajos_;
-  }
+      : ventana_(ventana),
+        opciones_(opciones),
+        p_(p),
+        trabajos_(opciones.trabajos > 0 ? opciones.trabajos : TrabajosPorDefecto()),
+        // One engine: every step is done before the next one starts, as the window's
+        // fields are read at every step.
+        enVueloMaximo_(trabajos_ == 1 ? 1 : 8 * trabajos_),
+        cuadrilla_(trabajos_) {}
 
   Resultado ejecutar();
 
  private:
   bool generar();
-  bool tomarCarpeta(Paso& paso, std::string& error);
+  void tomarCarpeta(Paso& paso);
+  void encargar(Paso& paso);
   void disenar(Paso& paso);
-  void lanzar();
-  void terminada(Paso& paso, const EjecucionMotor& run);
+  void recibir(Paso& paso);
   bool fila(Paso& paso);
-  bool guardar(Paso& paso);
   void cerrar(Paso& paso);
   void mostrar(const Paso& paso);
   Resultado terminar(Estado estado, Aviso aviso);
   Util::Status dejarCarpetaDeTrabajo();
+  void quitarDeSecuencia(const Paso& paso);
+
+  // On a thread of the crew.
+  void correr(Paso& paso);
+  bool prepararCarpeta(Paso& paso, std::string& error);
+  std::optional<EjecucionMotor> correrMotor(const Paso& paso);
+  bool terminada(Paso& paso, const EjecucionMotor& run);
+  bool leerFila(Paso& paso);
+  bool guardar(Paso& paso);
 
   Paso* buscar(int k) {
     if (enVuelo_.empty() || k < enVuelo_.front().k || k > enVuelo_.back().k) return nullptr;
     return &enVuelo_[static_cast<std::size_t>(k - enVuelo_.front().k)];
   }
+  void anotarFallo(const Paso& paso) {
+    if (paso.etapa != Paso::Etapa::Fallido || (primerFallo_ != 0 && paso.k >= primerFallo_)) return;
+    primerFallo_ = paso.k;
+    primerFalloVisto_.store(primerFallo_, std::memory_order_relaxed);
+  }
 
   Ventana& ventana_;
   const Opciones& opciones_;
   const SweepPreparado& p_;
-  int trabajos_ = 1, enVueloMaximo_ = 1;
+  const int trabajos_ = 1, enVueloMaximo_ = 1;
   int nI_ = 0, nJ_ = 0;
   Resultado r_;
   fs::path secuencia_;
   CarpetaTemporal temporal_;
   BorradoDiferido anteriores_;   // an earlier sweep's files, going while this one runs
-  MotoresEnMarcha motores_;
   ArchivosResultado resultados_;
   std::deque<Paso> enVuelo_;     // steps started and without their row, in sweep order
-  std::set<int> cola_;           // steps whose run waits for an engine
   int siguiente_ = 1;            // the next step to start
   int porDisenar_ = 1;           // the next step whose force is to be designed
   int primerFallo_ = 0;          // the first step in sweep order known to have failed
+  std::atomic<int> primerFalloVisto_{0};  // the same, for the crew's threads
   int mostrado_ = 0;             // the last step shown as running
   double dt_ = 0;                // s, the last valid wait typed in TxtDt
   float Panc_ = 0;               // kN, carried from design to design in sweep order
@@ -290,6 +329,8 @@ class Barrido {
   std::vector<fs::path> libres_;
   int carpetasHechas_ = 0;
   Marcas marcas_;
+  // Last, so that it goes first: its threads work on the members above.
+  Cuadrilla cuadrilla_;
 };
 
 }  // namespace
@@ -317,13 +358,13 @@ void Barrido::mostrar(const Paso& paso) {
 }
 
 // Starts steps while there is room and fewer runs wait than there are engines: the
-// step file, written as the engine's input in the step's folder, and its first run
-// queued. Steps are made as the engines can take them, so the first engine starts at
-// once. False when no step could start.
+// window's fields of the step and its step file, made in sweep order, and its first run
+// queued for the crew. Steps are made as the engines can take them, so the first engine
+// starts at once. False when no step could start.
 bool Barrido::generar() {
   bool alguno = false;
   while (siguiente_ <= r_.pasosTotal && static_cast<int>(enVuelo_.size()) < enVueloMaximo_ &&
-         static_cast<int>(cola_.size()) < trabajos_ && (primerFallo_ == 0 || siguiente_ < primerFallo_)) {
+         cuadrilla_.enCola() < trabajos_ && (primerFallo_ == 0 || siguiente_ < primerFallo_)) {
     Paso& paso = enVuelo_.emplace_back();
     alguno = true;
     paso.k = siguiente_++;
@@ -341,18 +382,11 @@ bool Barrido::generar() {
         paso.fallar(paso.archivo.error);
       } else {
         paso.generado = true;
-        std::string error;
-        if (!tomarCarpeta(paso, error))
-          paso.fallar(error);
-        else if (const Util::Status escrito = Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto); !escrito.ok)
-          paso.fallar(escrito.error);
+        tomarCarpeta(paso);
+        encargar(paso);
       }
     }
-    if (paso.etapa == Paso::Etapa::Fallido) {
-      if (primerFallo_ == 0 || paso.k < primerFallo_) primerFallo_ = paso.k;
-    } else {
-      cola_.insert(paso.k);
-    }
+    anotarFallo(paso);
   }
   return alguno;
 }
@@ -360,9 +394,6 @@ bool Barrido::generar() {
 // The force design of a step, in sweep order, from its first run's tables; the step
 // file becomes the second pass and the second run is queued.
 void Barrido::disenar(Paso& paso) {
-  const Dimensionado::TablesRead tablas = Dimensionado::LeerTablasPaso(paso.carpeta, p_.numVanos);
-  if (!tablas.ok) return paso.fallar(paso.nombres() + ": " + tablas.error);
-  paso.tablas = tablas.tablas;
   const Dimensionado::Envelope envolvente =
       Dimensionado::CalcularEnvolvente(paso.tablas.momentos.Combinaciones);
   paso.fuerza = Dimensionado::CalcularFuerza(p_.numVanos, paso.tablas, envolvente, Panc_);
@@ -373,44 +404,119 @@ void Barrido::disenar(Paso& paso) {
   const Util::Status fijada = FijarFuerzas(paso.archivo.texto, paso.Panc, p_.numVanos);
   if (!fijada.ok) return paso.fallar(paso.nombres() + ": " + fijada.error);
   paso.segundaPasada = true;
-  // The second run finds the step file of the second pass, and the first run's files
-  // but the tendon table marked.
-  if (const Util::Status escrito = Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto); !escrito.ok)
-    return paso.fallar(escrito.error);
-  std::string error;
-  paso.informe = false;
-  if (!paso.listado.marcar(kAntesDeLaSegunda, marcas_, error)) return paso.fallar(error);
   paso.corrida = 2;
-  paso.etapa = Paso::Etapa::EnCola;
-  cola_.insert(paso.k);
+  encargar(paso);
 }
 
-// Starts the queued runs, the earliest step first, while engines are free.
-void Barrido::lanzar() {
-  while (!cola_.empty() && motores_.enMarcha() < trabajos_) {
-    const int k = *cola_.begin();
-    cola_.erase(cola_.begin());
-    if (primerFallo_ != 0 && k > primerFallo_) continue;  // its row would never be written
-    Paso& paso = *buscar(k);
-    paso.corrioMotor = true;
-    // Δt is read again at every start; while the engineer is typing a new one, a text
-    // that is no valid wait keeps the last valid one.
-    if (const std::optional<double> dt = LeerEspera(ventana_)) dt_ = *dt;
-    paso.etapa = Paso::Etapa::Corriendo;
-    paso.limite = std::max(dt_, opciones_.esperaMaxima);
-    motores_.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
+// Queues the step's next run for the crew. Δt is read again for every run; while the
+// engineer is typing a new one, a text that is no valid wait keeps the last valid one.
+void Barrido::encargar(Paso& paso) {
+  if (const std::optional<double> dt = LeerEspera(ventana_)) dt_ = *dt;
+  paso.limite = std::max(dt_, opciones_.esperaMaxima);
+  paso.etapa = Paso::Etapa::Corriendo;
+  paso.tras = Paso::Etapa::Corriendo;
+  cuadrilla_.encargar(paso.k, [this, &paso] { correr(paso); });
+}
+
+// A run of the step is handed back by the crew: the sweep's thread takes where it left
+// the step.
+void Barrido::recibir(Paso& paso) {
+  if (paso.etapa != Paso::Etapa::Corriendo || paso.tras == Paso::Etapa::Corriendo) return;
+  paso.etapa = paso.tras;
+  anotarFallo(paso);
+}
+
+// One run of the step and the work around it, on a thread of the crew: the run's folder
+// and the step file in it, the engine, the files it left, and then the tables that the
+// design reads after a first run, or the row and the step's copies in Secuencia after the
+// last. A step after the first one known to have failed is left as it is: its row would
+// never be written.
+void Barrido::correr(Paso& paso) {
+  const int primerFallo = primerFalloVisto_.load(std::memory_order_relaxed);
+  if (cuadrilla_.detenido() || (primerFallo != 0 && paso.k > primerFallo)) return;
+  std::string error;
+  if (paso.corrida == 1) {
+    if (!prepararCarpeta(paso, error)) return paso.fallarEnCorrida(error);
+  } else {
+    // The second run finds the step file of the second pass, and the first run's files
+    // but the tendon table marked.
+    paso.informe = false;
+    if (const Util::Status escrito = Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto); !escrito.ok)
+      return paso.fallarEnCorrida(escrito.error);
+    if (!paso.listado.marcar(kAntesDeLaSegunda, marcas_, error)) return paso.fallarEnCorrida(error);
+  }
+  paso.corrioMotor = true;
+  const std::optional<EjecucionMotor> run = correrMotor(paso);
+  if (!run || !terminada(paso, *run)) return;
+  if (!opciones_.ModoLambda && paso.corrida == 1) {
+    const Dimensionado::TablesRead tablas = Dimensionado::LeerTablasPaso(paso.carpeta, p_.numVanos);
+    if (!tablas.ok) return paso.fallarEnCorrida(paso.nombres() + ": " + tablas.error);
+    paso.tablas = tablas.tablas;
+    paso.tras = Paso::Etapa::PorDisenar;
+    return;
+  }
+  if (leerFila(paso) && guardar(paso)) paso.tras = Paso::Etapa::PorCerrar;
+}
+
+// The step's run folder: one a closed step has left, or a new one, which its first run
+// makes.
+void Barrido::tomarCarpeta(Paso& paso) {
+  if (!libres_.empty()) {
+    paso.carpeta = libres_.back();
+    libres_.pop_back();
+    return;
+  }
+  paso.carpeta = temporal_.ruta() / std::to_string(++carpetasHechas_);
+  paso.carpetaNueva = true;
+}
+
+// The run folder before the step's first run: what is in it is marked but the engine's
+// input, and the step file is written over that.
+bool Barrido::prepararCarpeta(Paso& paso, std::string& error) {
+  if (paso.carpetaNueva) {
+    std::error_code ec;
+    fs::create_directory(paso.carpeta, ec);
+    if (ec) {
+      error = Util::cannot("crear la carpeta", paso.carpeta, ec.value());
+      return false;
+    }
+    paso.carpetaNueva = false;
+  }
+  // Read again, not taken from the last step there: a run stopped at its bound may
+  // have written files after the folder was last read.
+  if (!paso.listado.leerCorrida(paso.carpeta)) {
+    error = "no se puede leer la carpeta " + paso.carpeta.string();
+    return false;
+  }
+  if (!paso.listado.marcar({}, marcas_, error)) return false;
+  if (const Util::Status escrito = Util::writeOver(paso.carpeta / kEntrada, paso.archivo.texto); !escrito.ok) {
+    error = escrito.error;
+    return false;
+  }
+  return true;
+}
+
+// The engine in the step's folder, until it ends, its bound falls, or the sweep stops
+// (nothing then).
+std::optional<EjecucionMotor> Barrido::correrMotor(const Paso& paso) {
+  MotoresEnMarcha motor;
+  motor.arrancar(paso.k, p_.motor, paso.carpeta, paso.limite);
+  for (;;) {
+    std::vector<MotoresEnMarcha::Fin> fin = motor.esperar(kRodaja);
+    if (!fin.empty()) return std::move(fin.front().ejecucion);
+    if (cuadrilla_.detenido()) return std::nullopt;  // the pool stops the run as it goes
   }
 }
 
 // A run of the step has ended: it must have ended well and left the report and the
-// tables that are read after it.
-void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
+// tables that are read after it. False, with the step failed, when it did not.
+bool Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
   const std::string archivos = paso.nombres();
   const std::string dat = "Secuencia/" + paso.archivo.nombreDat;
   const std::string motor = p_.motor.filename().string();
   const auto fallar = [&](std::string detalle, bool esperaCorta = false) {
-    paso.fallar(std::move(detalle), esperaCorta);
-    if (primerFallo_ == 0 || paso.k < primerFallo_) primerFallo_ = paso.k;
+    paso.fallarEnCorrida(std::move(detalle), esperaCorta);
+    return false;
   };
   // The step's report is the one its last run left in the run's own folder: a run that
   // leaves none leaves the step without one, so that no older report stands in its place.
@@ -452,61 +558,56 @@ void Barrido::terminada(Paso& paso, const EjecucionMotor& run) {
   for (const std::string& t : leidas)
     if (paso.listado.buscar(t) == nullptr)
       return fallar(archivos + ": el motor no dejó " + t + ": " + mensajeMotor(run.salida));
-  paso.etapa = (opciones_.ModoLambda || paso.corrida == 2) ? Paso::Etapa::PorCerrar : Paso::Etapa::PorDisenar;
-}
-
-// The step's row, from the tables of its last run. False when it cannot be made.
-bool Barrido::fila(Paso& paso) {
-  std::vector<float> valores;
-  if (opciones_.ModoLambda) {
-    const LambdaRead lambda = LeerLambda(paso.carpeta);
-    if (!lambda.ok) {
-      paso.fallar(paso.nombres() + ": " + lambda.error);
-      return false;
-    }
-    const double canto = Util::roundDecimals(paso.archivo.seccion.vsup + paso.archivo.seccion.vinf, 3);
-    valores = {static_cast<float>(paso.archivo.L), static_cast<float>(canto), lambda.lambda};
-  } else {
-    const VerdictsRead fallos = LeerFallo(paso.carpeta);
-    if (!fallos.ok) {
-      paso.fallar(paso.nombres() + ": " + fallos.error);
-      return false;
-    }
-    const Secciones::UltimateCheck elu = Secciones::ComprobarELU(
-        paso.d.B, paso.d.hh, paso.d.Bv, paso.archivo.seccion.bb, paso.Panc, paso.fuerza.FCK,
-        paso.fuerza.seccion, paso.tablas.momentos.Momentos, paso.tablas.Trazado);
-    if (!elu.ok) {
-      paso.fallar(paso.nombres() + ": " + elu.error);
-      return false;
-    }
-    const LossesAtRow perdidas = LeerFilaPerdidas(paso.carpeta, elu.iMax, elu.jMax);
-    if (!perdidas.ok) {
-      paso.fallar(paso.nombres() + ": " + perdidas.error);
-      return false;
-    }
-    const std::array<int, 4>& v = fallos.verdicts;
-    // CANTO: the GEOM.TXT section values summed in double.
-    valores = {static_cast<float>(paso.archivo.L),
-               static_cast<float>(paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf),
-               paso.Panc, static_cast<float>(paso.fuerza.Vaina),
-               static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-               static_cast<float>(v[3]), static_cast<float>(elu.FalloELU),
-               static_cast<float>(elu.nStrands), static_cast<float>(elu.nBars), elu.Mu, elu.MAXMOM,
-               perdidas.PINI, perdidas.PINF};
-  }
-  // The row goes to the result table, its CSV and the table held for the summary at
-  // the same moment, so the three always hold the same rows.
-  if (!resultados_.escribirFila(valores)) {
-    paso.fallar(resultados_.error());
-    return false;
-  }
-  r_.tabla.filas.push_back(FilaComoSeLee(valores));
   return true;
 }
 
-// The step's copies go to Secuencia: its step file, and the report of its last run.
-// False, with the step failed, when one cannot be written: a step whose copies are not
-// whole gets no row.
+// The step's row, from the tables of its last run. False, with the step failed, when it
+// cannot be made.
+bool Barrido::leerFila(Paso& paso) {
+  if (opciones_.ModoLambda) {
+    const LambdaRead lambda = LeerLambda(paso.carpeta);
+    if (!lambda.ok) {
+      paso.fallarEnCorrida(paso.nombres() + ": " + lambda.error);
+      return false;
+    }
+    const double canto = Util::roundDecimals(paso.archivo.seccion.vsup + paso.archivo.seccion.vinf, 3);
+    paso.valores = {static_cast<float>(paso.archivo.L), static_cast<float>(canto), lambda.lambda};
+    return true;
+  }
+  const VerdictsRead fallos = LeerFallo(paso.carpeta);
+  if (!fallos.ok) {
+    paso.fallarEnCorrida(paso.nombres() + ": " + fallos.error);
+    return false;
+  }
+  const Secciones::UltimateCheck elu = Secciones::ComprobarELU(
+      paso.d.B, paso.d.hh, paso.d.Bv, paso.archivo.seccion.bb, paso.Panc, paso.fuerza.FCK,
+      paso.fuerza.seccion, paso.tablas.momentos.Momentos, paso.tablas.Trazado);
+  if (!elu.ok) {
+    paso.fallarEnCorrida(paso.nombres() + ": " + elu.error);
+    return false;
+  }
+  const LossesAtRow perdidas = LeerFilaPerdidas(paso.carpeta, elu.iMax, elu.jMax);
+  if (!perdidas.ok) {
+    paso.fallarEnCorrida(paso.nombres() + ": " + perdidas.error);
+    return false;
+  }
+  const std::array<int, 4>& v = fallos.verdicts;
+  // CANTO: the GEOM.TXT section values summed in double.
+  paso.valores = {static_cast<float>(paso.archivo.L),
+                  static_cast<float>(paso.fuerza.seccion.vsup + paso.fuerza.seccion.vinf),
+                  paso.Panc, static_cast<float>(paso.fuerza.Vaina),
+                  static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                  static_cast<float>(v[3]), static_cast<float>(elu.FalloELU),
+                  static_cast<float>(elu.nStrands), static_cast<float>(elu.nBars), elu.Mu, elu.MAXMOM,
+                  perdidas.PINI, perdidas.PINF};
+  return true;
+}
+
+// The step's copies go to Secuencia: its step file, and the report of its last run. A
+// step that gets its row has them there first, put by the thread of its last run; a step
+// that failed gets them when it is closed. False, with the step failed unless it had
+// already failed, when one cannot be written: a step whose copies are not whole gets no
+// row. The copies of a step that never gets its row go again when the sweep ends.
 bool Barrido::guardar(Paso& paso) {
   if (paso.guardado || !paso.generado) return paso.etapa != Paso::Etapa::Fallido;
   paso.guardado = true;
@@ -514,14 +615,14 @@ bool Barrido::guardar(Paso& paso) {
   // A new file that takes the name: nothing found there is written through or reused.
   const Util::Status dat = Util::writeLines(secuencia_ / paso.archivo.nombreDat, paso.archivo.texto);
   if (!dat.ok) {
-    if (!yaFallido) paso.fallar(paso.nombres() + ": " + dat.error);
+    if (!yaFallido) paso.fallarEnCorrida(paso.nombres() + ": " + dat.error);
     return false;
   }
   if (paso.informe) {
     const fs::path informe = *paso.listado.buscar(kInforme);
     const Util::Status movido = Util::moveFile(informe, secuencia_ / paso.archivo.nombreRes);
     if (!movido.ok) {
-      if (!yaFallido) paso.fallar(paso.nombres() + ": " + movido.error);
+      if (!yaFallido) paso.fallarEnCorrida(paso.nombres() + ": " + movido.error);
       return false;
     }
     paso.informeMovido.emplace(secuencia_ / paso.archivo.nombreRes, informe.filename());
@@ -529,8 +630,29 @@ bool Barrido::guardar(Paso& paso) {
   return !yaFallido;
 }
 
-// The step in front is done, or failed: its files are in Secuencia, and what it leaves
-// for the working folder replaces what the step before it left.
+// Takes out of Secuencia the copies of a step that has no row.
+void Barrido::quitarDeSecuencia(const Paso& paso) {
+  if (!paso.guardado) return;
+  Util::removeFile(secuencia_ / paso.archivo.nombreDat);
+  if (paso.informeMovido) Util::removeFile(paso.informeMovido->first);
+}
+
+// The step's row, from what its last run read, written in sweep order. False when it
+// cannot be written.
+bool Barrido::fila(Paso& paso) {
+  // The row goes to the result table, its CSV and the table held for the summary at
+  // the same moment, so the three always hold the same rows.
+  if (!resultados_.escribirFila(paso.valores)) {
+    paso.fallar(resultados_.error());
+    return false;
+  }
+  r_.tabla.filas.push_back(FilaComoSeLee(paso.valores));
+  return true;
+}
+
+// The step in front is done, or failed: its files are in Secuencia (a failed step's
+// go there now), and what it leaves for the working folder replaces what the step
+// before it left.
 void Barrido::cerrar(Paso& paso) {
   guardar(paso);
   if (paso.generado) {
@@ -546,32 +668,9 @@ void Barrido::cerrar(Paso& paso) {
     borrarInforme_ = false;
   } else {
     if (paso.borraInforme) borrarInforme_ = true;
-    if (!paso.carpeta.empty()) libres_.push_back(paso.carpeta);
+    // A folder it was given but never made is made by the next step given it.
+    if (!paso.carpeta.empty() && !paso.carpetaNueva) libres_.push_back(paso.carpeta);
   }
-}
-
-// A run folder for the step: one a closed step has left, or a new one. What is in it
-// is marked but the engine's input, which the step writes over.
-bool Barrido::tomarCarpeta(Paso& paso, std::string& error) {
-  if (libres_.empty()) {
-    const fs::path nueva = temporal_.ruta() / std::to_string(++carpetasHechas_);
-    std::error_code ec;
-    fs::create_directory(nueva, ec);
-    if (ec) {
-      error = Util::cannot("crear la carpeta", nueva, ec.value());
-      return false;
-    }
-    libres_.push_back(nueva);
-  }
-  paso.carpeta = libres_.back();
-  libres_.pop_back();
-  // Read again, not taken from the last step there: a run stopped at its bound may
-  // have written files after the folder was last read.
-  if (!paso.listado.leerCorrida(paso.carpeta)) {
-    error = "no se puede leer la carpeta " + paso.carpeta.string();
-    return false;
-  }
-  return paso.listado.marcar({}, marcas_, error);
 }
 
 // The engine's files of the last step that ran it, and the scratch files, go to the
@@ -627,7 +726,10 @@ Util::Status Barrido::dejarCarpetaDeTrabajo() {
 }
 
 Resultado Barrido::terminar(Estado estado, Aviso aviso) {
-  motores_.detenerTodos();
+  // Every run still going stops at once; a step without its row leaves nothing in
+  // Secuencia, also one whose copies a thread of the crew put there ahead of its turn.
+  cuadrilla_.detener();
+  for (const Paso& paso : enVuelo_) quitarDeSecuencia(paso);
   // What the sweep leaves must be whole: a failure to write it stops the sweep as an
   // error, also one that had ended or been stopped.
   for (const Util::Status& s : {resultados_.cerrar(), dejarCarpetaDeTrabajo()}) {
@@ -662,6 +764,7 @@ Resultado Barrido::ejecutar() {
   const bool temporal = temporal_.crear(error, notas);
   for (const std::string& nota : notas) ventana_.anotar(nota);
   if (!temporal) return noSePuede(error);
+  marcas_.probar(temporal_.ruta());
   secuencia_ = Util::findFile(p_.carpeta, "Secuencia");
   std::error_code ec;
   if (!fs::is_directory(secuencia_, ec)) {
@@ -710,20 +813,19 @@ Resultado Barrido::ejecutar() {
         if (paso->etapa != Paso::Etapa::PorDisenar) break;  // its first run is still to come
         disenar(*paso);
         disenados = true;
-        if (paso->etapa == Paso::Etapa::Fallido && (primerFallo_ == 0 || paso->k < primerFallo_))
-          primerFallo_ = paso->k;
+        anotarFallo(*paso);
       }
       ++porDisenar_;
     }
-    lanzar();
 
     // Rows in sweep order, as soon as every earlier step has its own.
     bool cerrados = false;
     while (!enVuelo_.empty()) {
       Paso& paso = enVuelo_.front();
       mostrar(paso);
-      // Its copies first: a step gets its row only when they are whole.
-      if (paso.etapa == Paso::Etapa::PorCerrar && guardar(paso)) fila(paso);
+      // Its copies are in Secuencia already: a step is left for its row only when they
+      // are whole.
+      if (paso.etapa == Paso::Etapa::PorCerrar) fila(paso);
       if (paso.etapa == Paso::Etapa::PorCerrar) {
         cerrar(paso);
         enVuelo_.pop_front();
@@ -750,10 +852,10 @@ Resultado Barrido::ejecutar() {
     if (enVuelo_.empty() && siguiente_ > r_.pasosTotal) break;
     if (cerrados || empezados || disenados) continue;  // the front may have moved: look again
 
-    if (motores_.enMarcha() == 0)
+    if (cuadrilla_.pendientes() == 0)
       return noSePuede("El barrido no puede seguir: ningún paso espera al motor");
-    for (const MotoresEnMarcha::Fin& fin : motores_.esperar(kRodaja))
-      if (Paso* paso = buscar(fin.id)) terminada(*paso, fin.ejecucion);
+    for (int k : cuadrilla_.esperar(kRodaja))
+      if (Paso* paso = buscar(k)) recibir(*paso);
     ventana_.procesarEventos();
   }
   return terminar(Estado::Completado, {});

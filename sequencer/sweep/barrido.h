@@ -4,12 +4,15 @@
 // Every step runs in a folder of its own under the system's temporary folder: the
 // step file is the engine's kavor.dat there, and the engine's report and tables stay
 // there until the step has its row. So the template KAVOR.DAT is never written over,
-// and up to `Opciones::trabajos` engine runs go side by side. Everything else (the
-// step files, the force design, the checks, the rows and the messages) is done here,
-// on the caller's thread, in sweep order: a step's row is written as soon as every
-// earlier step has its own, and the first step in sweep order that fails stops the
-// sweep, whichever run ended first. What the sweep leaves is therefore the same for
-// any number of runs side by side:
+// and up to `Opciones::trabajos` engine runs go side by side. Each run, and the work
+// around it that does not depend on the sweep's order (the run folder and the step
+// file in it, the engine's start, the reading of its tables, the step's copies in
+// Secuencia), is done by one of as many threads; what depends on the order (the
+// window's fields, the force carried from design to design, the rows and the
+// messages) is done here, on the caller's thread, in sweep order: a step's row is
+// written as soon as every earlier step has its own, and the first step in sweep order
+// that fails stops the sweep, whichever run ended first. What the sweep leaves is
+// therefore the same for any number of runs side by side:
 //
 //   Secuencia/   the result table, and KVR_<i>x<j>.DAT and .RES of every step that
 //                has its row and of the step that failed;

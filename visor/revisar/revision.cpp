@@ -24,6 +24,24 @@ using kavor::RecordKind;
 
 std::string num(double valor, int decimales = 3) { return Util::TextoDecimal(valor, decimales, true); }
 
+// A line of the file as the listing shows it: control characters (a NUL, a lone CR, an
+// escape) as \xNN, so that a damaged file cannot upset the terminal.
+std::string lineaVisible(std::string_view linea) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : linea) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 const DeckRecord* buscar(const DeckModel& m, RecordKind kind, int a = 0, int b = 0, int c = 0) {
   for (const DeckRecord& r : m.records) {
     if (r.kind == kind && r.index1 == a && r.index2 == b && r.index3 == c) return &r;
@@ -346,7 +364,7 @@ std::string listado(const DeckReading& lectura, std::string_view contenido) {
   }
   std::string out;
   for (int n = 1; n <= static_cast<int>(lineas.size()); ++n) {
-    out += "línea " + std::to_string(n) + ": «" + std::string(lineas[static_cast<std::size_t>(n - 1)]) + "»\n";
+    out += "línea " + std::to_string(n) + ": «" + lineaVisible(lineas[static_cast<std::size_t>(n - 1)]) + "»\n";
     const DeckRecord* actual = nullptr;
     const auto c = campos.find(n);
     if (c != campos.end()) {
@@ -357,11 +375,11 @@ std::string listado(const DeckReading& lectura, std::string_view contenido) {
         }
         const kavor::DeckValue& v = r->values[k];
         if (r->kind == RecordKind::Title) {
-          out += "    título = «" + m.title.substr(0, m.title.find_last_not_of(' ') + 1) + "» (80 columnas)\n";
+          out += "    título = «" + lineaVisible(m.title.substr(0, m.title.find_last_not_of(' ') + 1)) + "» (80 columnas)\n";
           continue;
         }
         std::string unidad(kavor::fieldUnit(r->kind, k));
-        out += "    " + v.name + " = " + v.text + (unidad.empty() ? "" : " " + unidad);
+        out += "    " + v.name + " = " + lineaVisible(v.text) + (unidad.empty() ? "" : " " + unidad);
         if (v.state == kavor::RecordTrace::State::Refused) out += "   (no es un valor válido: véase el error)";
         out += "\n";
       }

@@ -193,6 +193,9 @@ TEST(Revision, ListingSaysWhatALineIs) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("línea 8: «resto»\n  el cálculo no lee esta línea\n"), std::string::npos) << text;
+  // A control character in a line is shown, not sent to the terminal.
+  const std::string damaged = "LOSA\x1B[2J\n";
+  EXPECT_NE(listado(kavor::readDeck("kavor.dat", damaged), damaged).find("línea 1: «LOSA\\x1B[2J»"), std::string::npos);
 }
 
 // The program as a user runs it.
