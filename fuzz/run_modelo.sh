@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzzer of the results model for the given number of seconds, from a corpus
-# seeded with the reports and tables of fresh runs of the bundled example decks.
+# seeded with the reports and tables (SECCIONES.TXT among them) of fresh runs of the
+# bundled example decks.
 # Usage: fuzz/run_modelo.sh BUILD_DIR SECONDS [KAVOR2]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,7 @@ for deck in "$root"/examples/*/kavor.dat; do
   name=$(basename "$(dirname "$deck")")
   mkdir -p "$work/$name"
   cp "$deck" "$work/$name/kavor.dat"
-  (cd "$work/$name" && "$engine" >/dev/null 2>&1) || true
+  (cd "$work/$name" && "$engine" --completo >/dev/null 2>&1) || true  # SECCIONES.TXT too
   for f in "$work/$name"/*; do
     [[ "$(basename "$f")" == kavor.dat ]] || cp "$f" "$corpus/$name-$(basename "$f")"
   done

@@ -157,6 +157,11 @@ void anadir(QChart* chart, QAbstractSeries* s, QValueAxis* ex, QValueAxis* ey, b
 
 }  // namespace
 
+QString Eje::nombreVariable() const {
+  if (titulo.isEmpty() || titulo == QStringLiteral("Abscisa")) return QStringLiteral("x");
+  return titulo.left(1).toLower() + titulo.mid(1);
+}
+
 QString Eje::textoTitulo() const {
   QString t = unidad.isEmpty() ? titulo
               : titulo.isEmpty() ? QStringLiteral("(%1)").arg(unidad)
@@ -226,7 +231,8 @@ QChart* construirChart(const Grafico& g) {
   chart->setBackgroundRoundness(0);
   QFont letraTitulo = chart->titleFont();
   letraTitulo.setBold(true);
-  letraTitulo.setPointSizeF(letraTitulo.pointSizeF() * 1.15);
+  if (letraTitulo.pointSizeF() > 0) letraTitulo.setPointSizeF(letraTitulo.pointSizeF() * 1.15);
+  else letraTitulo.setPixelSize(int(std::lround(letraTitulo.pixelSize() * 1.15)));
   chart->setTitleFont(letraTitulo);
 
   const Rango d = rangoDatos(g);
@@ -339,7 +345,8 @@ QString textoExtremo(const Grafico& g, const Extremo& e, bool maximo) {
   if (!g.y.unidad.isEmpty()) valor += QLatin1Char(' ') + g.y.unidad;
   QString x = numero(e.punto.x());
   if (!g.x.unidad.isEmpty()) x += QLatin1Char(' ') + g.x.unidad;
-  return (maximo ? QStringLiteral("máx. ") : QStringLiteral("mín. ")) + valor + QStringLiteral(" en x = ") + x;
+  return (maximo ? QStringLiteral("máx. ") : QStringLiteral("mín. ")) + valor + QStringLiteral(" en ") +
+         g.x.nombreVariable() + QStringLiteral(" = ") + x;
 }
 
 QStringList grupos(const Grafico& g) {

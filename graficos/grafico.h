@@ -75,6 +75,9 @@ struct Eje {
   bool invertido = false;  // values grow downwards (leftwards for x)
   QString sentido;  // which way values are drawn ("positivos hacia abajo"), after the unit
   QString textoTitulo() const;
+  // How labels and readouts name a value of this axis: "x" for the abscissa along a
+  // deck, else the title in lower case ("luz").
+  QString nombreVariable() const;
 };
 
 struct Grafico {

@@ -252,6 +252,10 @@ void GraficosTest::etiquetasDeLosEjes() {
   const QStringList y = ey->categoriesLabels();
   QVERIFY2(y.contains(QStringLiteral("0,0")) && y.contains(QStringLiteral("-0,4")) && !y.contains(QStringLiteral("-0,0")),
            qPrintable(y.join(QLatin1Char(' '))));
+  // A label names the abscissa by its axis: x along a deck, the span on a sweep chart.
+  QCOMPARE(textoExtremo(g, extremos(g).minimo, false), QStringLiteral("mín. -0,85 m en x = 20 m"));
+  g.x = eje(QStringLiteral("Luz"), QStringLiteral("m"));
+  QCOMPARE(textoExtremo(g, extremos(g).maximo, true), QStringLiteral("máx. -0,15 m en luz = 65 m"));
 }
 
 void GraficosTest::mapaDeCeldas() {

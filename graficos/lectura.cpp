@@ -75,7 +75,7 @@ Lectura lecturaEn(const Grafico& g, double x, double alcance) {
 
 QString textoAbscisa(const Grafico& g, const Lectura& l) {
   if (!l.encontrada) return QString();
-  return QStringLiteral("x = ") + conUnidad(l.x, g.x);
+  return g.x.nombreVariable() + QStringLiteral(" = ") + conUnidad(l.x, g.x);
 }
 
 QStringList textosValores(const Grafico& g, const Lectura& l) {

@@ -27,7 +27,7 @@ struct Lectura {
 // `alcance` is how far from `x` (in abscissa units) a data abscissa or a mark may be.
 Lectura lecturaEn(const Grafico& grafico, double x, double alcance);
 
-// "x = 7,5 m" then one entry per series, "H1 máx.: 450 T·m", "V: izq. 120 / der. -130 T".
+// "x = 7,5 m" ("luz = 25 m" on a sweep chart) then one entry per series, "H1 máx.: 450 T·m", "V: izq. 120 / der. -130 T".
 QString textoAbscisa(const Grafico& grafico, const Lectura& lectura);
 QStringList textosValores(const Grafico& grafico, const Lectura& lectura);
 // All of it on one line, for a status bar: "x = 7,5 m · H1 máx.: 450 T·m · …".

@@ -178,3 +178,51 @@ TEST_F(EngineFolder, ArgumentsOtherThanNoneLeaveTheFolderAlone) {
 
 }  // namespace
 }  // namespace kavor
+
+namespace kavor {
+namespace {
+
+std::string exampleDeck(const std::string& name) {
+  std::ifstream in(fs::path(KAVOR_SOURCE_DIR) / "examples" / name / "kavor.dat", std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// kavor2 --completo: an option-1 deck has no results and gets no SECCIONES.TXT; a run
+// the data stop keeps the stage slots it ended (here the three-stage deck cut in the
+// tendons of stage 3), header first; a SECCIONES.TXT that is a link is not written
+// through, and the run says so with status 1.
+TEST_F(EngineFolder, EverySectionFileOnlyWithResultsAndNeverThroughALink) {
+  put("kavor.dat", kOption1Deck);
+  MessageText err;
+  EXPECT_EQ(runInFolder(dir_, err, true), 0) << err.text();
+  EXPECT_EQ(names(), (std::vector<std::string>{"kavor.dat", "kavor.res"}));
+
+  const std::string deck = exampleDeck("ps-three-stage");
+  put("kavor.dat", deck.substr(0, deck.find('\n', 540) + 1));
+  EXPECT_EQ(runInFolder(dir_, err, true), 1);
+  std::istringstream lines(get("SECCIONES.TXT"));
+  std::string header, line;
+  std::getline(lines, header);
+  EXPECT_EQ(header.rfind("ETAPA VANO SECCION X XL MPP", 0), 0u) << header;
+  std::vector<int> stages;
+  while (std::getline(lines, line)) {
+    const int stage = std::stoi(line);
+    if (stages.empty() || stages.back() != stage) stages.push_back(stage);
+  }
+  EXPECT_EQ(stages, (std::vector<int>{1, 2}));
+
+  put("kavor.dat", deck);
+  const fs::path outside = dir_ / "fuera.txt";
+  put("fuera.txt", "ajeno\n");
+  fs::remove(dir_ / "SECCIONES.TXT");
+  fs::create_symlink(outside, dir_ / "SECCIONES.TXT");
+  MessageText err2;
+  EXPECT_EQ(runInFolder(dir_, err2, true), 1);
+  EXPECT_NE(err2.text().find("no se puede escribir SECCIONES.TXT"), std::string::npos) << err2.text();
+  EXPECT_EQ(get("fuera.txt"), "ajeno\n");
+}
+
+}  // namespace
+}  // namespace kavor

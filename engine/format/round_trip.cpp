@@ -43,9 +43,9 @@ char* putRoundTrip(char* p, float value) {
   }
   // A whole number below 2^24 (most loads and many results at the supports) is its
   // digits, as "%.9g" writes it: at most eight of them.
-  const float whole = static_cast<float>(static_cast<std::int32_t>(value));
-  if (whole == value && value < 16777216.0f && value > -16777216.0f) {
-    const std::int32_t n = static_cast<std::int32_t>(value);
+  // (The range is tested first: a conversion of a larger value would be undefined.)
+  const std::int32_t n = value < 16777216.0f && value > -16777216.0f ? static_cast<std::int32_t>(value) : 0;
+  if (n != 0 && static_cast<float>(n) == value) {
     if (negative) *p++ = '-';
     char digits[10];
     char* end = digits + sizeof digits;
