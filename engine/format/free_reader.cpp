@@ -197,25 +197,23 @@ bool isNumber(std::string_view token) {
 }  // namespace
 
 FreeFormatReader::FreeFormatReader(std::string fileName, std::string content, std::uint64_t wholeSize)
-    : fileName_(std::move(fileName)), content_(std::move(content)), wholeSize_(wholeSize) {
+    : fileName_(std::move(fileName)),
+      content_(std::move(content)),
+      wholeSize_(wholeSize),
+      crLineEnds_(endsLinesWithCr(content_)) {
   if (const void* nul = std::memchr(content_.data(), '\0', content_.size()))
     nul_ = static_cast<std::size_t>(static_cast<const char*>(nul) - content_.data());
 }
 
-std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next) {
-  std::size_t end = content.find('\n', pos);
+bool endsLinesWithCr(std::string_view content) {
+  return content.find('\n') == std::string_view::npos && content.find('\r') != std::string_view::npos;
+}
+
+std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next, bool crLineEnds) {
+  std::size_t end = content.find(crLineEnds ? '\r' : '\n', pos);
   if (end == std::string_view::npos) end = content.size();
-  // A carriage return that no line feed follows ends the line too (files of old Mac
-  // editors end every line so); one just before the line feed is part of a CR LF.
-  const void* cr = std::memchr(content.data() + pos, '\r', end - pos);
-  if (cr != nullptr) {
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - content.data());
-    if (at + 1 < end || end == content.size()) {
-      next = at + 1;
-      return content.substr(pos, at - pos);
-    }
-  }
   next = end == content.size() ? end : end + 1;
+  if (crLineEnds) return content.substr(pos, end - pos);
   std::string_view line = content.substr(pos, end - pos);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
@@ -235,7 +233,7 @@ bool FreeFormatReader::nextLine(std::string_view& out) {
     return false;
   }
   std::size_t next = 0;
-  const std::string_view line = lineFrom(content_, pos_, next);
+  const std::string_view line = lineFrom(content_, pos_, next, crLineEnds_);
   const char last = content_[next - 1];
   if (last != '\n' && last != '\r' && wholeSize_ > content_.size()) tooLarge();  // it goes on past what was read
   if (nul_ < next) {
@@ -272,9 +270,9 @@ std::optional<std::string> FreeFormatReader::trailingData() const {
     return fileName_ + ": el archivo sigue después del último registro que el cálculo lee: " +
            std::to_string(size - content_.size()) + " bytes más que no se han leído";
   }
-  int line = line_ + 1;  // the line ends passed over in the blanks: LF, CR LF or a CR alone
-  for (std::size_t k = pos_; k < at; ++k)
-    if (content_[k] == '\n' || (content_[k] == '\r' && content_[k + 1] != '\n')) ++line;
+  const int line = line_ + 1 + static_cast<int>(std::count(content_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                                           content_.begin() + static_cast<std::ptrdiff_t>(at),
+                                                           crLineEnds_ ? '\r' : '\n'));
   return where(fileName_, line) + ": el archivo sigue después del último registro que el cálculo lee (" +
          std::to_string(size - at) + " bytes desde aquí, que no se han leído)";
 }

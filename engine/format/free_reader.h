@@ -60,9 +60,15 @@ inline Field realField(std::string name, float& target) {
 }
 
 // The line of `content` that starts at `pos` (pos < content.size()), without its line
-// end (LF, CR LF, or a CR alone), and in `next` where the following line starts: the
-// lines as the reader takes them, for whoever has to find them again.
-std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next);
+// end (LF or CR LF; a CR alone in a file of CR line ends), and in `next` where the
+// following line starts: the lines as the reader takes them, for whoever has to find
+// them again.
+std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next, bool crLineEnds = false);
+
+// Whether the lines of `content` end with a CR alone, as files of old Mac editors have
+// them: no LF anywhere, and a CR. In a file with LF line ends a CR alone is no line end
+// (a stray byte of a damaged title stays in the title).
+bool endsLinesWithCr(std::string_view content);
 
 // An error that a checking reading kept and read on past.
 struct InputProblem {
@@ -96,7 +102,7 @@ class RecordObserver {
 class FreeFormatReader {
  public:
   // `fileName` is used in messages only; `content` is the file, its lines ended by LF,
-  // CR LF or a lone CR. When it is only the start of a longer file, `wholeSize` is the
+  // CR LF, or a CR alone in a file without LF (endsLinesWithCr). When it is only the start of a longer file, `wholeSize` is the
   // file's size: a read that needs a line past `content` (or the part of one that it
   // cuts) is then an error that says the file is larger than a deck can need. A NUL
   // byte stops the read of its line with an error: a deck is text.
@@ -163,6 +169,7 @@ class FreeFormatReader {
   std::string fileName_;
   std::string content_;
   std::uint64_t wholeSize_ = 0;
+  bool crLineEnds_ = false;
   std::size_t nul_ = static_cast<std::size_t>(-1);  // where the first NUL byte is
   std::string_view reading_;  // the record being read, for the errors of its lines
   std::size_t pos_ = 0;

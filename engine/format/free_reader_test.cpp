@@ -522,7 +522,9 @@ TEST(FreeReader, LineEndsNulBytesAndTheUnreadRestOfAFile) {
       {"CR LF", "TITULO\r\n1\r\n2\r\n", 0, "", ""},
       {"CR alone (old Mac editors)", "TITULO\r1\r2\r", 0, "", ""},
       {"CR alone without a last line end", "TITULO\r1\r2", 0, "", ""},
-      {"CR alone and CR LF mixed, blank lines between", "TITULO\r\r\n1\r\r2\r\n", 0, "", ""},
+      {"CR alone, blank lines between", "TITULO\r\r1\r \r2\r", 0, "", ""},
+      {"a CR alone in a file of LF line ends is no line end", "TITULO\n1\r2\n", 0,
+       "kavor.dat, línea 2, registro \"R\", campo R: se esperaba un número entero, se encontró \"1\\x0D2\"", ""},
       {"blank lines and blanks after the last record", "TITULO\n1\n2\n\n   \t\n\r\n", 0, "", ""},
       {"a NUL in the title", std::string("TIT\0ULO\n1\n2\n", 12), 0,
        "kavor.dat, línea 1, registro \"título\": se encontró un byte nulo (NUL) en la columna 4, donde se esperaba "
