@@ -12,7 +12,7 @@
 
 #include "engine/format/system_reason.h"
 #include "engine/prestress/tendon_profile.h"
-#include "sequencer/util/unidades.h"
+#include "graficos/unidades.h"
 
 namespace revisar {
 namespace {
