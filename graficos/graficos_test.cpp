@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
@@ -19,6 +20,7 @@
 
 #include "graficos/exportar.h"
 #include "graficos/lectura.h"
+#include "graficos/rotulos.h"
 #include "graficos/vistas.h"
 
 using namespace graficos;
@@ -303,6 +305,23 @@ void GraficosTest::etiquetasDeLosEjes() {
   QCOMPARE(textoExtremo(g, extremos(g).minimo, false), QStringLiteral("mín. -0,85 m en x = 20 m"));
   g.x = eje(QStringLiteral("Luz"), QStringLiteral("m"));
   QCOMPARE(textoExtremo(g, extremos(g).maximo, true), QStringLiteral("máx. -0,15 m en luz = 65 m"));
+  // Two extremes side by side: their labels do not cover each other.
+  Grafico junto;
+  junto.x = eje(QStringLiteral("Abscisa"), QStringLiteral("m"));
+  junto.y = eje(QStringLiteral("Momento"), QStringLiteral("T·m"));
+  // (a reference line far below keeps both near the top of the plot)
+  junto.series.push_back(linea(QStringLiteral("M"), {{0, 95}, {10, 100}, {10.5, 90}, {30, 95}}));
+  junto.horizontales.push_back({QString(), -1000.0});
+  QGraphicsScene escena;
+  QChart* otro = construirChart(junto);
+  escena.addItem(otro);
+  otro->setGeometry(QRectF(0, 0, 800, 500));
+  QCoreApplication::sendPostedEvents();
+  std::vector<QRectF> cajas;
+  for (QGraphicsItem* i : otro->childItems())
+    if (auto* r = dynamic_cast<Rotulo*>(i); r && !r->lineas().isEmpty()) cajas.push_back(r->sceneBoundingRect());
+  QCOMPARE(int(cajas.size()), 2);
+  QVERIFY(!cajas[0].intersects(cajas[1]));
 }
 
 void GraficosTest::mapaDeCeldas() {

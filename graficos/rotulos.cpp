@@ -177,9 +177,9 @@ void Rotulo::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
   p->restore();
 }
 
-void Rotulo::colocar(QPointF ancla, const QRectF& zona) {
+void Rotulo::colocar(QPointF ancla, const QRectF& zona, bool otroLado) {
   const QRectF r = boundingRect();
-  double x = ancla.x() > zona.center().x() ? ancla.x() - kHueco - r.width() : ancla.x() + kHueco;
+  double x = (ancla.x() > zona.center().x()) != otroLado ? ancla.x() - kHueco - r.width() : ancla.x() + kHueco;
   double y = ancla.y() < zona.center().y() ? ancla.y() + kHueco : ancla.y() - kHueco - r.height();
   x = std::clamp(x, zona.left() + 2, std::max(zona.left() + 2, zona.right() - r.width() - 2));
   y = std::clamp(y, zona.top() + 2, std::max(zona.top() + 2, zona.bottom() - r.height() - 2));
@@ -273,6 +273,9 @@ void anadirRotulos(QChart* chart, const Grafico& g) {
       m.anillo->setPos(p);
       m.rotulo->colocar(p, zona);
     }
+    // Two extremes close together: the second label goes to the other side of its point.
+    if (marcados.size() == 2 && marcados[0].rotulo->sceneBoundingRect().intersects(marcados[1].rotulo->sceneBoundingRect()))
+      marcados[1].rotulo->colocar(chart->mapToPosition(marcados[1].punto), zona, true);
     if (nota && sinDatos) {
       const QRectF r = nota->boundingRect();
       nota->setPos(zona.center() - QPointF(r.width() / 2.0, r.height() / 2.0));

@@ -32,8 +32,9 @@ class Rotulo : public QGraphicsItem {
   void setItalica(bool italica);
   QRectF boundingRect() const override;
   void paint(QPainter* pintor, const QStyleOptionGraphicsItem*, QWidget*) override;
-  // Places the box beside `ancla` toward the inside of `zona`, never across its edges.
-  void colocar(QPointF ancla, const QRectF& zona);
+  // Places the box beside `ancla` toward the inside of `zona` (`otroLado`: the other
+  // side horizontally), never across its edges.
+  void colocar(QPointF ancla, const QRectF& zona, bool otroLado = false);
 
  private:
   QStringList lineas_;

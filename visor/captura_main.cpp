@@ -8,11 +8,13 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
 
 #include "graficos/vistas.h"
+#include "visor/archivo_salida.h"
 #include "visor/ventana.h"
 
 namespace {
@@ -74,8 +76,13 @@ int main(int argc, char* argv[]) {
     }
   }
   QApplication::processEvents();
-  if (!ventana.grab().save(args[1], "PNG")) {
-    std::fprintf(stderr, "kavor-visor-captura: no se puede escribir %s\n", qPrintable(args[1]));
+  QByteArray datos;
+  QBuffer buffer(&datos);
+  buffer.open(QIODevice::WriteOnly);
+  error.clear();
+  if (!ventana.grab().save(&buffer, "PNG")) error = QStringLiteral("no se puede formar la imagen PNG %1").arg(args[1]);
+  if (!error.isEmpty() || !visor::escribirEntero(args[1], datos, error)) {
+    std::fprintf(stderr, "kavor-visor-captura: %s\n", error.toLocal8Bit().constData());
     return 1;
   }
   return 0;

@@ -139,6 +139,24 @@ for deck in decks:
         else:
             check(data["momentac"] == [], f"{deck}: momentac vacío sin MOMENTAC.TXT")
 
+# The governing service moment of the summary is the largest at every section, not at
+# the report's every fifth one: read here from the engine's own SECCIONES.TXT (the
+# two-span deck's 701 T·m at section 9, beside the 660 T·m printed at section 11).
+full = os.path.join(work, "completo")
+os.makedirs(full)
+shutil.copy(os.path.join(examples, "ps-two-span", "kavor.dat"), full)
+subprocess.run([kavor2, "--completo"], cwd=full, capture_output=True, timeout=120)
+with open(os.path.join(full, "SECCIONES.TXT"), encoding="cp1252") as f:
+    header = f.readline().split()
+    rows = [line.split() for line in f if line.strip()]
+largest = max(float(r[i]) for r in rows for i, name in enumerate(header)
+              if re.fullmatch(r"MH?\d", name) and r[i] != "-")
+text = unicodedata.normalize("NFKC", subprocess.run(["pdftotext", "-layout", os.path.join(work, "ps-two-span.pdf"), "-"],
+                                                   capture_output=True).stdout.decode("utf-8"))
+expected = f"{largest:.2f}".replace(".", ",")
+check(re.search(r"Momento en servicio máximo\s+" + re.escape(expected) + " T·m", text) is not None,
+      f"ps-two-span: el momento máximo del resumen es {expected} T·m")
+
 # The PDF in kN, kN·m and MPa: the demo deck's adopted force 911,834 T is 8942,04 kN and
 # its long-term compression limit 2400 T/m² is 23,5360 MPa; nothing is left in T.
 folder = os.path.join(work, "ps-three-stage-opt3")

@@ -5,10 +5,9 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QFile>
 #include <QSvgRenderer>
 
-#include "visor/tablero/archivo_entero.h"
+#include "visor/archivo_salida.h"
 
 namespace visor {
 
@@ -51,13 +50,7 @@ bool guardarTablero(const std::string& svg, const QString& archivo, QString& err
     error = QStringLiteral("%1: el dibujo se guarda como .svg o .png").arg(archivo);
     return false;
   }
-  std::string motivo;
-  if (!kavor::tablero::escribirArchivoEntero(QFile::encodeName(archivo).toStdString(),
-                                             std::string_view(datos.constData(), std::size_t(datos.size())), motivo)) {
-    error = QString::fromStdString(motivo);
-    return false;
-  }
-  return true;
+  return escribirEntero(archivo, datos, error);
 }
 
 namespace {

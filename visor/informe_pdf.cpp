@@ -3,11 +3,13 @@
 #include <cmath>
 #include <functional>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPdfWriter>
 
 #include "visor/maquetador.h"
+#include "visor/archivo_salida.h"
 #include "visor/tablero_carpeta.h"
 
 namespace visor {
@@ -149,11 +151,30 @@ QString lugar(const Stage& s, int vano, int seccion, int hipotesis = 0) {
 
 void resumen(Maquetador& mq, const Model& m) {
   mq.titulo(QStringLiteral("Resumen"));
-  // Governing efforts: the largest and smallest moments and shears the report prints,
-  // with the hyperstatic effects of prestress where the report has them, and the
-  // design efforts for the ultimate limit state.
+  // Governing efforts: the largest and smallest moments and shears, at every control
+  // section when the model has them (else at those the report prints), with the
+  // hyperstatic effects of prestress where the stage has them, and the design efforts
+  // for the ultimate limit state.
   Extremo mmax, mmin, qmax, qmin, mdmax, mdmin;
   for (const Stage& s : m.stages) {
+    // With the values at every control section the peaks between the printed ones count.
+    if (m.sections.present && !m.sections.along(s.number, "X").empty()) {
+      auto columna = [&](const std::string& nombre, Extremo& e, bool mayor, int h) {
+        for (const SectionPoint& p : m.sections.along(s.number, nombre))
+          considerar(e, p.value, mayor, lugar(s, p.span, p.section, h));
+      };
+      const std::string hip = s.hyperServicePresent ? "H" : "";
+      for (int h = 1; h <= 6; ++h) {
+        const std::string n = std::to_string(h);
+        columna("M" + hip + n, mmax, true, h);
+        columna("M" + hip + n + "MIN", mmin, false, h);
+        columna("V" + hip + n, qmax, true, h);
+        columna("V" + hip + n + "MIN", qmin, false, h);
+      }
+      columna("MDPOS", mdmax, true, 0);
+      columna("MDNEG", mdmin, false, 0);
+      continue;
+    }
     if (s.hyperServicePresent) {
       for (const HyperServiceSpan& v : s.hyperService)
         for (const HyperServiceRows& h : v.hypotheses)
@@ -333,27 +354,40 @@ bool escribirInforme(const Resultados& original, const QString& archivo, QString
   sistema = c.unidades;
   Resultados r = original;
   r.etapas = aplicar(original.etapas, c);
-  QPdfWriter pdf(archivo);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setResolution(300);
-  pdf.setTitle(QStringLiteral("Memoria de cálculo: %1").arg(r.titulo));
-  pdf.setCreator(QStringLiteral("kavor-visor " KAVOR_VERSION));
-  const QString pie = r.titulo.isEmpty() ? QStringLiteral("kavor-visor") : r.titulo.left(70);
-  // First the pages are counted, then drawn.
-  Maquetador cuenta(pdf, nullptr, 0, pie);
-  componer(cuenta, r);
-  QPainter pintor;
-  if (!pintor.begin(&pdf)) {
-    if (error) *error = QStringLiteral("no se puede escribir %1").arg(archivo);
+  // The PDF is made in memory and then written whole through a new file renamed into
+  // place: a link at the name is replaced, never written through, and a write that
+  // fails leaves no half-written file (and whatever was there as it was).
+  QByteArray datos;
+  {
+    QBuffer buffer(&datos);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setResolution(300);
+    pdf.setTitle(QStringLiteral("Memoria de cálculo: %1").arg(r.titulo));
+    pdf.setCreator(QStringLiteral("kavor-visor " KAVOR_VERSION));
+    const QString pie = r.titulo.isEmpty() ? QStringLiteral("kavor-visor") : r.titulo.left(70);
+    // First the pages are counted, then drawn.
+    Maquetador cuenta(pdf, nullptr, 0, pie);
+    componer(cuenta, r);
+    QPainter pintor;
+    if (!pintor.begin(&pdf)) {
+      if (error) *error = QStringLiteral("no se puede formar el PDF de %1").arg(archivo);
+      return false;
+    }
+    pintor.setRenderHint(QPainter::Antialiasing);
+    Maquetador dibujo(pdf, &pintor, cuenta.paginas(), pie);
+    componer(dibujo, r);
+    pintor.end();
+  }
+  if (datos.isEmpty()) {
+    if (error) *error = QStringLiteral("no se puede formar el PDF de %1").arg(archivo);
     return false;
   }
-  pintor.setRenderHint(QPainter::Antialiasing);
-  Maquetador dibujo(pdf, &pintor, cuenta.paginas(), pie);
-  componer(dibujo, r);
-  pintor.end();
-  if (QFileInfo(archivo).size() == 0) {
-    if (error) *error = QStringLiteral("no se puede escribir %1").arg(archivo);
+  QString motivo;
+  if (!escribirEntero(archivo, datos, motivo)) {
+    if (error) *error = motivo;
     return false;
   }
   return true;

@@ -6,7 +6,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Charts Svg Test)
 
 # The deck's drawing as a picture (PNG, a painter), for the window, the PDF report and
 # kavor-revisar --dibujo.
-add_library(kavor_tablero_qt STATIC imagen_tablero.cpp tablero_carpeta.cpp)
+add_library(kavor_tablero_qt STATIC imagen_tablero.cpp tablero_carpeta.cpp archivo_salida.cpp)
 target_link_libraries(kavor_tablero_qt PUBLIC kavor_tablero Qt6::Svg Qt6::Gui)
 # kavor-revisar --dibujo writes PNG too where the build has Qt.
 target_link_libraries(kavor-revisar PRIVATE kavor_tablero_qt)
@@ -57,4 +57,11 @@ find_program(KAVOR_PDFINFO pdfinfo)
 if(Python3_Interpreter_FOUND AND KAVOR_PDFINFO AND KAVOR_PDFTOTEXT)
   add_test(NAME visor.consola COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/consola_test.py
     $<TARGET_FILE:kavor-visor> $<TARGET_FILE:kavor2> ${CMAKE_SOURCE_DIR}/examples)
+endif()
+
+# What the console programs write: outputs that are inputs refused, links replaced and
+# not followed, failed writes reported and leaving nothing behind (real processes).
+if(Python3_Interpreter_FOUND)
+  add_test(NAME visor.salidas COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/salidas_test.py
+    $<TARGET_FILE:kavor-visor> $<TARGET_FILE:kavor-resumen> $<TARGET_FILE:kavor2> ${CMAKE_SOURCE_DIR}/examples)
 endif()

@@ -30,8 +30,9 @@ const char* const kAyuda =
     "  --version               muestra la versión y termina\n"
     "\n"
     "--pdf y --json no necesitan pantalla. Estado de salida: 0 si se leyó el informe (los\n"
-    "avisos van a la salida de errores), 1 si no hay un informe legible, 2 si la orden no es\n"
-    "válida.\n";
+    "avisos van a la salida de errores), 1 si no hay un informe legible o el archivo no se\n"
+    "puede escribir, 2 si la orden no es válida o ARCHIVO es uno de los archivos que se leen\n"
+    "(entonces no se escribe nada).\n";
 
 Orden leerOrden(const std::vector<std::string>& todos) {
   Orden orden;

@@ -1,10 +1,13 @@
 // kavor-resumen [--unidades t|si] DIR: the summary of the run in folder DIR.
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "visor/modelo/reader.h"
+#include "visor/modelo/standard_output.h"
 #include "visor/resumen.h"
 
 namespace {
@@ -23,7 +26,8 @@ constexpr const char* kHelp =
     "  --version      muestra la versión\n"
     "\n"
     "Estado de salida: 0 informe leído (los avisos van a la salida de errores),\n"
-    "1 no hay informe legible, 2 error de uso.\n";
+    "1 no hay informe legible o no se puede escribir la salida, 2 error de uso o la\n"
+    "salida estándar va a uno de los archivos que se leen.\n";
 
 }  // namespace
 
@@ -58,6 +62,18 @@ int main(int argc, char** argv) {
     std::cerr << ": " << msg.text << '\n';
   }
   if (!m.reportRead) return 1;
-  std::cout << kavor::modelo::summary(m, unidades);
+  // Standard output sent into one of the files just read (kavor-resumen DIR >>
+  // DIR/kavor.res) would write the summary into the run's own report.
+  if (const kavor::modelo::InputFile* f = kavor::modelo::inputOpenOn(m, STDOUT_FILENO)) {
+    std::cerr << "kavor-resumen: la salida estándar va a " << f->path
+              << ", uno de los archivos que se leen: no se escribe en él\n";
+    return 2;
+  }
+  std::cout.flush();
+  std::string reason;
+  if (!kavor::modelo::writeStandardOutput(kavor::modelo::summary(m, unidades), reason)) {
+    std::cerr << "kavor-resumen: no se puede escribir la salida estándar: " << reason << '\n';
+    return 1;
+  }
   return 0;
 }

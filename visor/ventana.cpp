@@ -18,7 +18,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "graficos/exportar.h"
 #include "graficos/vistas.h"
+#include "visor/archivo_salida.h"
 #include "visor/imagen_tablero.h"
 #include "visor/tablero_carpeta.h"
 
@@ -233,7 +235,10 @@ void Ventana::exportarActual() {
   const QString archivo = graficos::pedirArchivoExportacion(this, etapa + QStringLiteral(" - ") + titulo);
   if (archivo.isEmpty()) return;
   QString error;
-  if (!vista_->exportar(archivo, &error)) QMessageBox::warning(this, QStringLiteral("kavor-visor"), error);
+  QByteArray datos;
+  if (!graficos::codificar(vista_->grafico(), archivo, datos, graficos::kTamanoExportacion, &error) ||
+      !escribirEntero(archivo, datos, error))
+    QMessageBox::warning(this, QStringLiteral("kavor-visor"), error);
 }
 
 void Ventana::verAvisos() {

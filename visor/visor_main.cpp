@@ -1,9 +1,11 @@
 // kavor-visor: the results of a kavor2 run folder in a window, or as a PDF report or
 // JSON from the console. The console modes need no display: they choose Qt's offscreen
 // platform themselves unless the user has set one.
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "visor/linea_comandos.h"
 #include "visor/modelo/json.h"
 #include "visor/modelo/reader.h"
+#include "visor/modelo/standard_output.h"
+#include "visor/tablero/archivo_entero.h"
 #include "visor/ventana.h"
 #include "sequencer/sweep/traduccion_qt.h"
 
@@ -34,6 +38,26 @@ void filtrarMensajesQt(QtMsgType tipo, const QMessageLogContext& contexto, const
 
 void avisar(const QStringList& avisos) {
   for (const QString& a : avisos) std::fprintf(stderr, "kavor-visor: aviso: %s\n", a.toLocal8Bit().constData());
+}
+
+// An output that is one of the files read (whatever the name that reaches it: another
+// path, a link, "..", a hard link; or standard output opened on it) would overwrite
+// the run it comes from: refused, and said so, before anything is written.
+bool salidaEsEntrada(const kavor::modelo::Model& modelo, const std::string& archivo) {
+  if (archivo == "-") {
+    if (const kavor::modelo::InputFile* f = kavor::modelo::inputOpenOn(modelo, STDOUT_FILENO)) {
+      std::fprintf(stderr, "kavor-visor: la salida estándar va a %s, uno de los archivos que se leen: no se escribe en él\n",
+                   f->path.c_str());
+      return true;
+    }
+    return false;
+  }
+  if (const kavor::modelo::InputFile* f = kavor::modelo::inputNamed(modelo, archivo)) {
+    std::fprintf(stderr, "kavor-visor: %s es %s, uno de los archivos que se leen: no se escribe encima\n",
+                 archivo.c_str(), f->path.c_str());
+    return true;
+  }
+  return false;
 }
 
 int escribirJson(const visor::Orden& orden) {
@@ -54,19 +78,18 @@ int escribirJson(const visor::Orden& orden) {
     std::fprintf(stderr, "kavor-visor: %s: no hay un informe kavor.res legible\n", orden.carpeta.c_str());
     return 1;
   }
+  if (salidaEsEntrada(modelo, orden.archivo)) return 2;
+  std::ostringstream texto;
+  kavor::modelo::writeJson(modelo, texto);
+  std::string motivo;
   if (orden.archivo == "-") {
-    kavor::modelo::writeJson(modelo, std::cout);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
-  }
-  std::ofstream salida(orden.archivo, std::ios::binary);
-  if (salida) kavor::modelo::writeJson(modelo, salida);
-  salida.close();
-  if (!salida) {
-    std::fprintf(stderr, "kavor-visor: no se puede escribir %s\n", orden.archivo.c_str());
+    if (kavor::modelo::writeStandardOutput(texto.str(), motivo)) return 0;
+    std::fprintf(stderr, "kavor-visor: no se puede escribir la salida estándar: %s\n", motivo.c_str());
     return 1;
   }
-  return 0;
+  if (kavor::tablero::escribirArchivoEntero(orden.archivo, texto.str(), motivo)) return 0;
+  std::fprintf(stderr, "kavor-visor: %s\n", motivo.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -107,6 +130,7 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "kavor-visor: %s: no hay un informe kavor.res legible\n", orden.carpeta.c_str());
       return 1;
     }
+    if (salidaEsEntrada(*r.modelo, orden.archivo)) return 2;
     QString error;
     visor::Convenciones convenciones;
     if (orden.unidadesSi) convenciones.unidades = Util::SistemaUnidades::Internacional;

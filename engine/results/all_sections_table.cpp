@@ -97,8 +97,11 @@ void AllSectionsTable::keepStage(const Store& st) {
   int sections = 0;
   for (int j = 1; j <= st.NVANOS; ++j) sections += st.NSECC(j);
   if (values_.empty()) {
-    // Room for every slot at the widest: the construction stages take less.
-    values_.reserve(static_cast<std::size_t>(sections) * static_cast<std::size_t>(slot.width) *
+    // Room for every slot at the widest a slot can be (every hypothesis, every group),
+    // so that the values never move: the room past what the slots fill is never
+    // touched, and costs no memory.
+    const int widest = groupsAt(MAXHIP) + kPerGroup * MAXGRUPOS;
+    values_.reserve(static_cast<std::size_t>(sections) * static_cast<std::size_t>(widest) *
                     static_cast<std::size_t>(st.NETAPAS + 1));
   }
   values_.resize(slot.first + static_cast<std::size_t>(sections) * static_cast<std::size_t>(slot.width), kNone);

@@ -304,3 +304,80 @@ TEST(DamagedInput, CodePages) {
 
 }  // namespace
 }  // namespace kavor::modelo
+
+namespace kavor::modelo {
+namespace {
+
+// A report is one run: the same report saved twice in one file, a stage after the
+// final situation, or more rows in a block than a run prints, are read as far as the
+// run goes, with one message at the place; the model is the same as the run's alone,
+// so that the time of the viewer and the PDF does not grow with the copies.
+TEST(DamagedInput, OneRunPerReport) {
+  const std::string& one = demoReport();
+  Model alone;
+  readReport(one, "kavor.res", alone);
+  ASSERT_TRUE(alone.complete);
+  const std::vector<std::string> lines = linesOf(one);
+  const int total = static_cast<int>(lines.size());
+  int reactionsLine = 0;  // the heading of stage 1's reactions
+  for (size_t k = 0; k < lines.size() && reactionsLine == 0; ++k)
+    if (lines[k] == "REACCIONES EN LOS APOYOS") reactionsLine = static_cast<int>(k) + 1;
+  // The first reaction row of stage 1 (line reactionsLine + 4) a hundred times more:
+  // the 67th row of the block is the first a run does not print.
+  std::vector<std::string> longBlock = lines;
+  longBlock.insert(longBlock.begin() + reactionsLine + 3, 100, lines[static_cast<size_t>(reactionsLine) + 3]);
+
+  struct Case {
+    std::string name, text;
+    int line;             // of the message
+    std::string part;     // of its text
+  };
+  const Case cases[] = {
+      {"twice", one + one, total + 8, "«OPCION DE CALCULO» otra vez"},
+      {"fifty times", [&] {
+         std::string t;
+         for (int k = 0; k < 50; ++k) t += one;
+         return t;
+       }(), total + 8, "«OPCION DE CALCULO» otra vez"},
+      {"deck block again", one + "\nLUCES Y NUMERO DE TRAMOS DE LOS VANOS\n", total + 2,
+       "«LUCES Y NUMERO DE TRAMOS DE LOS VANOS» otra vez"},
+      {"stage after the final situation", one + "\nETAPA CONSTRUCTIVA NUMERO  1\n", total + 2,
+       "después de la situación final"},
+      {"final situation again", one + "\nSITUACION FINAL DE LA ESTRUCTURA\n", total + 2, "después de la situación final"},
+      {"a long block", join(longBlock, longBlock.size()), reactionsLine + 4 + 66,
+       "más filas de las que imprime un cálculo (66) en el bloque «REACCIONES EN LOS APOYOS»"},
+  };
+  for (const Case& c : cases) {
+    Model m;
+    readReport(c.text, "kavor.res", m);
+    EXPECT_TRUE(m.complete) << c.name << dump(m);
+    EXPECT_EQ(m.messages.size(), 1u) << c.name << dump(m);
+    EXPECT_TRUE(hasMessage(m, "kavor.res", c.line, c.part)) << c.name << dump(m);
+    ASSERT_EQ(m.stages.size(), alone.stages.size()) << c.name;
+    EXPECT_EQ(m.deck.spans.size(), alone.deck.spans.size()) << c.name;
+    EXPECT_EQ(m.deck.segments.size(), alone.deck.segments.size()) << c.name;
+    EXPECT_EQ(m.stages.back().design.spans.size(), alone.stages.back().design.spans.size()) << c.name;
+  }
+
+  // Eleven stage headings: the eleventh is no run's.
+  std::string stages = one.substr(0, one.find("ETAPA CONSTRUCTIVA NUMERO"));
+  for (int k = 1; k <= 11; ++k) stages += "ETAPA CONSTRUCTIVA NUMERO " + std::to_string(k) + "\n\n";
+  Model m;
+  readReport(stages, "kavor.res", m);
+  EXPECT_EQ(m.stages.size(), 10u);
+  bool said = false;
+  for (const Message& msg : m.messages) said = said || msg.text.find("más etapas de las que tiene un cálculo") != std::string::npos;
+  EXPECT_TRUE(said) << dump(m);
+
+  // Hypothesis numbers past the six of a run belong to none: a diagram that goes
+  // through the hypotheses by number never goes up to them.
+  std::vector<std::string> hyp = lines;
+  hyp[static_cast<size_t>(reactionsLine) + 3].replace(0, 5, "99999");
+  Model h;
+  readReport(join(hyp, hyp.size()), "kavor.res", h);
+  EXPECT_EQ(h.stages.at(0).reactions.at(0).hypothesis, 0);
+  EXPECT_TRUE(hasMessage(h, "kavor.res", reactionsLine + 4, "hipótesis 99999")) << dump(h);
+}
+
+}  // namespace
+}  // namespace kavor::modelo

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "visor/modelo/encoding.h"
 #include "visor/modelo/text_fields.h"
 
 namespace kavor::modelo {
@@ -14,20 +15,40 @@ namespace {
 // The text is built in one string and written once.
 class JsonOut {
  public:
+  // A string: control characters escaped; a byte that starts no well-formed UTF-8
+  // sequence (a path in another encoding, a damaged file) goes out as U+FFFD, so that
+  // the output is always UTF-8.
   void str(std::string_view s) {
     b += '"';
-    for (char c : s) {
+    for (size_t i = 0; i < s.size();) {
+      // Runs of printable ASCII, most of any text, go out as they are.
+      size_t plain = i;
+      while (plain < s.size()) {
+        const auto u = static_cast<unsigned char>(s[plain]);
+        if (u < 0x20 || u >= 0x80 || u == '"' || u == '\\') break;
+        ++plain;
+      }
+      b.append(s.data() + i, plain - i);
+      i = plain;
+      if (i == s.size()) break;
+      const char c = s[i];
       const auto u = static_cast<unsigned char>(c);
       if (c == '"' || c == '\\') {
         b += '\\';
         b += c;
+        ++i;
       } else if (u < 0x20) {
         static const char hex[] = "0123456789abcdef";
         b += "\\u00";
         b += hex[u >> 4];
         b += hex[u & 15];
+        ++i;
+      } else if (const size_t n = utf8SequenceLength(s, i); n == 0) {
+        b += "\xEF\xBF\xBD";
+        ++i;
       } else {
-        b += c;
+        b.append(s.data() + i, n);
+        i += n;
       }
     }
     b += '"';
@@ -36,7 +57,12 @@ class JsonOut {
   void num(const Number& n) { b += jsonNumberText(n); }
   void integer(int v) { b += std::to_string(v); }
   void boolean(bool v) { b += v ? "true" : "false"; }
+  // A value worked out here (a limit); one that is not finite has no JSON number.
   void real(double v) {
+    if (!std::isfinite(v)) {
+      b += "null";
+      return;
+    }
     char t[32];
     const auto r = std::to_chars(t, t + sizeof t, v);
     b.append(t, r.ptr);

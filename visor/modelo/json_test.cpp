@@ -1,13 +1,14 @@
-// The model as JSON: well-formed (checked by a small parser of the grammar here),
+// The model as JSON: well-formed (held to the strict check of json_check.h),
 // the keys every consumer relies on present in every case, and every number written
 // with the digits of the file it comes from.
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <limits>
 #include <sstream>
 
 #include "visor/modelo/json.h"
+#include "visor/modelo/json_check.h"
 #include "visor/modelo/reader.h"
 #include "visor/modelo/test_runs.h"
 #include "visor/modelo/text_fields.h"
@@ -16,99 +17,6 @@ namespace kavor::modelo {
 namespace {
 
 using testing::ScratchFolder;
-
-// A validating reader of JSON text: true when `s` is one JSON value and nothing more.
-class JsonGrammar {
- public:
-  explicit JsonGrammar(std::string_view s) : s_(s) {}
-  bool whole() {
-    ws();
-    if (!value()) return false;
-    ws();
-    return i_ == s_.size();
-  }
-
- private:
-  std::string_view s_;
-  size_t i_ = 0;
-  void ws() {
-    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\t' || s_[i_] == '\r')) ++i_;
-  }
-  bool lit(std::string_view w) {
-    if (s_.substr(i_, w.size()) != w) return false;
-    i_ += w.size();
-    return true;
-  }
-  bool digits() {
-    const size_t b = i_;
-    while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
-    return i_ > b;
-  }
-  bool number() {
-    if (i_ < s_.size() && s_[i_] == '-') ++i_;
-    if (i_ < s_.size() && s_[i_] == '0') {
-      ++i_;
-    } else if (!digits()) {
-      return false;
-    }
-    if (i_ < s_.size() && s_[i_] == '.') {
-      ++i_;
-      if (!digits()) return false;
-    }
-    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
-      ++i_;
-      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
-      if (!digits()) return false;
-    }
-    return true;
-  }
-  bool string() {
-    if (!lit("\"")) return false;
-    while (i_ < s_.size() && s_[i_] != '"') {
-      if (static_cast<unsigned char>(s_[i_]) < 0x20) return false;
-      if (s_[i_] == '\\') ++i_;
-      ++i_;
-    }
-    return lit("\"");
-  }
-  template <typename F>
-  bool sequence(char open, char close, F item) {
-    if (!lit(std::string_view(&open, 1))) return false;
-    ws();
-    if (lit(std::string_view(&close, 1))) return true;
-    do {
-      ws();
-      if (!item()) return false;
-      ws();
-    } while (lit(","));
-    return lit(std::string_view(&close, 1));
-  }
-  bool value() {
-    if (i_ >= s_.size()) return false;
-    switch (s_[i_]) {
-      case '{':
-        return sequence('{', '}', [&] {
-          if (!string()) return false;
-          ws();
-          if (!lit(":")) return false;
-          ws();
-          return value();
-        });
-      case '[':
-        return sequence('[', ']', [&] { return value(); });
-      case '"':
-        return string();
-      case 't':
-        return lit("true");
-      case 'f':
-        return lit("false");
-      case 'n':
-        return lit("null");
-      default:
-        return number();
-    }
-  }
-};
 
 std::string jsonOf(const Model& m) {
   std::ostringstream out;
@@ -125,7 +33,7 @@ TEST(Json, NumberTextsForJson) {
     const Number n = parseNumber(text, &bad);
     ASSERT_FALSE(bad) << text;
     EXPECT_EQ(jsonNumberText(n), json) << text;
-    EXPECT_TRUE(JsonGrammar(jsonNumberText(n)).whole()) << text;
+    EXPECT_EQ(checkJson(jsonNumberText(n)), "") << text;
   }
   EXPECT_EQ(jsonNumberText(parseNumber("********")), "null");
   EXPECT_EQ(jsonNumberText(Number{}), "null");
@@ -137,7 +45,7 @@ TEST(Json, EveryExampleWellFormedWithTheFileDigits) {
     testing::runExample(example, dir.path());
     const Model m = readRunFolder(dir.path().string());
     const std::string json = jsonOf(m);
-    ASSERT_TRUE(JsonGrammar(json).whole()) << example;
+    ASSERT_EQ(checkJson(json), "") << example;
     for (const char* key : {"\"titulo\":", "\"etapas\":[", "\"momentac\":["})
       EXPECT_NE(json.find(key), std::string::npos) << example << " " << key;
     EXPECT_EQ(json.rfind("{\"titulo\":\"", 0), 0u);
@@ -193,7 +101,7 @@ TEST(Json, EverySectionWhenTheFileIsThere) {
   const Model m = readRunFolder(dir.path().string());
   ASSERT_TRUE(m.sections.present);
   const std::string json = jsonOf(m);
-  ASSERT_TRUE(JsonGrammar(json).whole());
+  ASSERT_EQ(checkJson(json), "");
   const auto at = json.find("\"secciones\":{");
   ASSERT_NE(at, std::string::npos);
   EXPECT_NE(json.find("\"columnas\":[\"ETAPA\",\"VANO\",\"SECCION\",\"X\",\"XL\",", at), std::string::npos);
@@ -221,9 +129,80 @@ TEST(Json, NoReportStillHasItsKeys) {
   Model m;
   readReport("no es un informe\n", "kavor.res", m);
   const std::string json = jsonOf(m);
-  ASSERT_TRUE(JsonGrammar(json).whole());
+  ASSERT_EQ(checkJson(json), "");
   EXPECT_EQ(json.rfind("{\"titulo\":\"\",\"etapas\":[],\"momentac\":[],", 0), 0u) << json;
   EXPECT_NE(json.find("\"informe_leido\":false"), std::string::npos);
+}
+
+// Words that denote no finite value, and bytes that are not UTF-8, in the tables and
+// the names: never bare in the output. A word is null and its text stays in a message
+// naming file and line; a table's byte is read as Windows-1252, as the engine writes
+// it; a name's byte that is no UTF-8 becomes U+FFFD.
+TEST(Json, NonFiniteWordsAndForeignBytesNeverBare) {
+  struct Case {
+    const char* line;      // a GEOM.TXT data line
+    const char* word;      // the field the output must not hold bare
+    const char* quoted;    // what the message quotes, UTF-8
+  };
+  const Case cases[] = {{"1 1 inf 0.5 0.4 0.4", "inf", "«inf»"},
+                        {"1 1 -inf 0.5 0.4 0.4", "-inf", "«-inf»"},
+                        {"1 1 Infinity 0.5 0.4 0.4", "Infinity", "«Infinity»"},
+                        {"1 1 nan 0.5 0.4 0.4", "nan", "«nan»"},
+                        {"1 1 -NAN 0.5 0.4 0.4", "-NAN", "«-NAN»"},
+                        {"1 1 1e999 0.5 0.4 0.4", "1e999", "«1e999»"},
+                        {"1 1 2.5\xe9 0.5 0.4 0.4", "", "«2.5\xc3\xa9»"}};
+  for (const Case& c : cases) {
+    Model m;
+    m.folder = "/calc/tablero-\xf1";  // a Latin-1 name on disk
+    readGeom(std::string("VANO, SECCION, AREA, INERCIA, VSUP, VINF\n") + c.line + "\n", "GEOM.TXT", m);
+    const std::string json = jsonOf(m);
+    EXPECT_EQ(checkJson(json), "") << c.line << "\n" << json;
+    if (*c.word) {
+      EXPECT_EQ(json.find(std::string(":") + c.word), std::string::npos) << c.line;
+    }
+    EXPECT_NE(json.find("\"area\":null"), std::string::npos) << c.line;
+    EXPECT_NE(json.find("\"carpeta\":\"/calc/tablero-\xef\xbf\xbd\""), std::string::npos) << json;
+    ASSERT_FALSE(m.messages.empty()) << c.line;
+    EXPECT_EQ(m.messages[0].line, 2) << c.line;
+    EXPECT_NE(m.messages[0].text.find(c.quoted), std::string::npos) << c.line << ": " << m.messages[0].text;
+  }
+  // A limit worked out from a strength that overflows single precision.
+  Model m;
+  m.deck.materials.present = true;
+  m.deck.materials.FCK = parseNumber("1E39");
+  m.deck.materials.FCT = parseNumber("350.");
+  Stage s;
+  s.limits = {true, 0, 350, -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  m.stages.push_back(s);
+  const std::string json = jsonOf(m);
+  EXPECT_EQ(checkJson(json), "");
+  EXPECT_NE(json.find("\"compresion_corto\":null"), std::string::npos) << json;
+}
+
+TEST(Json, StrictCheck) {
+  const std::pair<const char*, bool> cases[] = {
+      {"{\"a\":[1,-0.5,2E+3,true,false,null,\"\\u00e9\\ud83d\\ude00\"]}", true},
+      {"\"\xc3\xa9\"", true},
+      {"[inf]", false},
+      {"[-inf]", false},
+      {"[Infinity]", false},
+      {"[nan]", false},
+      {"[NaN]", false},
+      {"[1.]", false},
+      {"[.5]", false},
+      {"[01]", false},
+      {"[1e]", false},
+      {"\"\xe9\"", false},          // Windows-1252, not UTF-8
+      {"\"\xc0\xaf\"", false},      // overlong
+      {"\"\xed\xa0\x80\"", false},  // surrogate in UTF-8
+      {"\"\\ud83d\"", false},       // lone high surrogate
+      {"\"\\ude00\"", false},       // lone low surrogate
+      {"\"\\x41\"", false},
+      {"\"a\tb\"", false},
+      {"{\"a\":1,}", false},
+      {"[1] [2]", false},
+      {"", false}};
+  for (const auto& [text, valid] : cases) EXPECT_EQ(checkJson(text).empty(), valid) << text;
 }
 
 }  // namespace

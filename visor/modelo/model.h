@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <cstddef>
 #include <string>
@@ -462,6 +463,14 @@ struct Message {
   std::string text;
 };
 
+// A file of the folder that was read, with the device and inode it had when read: a
+// writer tells by them that a name it is given (another spelling, a link, a path
+// through "..") reaches one of the inputs.
+struct InputFile {
+  std::string path;
+  std::uint64_t device = 0, inode = 0;
+};
+
 struct Model {
   std::string folder;      // the run folder
   std::string reportPath;  // the kavor.res read; empty when none
@@ -472,6 +481,7 @@ struct Model {
   std::vector<Stage> stages;  // in run order
   Tables tables;
   std::vector<Message> messages;
+  std::vector<InputFile> inputs;  // the report and the tables read
   // The results at every control section (SECCIONES.TXT), when there are any.
   SectionResults sections;
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/store/limits.h"
 #include "visor/modelo/exceedances.h"
 #include "visor/modelo/reader.h"
 #include "visor/modelo/text_fields.h"
@@ -18,16 +19,36 @@ bool isRule(std::string_view t, char c) {
   return !t.empty() && t.find_first_not_of(c) == std::string_view::npos;
 }
 
-// Lines that open a block of their own: a block read line by line by its labels
-// stops at them.
-bool opensBlock(std::string_view t) {
+// The headings of the deck's blocks, which a run prints once, before its first stage.
+bool deckBlockHeading(std::string_view t) {
   static const std::string_view headings[] = {
       "LUCES Y NUMERO DE TRAMOS DE LOS VANOS", "PROCESO CONSTRUCTIVO",
       "CARACTERISTICAS MECANICAS DE LAS SECCIONES TIPO", "CARACTERISTICAS DE LOS MATERIALES",
-      "ACCIONES SOBRE LA ESTRUCTURA", "ETAPA EN LA QUE SE COMPLETA CADA VANO", "SITUACION FINAL DE LA ESTRUCTURA"};
+      "ACCIONES SOBRE LA ESTRUCTURA", "ETAPA EN LA QUE SE COMPLETA CADA VANO"};
   for (std::string_view h : headings)
     if (t == h) return true;
-  return startsWith(t, "ETAPA CONSTRUCTIVA NUMERO") || startsWith(trim(t), "*** ERROR");
+  return false;
+}
+
+// Lines that open a block of their own: a block read line by line by its labels
+// stops at them.
+bool opensBlock(std::string_view t) {
+  return deckBlockHeading(t) || t == "SITUACION FINAL DE LA ESTRUCTURA" || startsWith(t, "ETAPA CONSTRUCTIVA NUMERO") ||
+         startsWith(trim(t), "*** ERROR");
+}
+
+// A report prints no more than the limits of the engine's model allow: a list longer
+// than a run can print, or more stages, come from a damaged text or from more than one
+// run, and what is past the limit is not read. So the model, and the time the viewer
+// and the PDF take over it, stay within what the largest run gives.
+constexpr int kRowValues = (MAXSECC + 4) / 5;               // every fifth section
+constexpr int kSectionValues = MAXHIP * MAXVANOS * MAXSECC;  // one per hypothesis and section
+
+// The lines of the deck's part of the report that a run prints once: the headings of
+// its blocks, the segment table's, and the first line of the general data.
+bool deckHeading(std::string_view t) {
+  return deckBlockHeading(t) || t == "VANO  TRAMO   X-INICIAL    X-FINAL  TIPO SECCION" ||
+         startsWith(t, "OPCION DE CALCULO");
 }
 
 class ReportParser {
@@ -43,6 +64,9 @@ class ReportParser {
   Model& m_;
   Messages msg_;
   Stage* stage_ = nullptr;
+  bool finalSeen_ = false;
+  std::vector<std::string_view> deckHeadingsSeen_;
+  std::vector<const void*> full_;  // lists that reached their limit
   size_t lastMessageLine_ = SIZE_MAX;
   std::string lastBlock_ = "cabecera";
 
@@ -88,6 +112,27 @@ class ReportParser {
     }
     return v;
   }
+  // A combination hypothesis: 1 to 6 in any run; another number is noted and read as 0,
+  // which belongs to no hypothesis.
+  int hypothesis(std::string_view field, size_t k) {
+    const int v = integer(field, k);
+    if (v >= 1 && v <= MAXHIP) return v;
+    if (isInt(field)) note(k, "hipótesis " + std::to_string(v) + ": un cálculo tiene las hipótesis 1 a 6");
+    return 0;
+  }
+  // Adds `item` to a list while it holds fewer than `most`, what a run can print; the
+  // first item past that is noted, and none is kept.
+  template <typename T>
+  void keep(std::vector<T>& list, T&& item, int most, size_t k) {
+    if (list.size() < static_cast<size_t>(most)) {
+      list.push_back(std::move(item));
+      return;
+    }
+    if (std::find(full_.begin(), full_.end(), static_cast<const void*>(&list)) != full_.end()) return;
+    full_.push_back(&list);
+    note(k, "más filas de las que imprime un cálculo (" + std::to_string(most) + ") en el bloque «" + lastBlock_ +
+                "»: las demás no se leen");
+  }
   bool isInt(std::string_view field) const {
     int v;
     return parseInt(field, v);
@@ -126,6 +171,7 @@ class ReportParser {
     return *stage_;
   }
 
+  bool anotherRun(std::string_view t);
   bool dispatch(std::string_view t);
   void generalData(std::string_view t);
   void spans();
@@ -170,6 +216,7 @@ void ReportParser::run() {
     return;
   }
   m_.reportRead = true;
+  m_.stages.reserve(MAXSLOTS);  // the lists of a stage keep their place while read
   if (isRule(line(0), '*') && lines_.size() > 2) {
     m_.deck.title = std::string(trimRight(lines_[2]));
   } else {
@@ -182,10 +229,34 @@ void ReportParser::run() {
       ++i_;
       continue;
     }
+    if (anotherRun(t)) break;
     const size_t before = i_;
     if (!dispatch(t) || i_ == before) ++i_;
   }
   finish();
+}
+
+// A heading that a run prints only once, met again, or a stage past the last a run can
+// have: the text goes on with another report (two saved one after the other, a copy
+// appended) or is damaged. What was read stands; the rest is not read, so that it
+// neither mixes another run's values into this one nor costs time without end.
+bool ReportParser::anotherRun(std::string_view t) {
+  std::string why;
+  if (deckHeading(t)) {
+    const bool again = std::find(deckHeadingsSeen_.begin(), deckHeadingsSeen_.end(), t) != deckHeadingsSeen_.end();
+    if (again || stage_ != nullptr)
+      why = "«" + std::string(startsWith(t, "OPCION DE CALCULO") ? "OPCION DE CALCULO" : t) + "» otra vez";
+    else
+      deckHeadingsSeen_.push_back(t);
+  } else if (startsWith(t, "ETAPA CONSTRUCTIVA NUMERO") || t == "SITUACION FINAL DE LA ESTRUCTURA") {
+    if (finalSeen_)
+      why = "«" + std::string(t) + "» después de la situación final";
+    else if (m_.stages.size() >= static_cast<size_t>(MAXSLOTS))
+      why = "«" + std::string(t) + "»: más etapas de las que tiene un cálculo (9 y la situación final)";
+  }
+  if (why.empty()) return false;
+  msg_.add(lineNo(i_), why + "; el informe de este cálculo termina aquí y lo que sigue no se lee");
+  return true;
 }
 
 bool ReportParser::dispatch(std::string_view t) {
@@ -297,7 +368,7 @@ void ReportParser::spans() {
     s.number = integer(f[2], i_);
     s.LUZ = num(f[6], i_);
     s.NTRAMOS = integer(f[10], i_);
-    m_.deck.spans.push_back(std::move(s));
+    keep(m_.deck.spans, std::move(s), MAXVANOS, i_);
     ++i_;
   }
 }
@@ -319,7 +390,7 @@ void ReportParser::segments() {
     s.xStart = num(f[2], i_);
     s.xEnd = num(f[4], i_);
     s.type = integer(f[6], i_);
-    m_.deck.segments.push_back(std::move(s));
+    keep(m_.deck.segments, std::move(s), MAXVANOS * MAXTRAMOS, i_);
     ++i_;
   }
 }
@@ -341,7 +412,7 @@ void ReportParser::process() {
     p.phase = integer(f[2], i_);
     p.XIFASE = num(f[4], i_);
     p.XFFASE = num(f[6], i_);
-    m_.deck.phases.push_back(std::move(p));
+    keep(m_.deck.phases, std::move(p), MAXSLOTS * MAXFASES, i_);
     ++i_;
   }
 }
@@ -370,7 +441,7 @@ void ReportParser::sectionTypes() {
       st.*(it.field) = num(from(cur(), 15), i_);
       ++i_;
     }
-    m_.deck.sectionTypes.push_back(std::move(st));
+    keep(m_.deck.sectionTypes, std::move(st), MAXTIPOS, i_);
   }
 }
 
@@ -453,7 +524,7 @@ void ReportParser::completionStages() {
   while (!atEnd() && startsWith(cur(), "VANO")) {
     const auto f = cutFields(cur(), 0, {4, 5, 8, 5, 5});
     if (!isInt(f[1])) break;
-    m_.deck.ETVANO.push_back(integer(f[4], i_));
+    keep(m_.deck.ETVANO, integer(f[4], i_), MAXVANOS, i_);
     ++i_;
   }
 }
@@ -464,6 +535,7 @@ void ReportParser::stageHeader(bool final, std::string_view t) {
   s.firstLine = lineNo(i_);
   if (final) {
     s.number = m_.deck.NETAPAS > 0 ? m_.deck.NETAPAS + 1 : static_cast<int>(m_.stages.size()) + 1;
+    finalSeen_ = true;
     lastBlock_ = "SITUACION FINAL DE LA ESTRUCTURA";
   } else {
     s.number = integer(from(t, 25), i_);
@@ -501,10 +573,10 @@ void ReportParser::layout() {
       sp.span = integer(r[0], i_);
       Number* v[] = {&sp.XINIC, &sp.EXORIG, &sp.EXMIN, &sp.EXFIN, &sp.XINF1, &sp.XMIN, &sp.XINF2, &sp.XFIN};
       for (size_t q = 0; q < 8; ++q) *v[q] = num(r[q + 1], i_);
-      g.spans.push_back(std::move(sp));
+      keep(g.spans, std::move(sp), MAXVANOS, i_);
       ++i_;
     }
-    s.layout.push_back(std::move(g));
+    keep(s.layout, std::move(g), MAXGRUPOS, i_);
   }
 }
 
@@ -525,7 +597,7 @@ void ReportParser::friction() {
       FrictionGroup g;
       g.group = integer(from(t, 24), i_);
       i_ += 2;
-      s.friction.groups.push_back(std::move(g));
+      keep(s.friction.groups, std::move(g), MAXGRUPOS, i_);
       continue;
     }
     if (startsWith(t, "VANO") && isRule(line(k + 1), '=') && !s.friction.groups.empty()) {
@@ -540,7 +612,7 @@ void ReportParser::friction() {
       labelledRow("EXCENTR.", 9, 8, sp.EXCENTR);
       labelledRow("D.FONDO ", 9, 8, sp.DFONDO);
       labelledRow("F.PRET. ", 9, 8, sp.FPRET);
-      s.friction.groups.back().spans.push_back(std::move(sp));
+      keep(s.friction.groups.back().spans, std::move(sp), MAXVANOS, i_);
       continue;
     }
     break;
@@ -563,7 +635,7 @@ void ReportParser::envelope(Envelope& e) {
     labelledRow("M NEG ", 6, 8, sp.MNEG);
     labelledRow("Q POS ", 6, 8, sp.QPOS);
     labelledRow("Q NEG ", 6, 8, sp.QNEG);
-    e.spans.push_back(std::move(sp));
+    keep(e.spans, std::move(sp), MAXVANOS, i_);
   }
 }
 
@@ -592,7 +664,7 @@ void ReportParser::requiredForce() {
       ++i_;
       const auto f = cutFields(cur(), 0, {10, 3, 6, 3, 9, 3});
       if (startsWith(cur(), " HIPOTESIS")) {
-        rf.warnings.push_back({integer(f[1], i_), integer(f[3], i_), integer(f[5], i_)});
+        keep(rf.warnings, CrackWarning{hypothesis(f[1], i_), integer(f[3], i_), integer(f[5], i_)}, kSectionValues, i_);
         ++i_;
       }
       continue;
@@ -600,14 +672,14 @@ void ReportParser::requiredForce() {
     const auto f = cutFields(t, 0, {4, 6, 10, 2, 13, 13, 13, 13});
     if (!isInt(f[0]) || !isInt(f[1]) || !isInt(f[2])) break;
     RequiredForceRow r;
-    r.hypothesis = integer(f[0], i_);
+    r.hypothesis = hypothesis(f[0], i_);
     r.span = integer(f[1], i_);
     r.section = integer(f[2], i_);
     r.PMINIMA = num(f[4], i_);
     r.PERDDIF = num(f[5], i_);
     r.PINST = num(f[6], i_);
     r.PANCL = num(f[7], i_);
-    rf.rows.push_back(std::move(r));
+    keep(rf.rows, std::move(r), kSectionValues, i_);
     ++i_;
   }
 }
@@ -637,7 +709,7 @@ void ReportParser::service() {
       const auto f = cutFields(cur(), 0, {5, 2, 12, 12, 1, 12, 12});
       if (cur().empty() || !isInt(f[0])) break;
       ServiceRow r;
-      r.hypothesis = integer(f[0], i_);
+      r.hypothesis = hypothesis(f[0], i_);
       k5 = r.hypothesis == previous ? k5 + 1 : 0;
       previous = r.hypothesis;
       r.section = rowSection(k5);
@@ -645,10 +717,10 @@ void ReportParser::service() {
       r.MOMMIN = num(f[3], i_);
       r.CORTMAX = num(f[5], i_);
       r.CORTMIN = num(f[6], i_);
-      sp.rows.push_back(std::move(r));
+      keep(sp.rows, std::move(r), MAXHIP * kRowValues, i_);
       ++i_;
     }
-    s.service.spans.push_back(std::move(sp));
+    keep(s.service.spans, std::move(sp), MAXVANOS, i_);
   }
 }
 
@@ -664,7 +736,7 @@ void ReportParser::hyperstatic(std::vector<HyperstaticSpan>& out) {
     i_ += 2;
     labelledRow("MOM. HIP", 8, 8, sp.MOMHIP);
     labelledRow("CORT.HIP", 8, 8, sp.CORTHIP);
-    out.push_back(std::move(sp));
+    keep(out, std::move(sp), MAXVANOS, i_);
   }
 }
 
@@ -684,11 +756,11 @@ void ReportParser::requiredAnchorage() {
     if (t.size() < 20 || !isInt(f[1]) || !isInt(f[3]) || !isInt(f[5])) break;
     i_ = k;
     RequiredAnchorageRow r;
-    r.hypothesis = integer(f[1], i_);
+    r.hypothesis = hypothesis(f[1], i_);
     r.span = integer(f[3], i_);
     r.section = integer(f[5], i_);
     r.PMINIMO = num(f[7], i_);
-    s.requiredAnchorage.push_back(std::move(r));
+    keep(s.requiredAnchorage, std::move(r), kSectionValues, i_);
     ++i_;
   }
 }
@@ -730,10 +802,10 @@ void ReportParser::adoptedGroup() {
     r.FPRETINICIAL = num(f[5], i_);
     r.FPRETFINAL = num(f[7], i_);
     r.FNEUTRAL = num(f[9], i_);
-    g.rows.push_back(std::move(r));
+    keep(g.rows, std::move(r), MAXVANOS * MAXSECC, i_);
     ++i_;
   }
-  s.adopted.push_back(std::move(g));
+  keep(s.adopted, std::move(g), MAXGRUPOS, i_);
 }
 
 void ReportParser::hyperService() {
@@ -750,7 +822,7 @@ void ReportParser::hyperService() {
     i_ += 2;
     while (!atEnd() && startsWith(cur(), "H") && startsWith(from(cur(), 4), "M.MX.")) {
       HyperServiceRows h;
-      h.hypothesis = integer(cutFields(cur(), 1, {2})[0], i_);
+      h.hypothesis = hypothesis(cutFields(cur(), 1, {2})[0], i_);
       auto take = [&](std::string_view label, Row& out) {
         if (!atEnd() && cur().size() > 4 && startsWith(cur(), "H") && startsWith(from(cur(), 4), label)) {
           out = row(i_, 10, 8);
@@ -761,10 +833,10 @@ void ReportParser::hyperService() {
       take("M.MN.", h.MMN);
       take("Q.MX.", h.QMX);
       take("Q.MN.", h.QMN);
-      sp.hypotheses.push_back(std::move(h));
+      keep(sp.hypotheses, std::move(h), MAXHIP, i_);
       skipBlank();
     }
-    s.hyperService.push_back(std::move(sp));
+    keep(s.hyperService, std::move(sp), MAXVANOS, i_);
     skipBlank();
   }
 }
@@ -779,12 +851,12 @@ void ReportParser::reactions() {
     const auto f = cutFields(cur(), 0, {5, 5, 5, 7, 13, 7, 13, 7, 13});
     if (cur().empty() || !isInt(f[0]) || !isInt(f[2])) break;
     ReactionRow r;
-    r.hypothesis = integer(f[0], i_);
+    r.hypothesis = hypothesis(f[0], i_);
     r.support = integer(f[2], i_);
     r.loads = num(f[4], i_);
     r.prestress = num(f[6], i_);
     r.total = num(f[8], i_);
-    s.reactions.push_back(std::move(r));
+    keep(s.reactions, std::move(r), MAXHIP * MAXAPOYOS, i_);
     ++i_;
   }
 }
@@ -801,7 +873,7 @@ void ReportParser::stressSpans(std::vector<StressSpan>& out) {
     labelledRow("SIG INF.INS. ", 13, 8, sp.INFINS);
     labelledRow("SIG SUP.DIF. ", 13, 8, sp.SUPDIF);
     labelledRow("SIG INF.DIF. ", 13, 8, sp.INFDIF);
-    out.push_back(std::move(sp));
+    keep(out, std::move(sp), MAXVANOS, i_);
   }
 }
 
@@ -809,10 +881,11 @@ void ReportParser::stresses() {
   Stage& s = needStage("TENSIONES A CORTO Y LARGO PLAZO");
   lastBlock_ = "TENSIONES A CORTO Y LARGO PLAZO";
   s.stressesPresent = true;
+  const size_t start = i_;
   ++i_;
   StressHypothesis h;
   if (startsWith(cur(), "HIPOTESIS DE CARGA NUMERO")) {
-    h.hypothesis = integer(cutFields(cur(), 25, {6})[0], i_);
+    h.hypothesis = hypothesis(cutFields(cur(), 25, {6})[0], i_);
     ++i_;
   }
   if (isRule(cur(), '=')) ++i_;
@@ -826,7 +899,7 @@ void ReportParser::stresses() {
     if (isRule(cur(), '*')) ++i_;
     stressSpans(maxima ? h.maxima : h.minima);
   }
-  s.stresses.push_back(std::move(h));
+  keep(s.stresses, std::move(h), MAXHIP, start);
 }
 
 void ReportParser::check() {
@@ -849,11 +922,11 @@ void ReportParser::check() {
     const auto f = cutFields(cur(), 0, {18, 3, 2, 4, 3, 7, 3, 7, 10});
     Exceedance e;
     e.tension = tension;
-    e.hypothesis = integer(f[1], i_);
+    e.hypothesis = hypothesis(f[1], i_);
     e.span = integer(f[4], i_);
     e.section = integer(f[6], i_);
     e.stress = num(f[8], i_);
-    c.rows.push_back(std::move(e));
+    keep(c.rows, std::move(e), 4 * kSectionValues, i_);
     ++i_;
   }
 }
@@ -876,7 +949,7 @@ void ReportParser::deflections() {
     r.section = integer(f[1], i_);
     Number* v[] = {&r.PESOPROPIO, &r.PPCM, &r.PRETINICIAL, &r.PPPR, &r.PPCMPR, &r.DIFERIDA};
     for (size_t q = 0; q < 6; ++q) *v[q] = num(f[3 + 2 * q], i_);
-    s.deflections.rows.push_back(std::move(r));
+    keep(s.deflections.rows, std::move(r), MAXVANOS * MAXSECC, i_);
     ++i_;
   }
 }
@@ -898,7 +971,7 @@ void ReportParser::design() {
     labelledRow("Md NEG", 6, 8, sp.MdNEG);
     labelledRow("Qd POS", 6, 8, sp.QdPOS);
     labelledRow("Qd NEG", 6, 8, sp.QdNEG);
-    s.design.spans.push_back(std::move(sp));
+    keep(s.design.spans, std::move(sp), MAXVANOS, i_);
   }
 }
 
@@ -915,7 +988,7 @@ void ReportParser::pivot() {
     p.diagonal = num(diag.substr(e + 1), i_);
     ++i_;
   }
-  if (stage_ != nullptr) stage_->pivots.push_back(std::move(p));
+  if (stage_ != nullptr) keep(stage_->pivots, std::move(p), MAXFASES * MAXCASOS * MAXREDUND, i_);
 }
 
 void ReportParser::errorTail() {

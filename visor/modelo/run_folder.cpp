@@ -1,10 +1,15 @@
 // A run folder: the report and the tables its option writes, found by name without
 // regard to case.
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "engine/format/system_reason.h"
 #include "visor/modelo/reader.h"
 
 namespace kavor::modelo {
@@ -18,14 +23,19 @@ std::string lower(std::string s) {
   return s;
 }
 
-// The file of the folder named `name` in any case; the newest when several are.
+// The file of the folder named `name` in any case; the newest regular file when
+// several are. With no regular file, another entry of that name (a FIFO, a device, a
+// folder, a dangling link), so that the reader says what it is.
 std::optional<fs::path> findFile(const std::vector<fs::directory_entry>& entries, const std::string& name) {
-  std::optional<fs::path> best;
+  std::optional<fs::path> best, other;
   fs::file_time_type bestTime{};
   for (const fs::directory_entry& e : entries) {
     if (lower(e.path().filename().string()) != name) continue;
     std::error_code ec;
-    if (!e.is_regular_file(ec)) continue;
+    if (!e.is_regular_file(ec)) {
+      if (!other) other = e.path();
+      continue;
+    }
     const auto t = fs::last_write_time(e.path(), ec);
     if (ec) continue;
     if (!best || t > bestTime) {
@@ -33,17 +43,74 @@ std::optional<fs::path> findFile(const std::vector<fs::directory_entry>& entries
       bestTime = t;
     }
   }
-  return best;
+  return best ? best : other;
 }
 
-bool readFile(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  out = s.str();
+std::string whatItIs(mode_t mode) {
+  if (S_ISDIR(mode)) return "es una carpeta";
+  if (S_ISFIFO(mode)) return "es una FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "es un dispositivo";
+  if (S_ISSOCK(mode)) return "es un socket";
+  return "no es un archivo regular";
+}
+
+std::string tooLarge(std::uint64_t size, std::uint64_t most) {
+  return "ocupa " + std::to_string(size) + " bytes, más de lo que escribe cualquier cálculo de kavor2 (" +
+         std::to_string(most >> 20) + " MB como mucho)";
+}
+
+// Reads the file at `p` whole into `out`, at most `most` bytes, and adds it to the
+// model's inputs. It is opened without waiting (a FIFO would block the open, a device
+// would never end) and read only when it is a regular file. False with the reason in
+// `why` otherwise.
+bool readFile(const fs::path& p, std::uint64_t most, Model& m, std::string& out, std::string& why) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = systemReason(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    why = systemReason(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = whatItIs(st.st_mode) + ", no un archivo regular";
+    ok = false;
+  } else if (static_cast<std::uint64_t>(st.st_size) > most) {
+    why = tooLarge(static_cast<std::uint64_t>(st.st_size), most);
+    ok = false;
+  }
+  out.clear();
+  // The file may grow while it is read: never more than `most` and one byte.
+  char buffer[1 << 16];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = systemReason(errno);
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else if (out.size() + static_cast<std::uint64_t>(n) > most) {
+      why = tooLarge(out.size() + static_cast<std::uint64_t>(n), most);
+      ok = false;
+    } else {
+      out.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (!ok) {
+    out.clear();
+    return false;
+  }
+  m.inputs.push_back({p.string(), static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
   return true;
+}
+
+const InputFile* inputOf(const Model& m, const struct stat& st) {
+  for (const InputFile& f : m.inputs)
+    if (f.device == static_cast<std::uint64_t>(st.st_dev) && f.inode == static_cast<std::uint64_t>(st.st_ino)) return &f;
+  return nullptr;
 }
 
 }  // namespace
@@ -55,7 +122,7 @@ Model readRunFolder(const std::string& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
   if (ec) {
-    m.messages.push_back({folder, 0, "no se puede leer la carpeta: " + ec.message()});
+    m.messages.push_back({folder, 0, "no se puede leer la carpeta: " + systemReason(ec)});
     return m;
   }
   const auto report = findFile(entries, "kavor.res");
@@ -63,9 +130,9 @@ Model readRunFolder(const std::string& folder) {
     m.messages.push_back({(fs::path(folder) / "kavor.res").string(), 0, "no hay informe kavor.res en la carpeta"});
     return m;
   }
-  std::string text;
-  if (!readFile(*report, text)) {
-    m.messages.push_back({report->string(), 0, "no se puede leer el informe"});
+  std::string text, why;
+  if (!readFile(*report, kMaxReportBytes, m, text, why)) {
+    m.messages.push_back({report->string(), 0, "no se puede leer el informe: " + why});
     return m;
   }
   m.reportPath = report->string();
@@ -105,8 +172,8 @@ Model readRunFolder(const std::string& folder) {
       continue;
     }
     std::string content;
-    if (!readFile(*path, content)) {
-      m.messages.push_back({path->string(), 0, "no se puede leer la tabla"});
+    if (!readFile(*path, kMaxTableBytes, m, content, why)) {
+      m.messages.push_back({path->string(), 0, "no se puede leer la tabla: " + why});
       continue;
     }
     st.present = true;
@@ -125,8 +192,8 @@ Model readRunFolder(const std::string& folder) {
       if (!ea && !eb && tSections < tReport) {
         m.sections.stale = true;
         m.sections.path = secciones->string();
-      } else if (!readFile(*secciones, content)) {
-        m.messages.push_back({secciones->string(), 0, "no se puede leer la tabla"});
+      } else if (!readFile(*secciones, kMaxSectionsBytes, m, content, why)) {
+        m.messages.push_back({secciones->string(), 0, "no se puede leer la tabla: " + why});
       } else {
         readSecciones(content, secciones->string(), m);
       }
@@ -138,6 +205,16 @@ Model readRunFolder(const std::string& folder) {
   for (size_t j = 0; j < m.deck.spans.size() && j < mc.LUZ.size(); ++j)
     if (!m.deck.spans[j].LUZ.ok() && mc.LUZ[j].ok()) m.deck.spans[j].LUZ = mc.LUZ[j];
   return m;
+}
+
+const InputFile* inputNamed(const Model& m, const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? inputOf(m, st) : nullptr;
+}
+
+const InputFile* inputOpenOn(const Model& m, int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 ? inputOf(m, st) : nullptr;
 }
 
 }  // namespace kavor::modelo

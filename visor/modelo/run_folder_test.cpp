@@ -2,6 +2,13 @@
 // the report, the tables each option writes and no other, a missing table.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "visor/modelo/reader.h"
@@ -129,6 +136,81 @@ TEST(RunFolder, NoReport) {
   m = readRunFolder((dir.path() / "no-existe").string());
   EXPECT_FALSE(m.reportRead);
   ASSERT_FALSE(m.messages.empty());
+}
+
+// Files that are not what they seem under the names of the report and the tables:
+// none stops the reading for long (a FIFO would wait for a writer, a device would
+// never end), none is read, and the message says what it is; a file larger than any
+// run writes is not read either. Every case runs against a deadline.
+TEST(RunFolder, SpecialAndOversizedFilesRefused) {
+  struct Case {
+    const char* name;
+    const char* file;                                 // replaced in a fresh run folder
+    std::function<void(const fs::path&)> make;        // makes `file` anew
+    bool reportRead;
+    const char* part;                                 // of the message naming `file`
+  };
+  const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); };
+  const auto zero = [](const fs::path& p) { fs::create_symlink("/dev/zero", p); };
+  const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+  const auto huge = [](std::uint64_t size) {
+    return [size](const fs::path& p) {
+      testing::writeAll(p, "");
+      fs::resize_file(p, size);  // a sparse file: no disk used
+    };
+  };
+  const Case cases[] = {
+      {"FIFO report", "kavor.res", fifo, false, "es una FIFO, no un archivo regular"},
+      {"report linked to /dev/zero", "kavor.res", zero, false, "es un dispositivo, no un archivo regular"},
+      {"folder as report", "kavor.res", folder, false, "es una carpeta, no un archivo regular"},
+      {"FIFO table", "GEOM.TXT", fifo, true, "es una FIFO, no un archivo regular"},
+      {"table linked to /dev/zero", "MOMENTAC.TXT", zero, true, "es un dispositivo, no un archivo regular"},
+      {"report too large", "kavor.res", huge(kMaxReportBytes + 1), false,
+       "ocupa 16777217 bytes, más de lo que escribe cualquier cálculo de kavor2 (16 MB como mucho)"},
+      {"table too large", "TRAZADO.TXT", huge(kMaxTableBytes + 1), true,
+       "ocupa 2097153 bytes, más de lo que escribe cualquier cálculo de kavor2 (2 MB como mucho)"},
+  };
+  ScratchFolder base("base");
+  testing::runExample("ps-two-span", base.path());
+  for (const Case& c : cases) {
+    ScratchFolder dir("special");
+    for (const auto& e : fs::directory_iterator(base.path())) fs::copy_file(e.path(), dir.path() / e.path().filename());
+    fs::remove(dir.path() / c.file);
+    c.make(dir.path() / c.file);
+    auto reading = std::async(std::launch::async, [&] { return readRunFolder(dir.path().string()); });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << c.name << ": the reading does not end";
+      std::_Exit(1);
+    }
+    const Model m = reading.get();
+    EXPECT_EQ(m.reportRead, c.reportRead) << c.name;
+    EXPECT_TRUE(mentions(m, c.file, c.part)) << c.name << ": " << (m.messages.empty() ? "" : m.messages[0].text);
+    for (const InputFile& f : m.inputs) EXPECT_NE(fs::path(f.path).filename(), c.file) << c.name;
+  }
+}
+
+// The inputs are known by their file, whatever the name that reaches them: another
+// spelling, a link, a path through "..", a hard link; a new name or an unread file of
+// the folder is none of them.
+TEST(RunFolder, InputsKnownByTheirFile) {
+  ScratchFolder dir("inputs");
+  testing::runExample("ps-two-span", dir.path());
+  const Model m = readRunFolder(dir.path().string());
+  ASSERT_TRUE(m.reportRead);
+  EXPECT_GE(m.inputs.size(), 6u);  // the report and the five tables of option 3 at least
+  const fs::path d = dir.path();
+  fs::create_directory(d / "sub");
+  fs::create_symlink(d / "kavor.res", d / "enlace.pdf");
+  fs::create_hard_link(d / "GEOM.TXT", d / "duro.json");
+  const std::pair<fs::path, bool> cases[] = {{d / "kavor.res", true},       {d / "sub/../kavor.res", true},
+                                             {d / "enlace.pdf", true},      {d / "duro.json", true},
+                                             {d / "FALLO.TXT", true},       {d / "kavor.dat", false},
+                                             {d / "memoria.pdf", false},    {d / "sub", false}};
+  for (const auto& [path, input] : cases) EXPECT_EQ(inputNamed(m, path.string()) != nullptr, input) << path;
+  const int fd = ::open((d / "MOMENTAC.TXT").c_str(), O_RDONLY);
+  EXPECT_NE(inputOpenOn(m, fd), nullptr);
+  ::close(fd);
+  EXPECT_EQ(inputOpenOn(m, -1), nullptr);
 }
 
 }  // namespace

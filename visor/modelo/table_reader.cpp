@@ -1,6 +1,8 @@
 // Readers of the side tables. Their lines hold blank-separated values (fixed fields
 // with a blank between them, or free-form lines), read line by line so that a
-// damaged line costs that line only and is named in a message.
+// damaged line costs that line only and is named in a message. The engine writes them
+// in Windows-1252, as the report; a message quotes a line in UTF-8.
+#include "engine/store/limits.h"
 #include "visor/modelo/reader.h"
 #include "visor/modelo/text_fields.h"
 
@@ -41,34 +43,53 @@ bool readLine(std::string_view line, int lineNo, int ints, int reals, Messages& 
   return true;
 }
 
-// A table of one header line and data lines of `ints` integers and `reals` reals;
-// `add` takes each data line read.
+// No table holds more rows than the largest run writes (one per control section of
+// every span, and for TRAZADO.TXT one block per hypothesis, for PERDIDAS.TXT one per
+// group at most): rows past that come from a damaged file, and are noted and not read.
+constexpr int kSectionRows = MAXVANOS * MAXSECC;
+
+bool roomFor(size_t rows, int most, int lineNo, Messages& msg) {
+  if (rows < static_cast<size_t>(most)) return true;
+  if (rows == static_cast<size_t>(most))
+    msg.add(lineNo, "más filas de las que escribe un cálculo (" + std::to_string(most) + "): las demás no se leen");
+  return false;
+}
+
+// A table of one header line and data lines of `ints` integers and `reals` reals, at
+// most `most` of them; `add` takes each data line read.
 template <typename Add>
 void readDataLines(std::string_view text, const std::string& fileName, Model& model, std::string_view header,
-                   int ints, int reals, Add add) {
+                   int ints, int reals, int most, Add add) {
   Messages msg(model.messages, fileName);
-  const auto lines = splitLines(text);
+  const std::string decoded = cp1252ToUtf8(text);  // the texts quoted in messages
+  const auto lines = splitLines(decoded);
   if (lines.empty() || !startsWith(trim(lines[0]), "VANO"))
     msg.add(1, "falta la cabecera «" + std::string(header) + "»");
   std::vector<int> iv;
   std::vector<Number> rv;
+  size_t rows = 0;
   for (size_t k = 1; k < lines.size(); ++k) {
     if (trim(lines[k]).empty()) continue;
-    if (readLine(lines[k], static_cast<int>(k) + 1, ints, reals, msg, iv, rv)) add(iv, rv);
+    if (!roomFor(rows, most, static_cast<int>(k) + 1, msg)) break;
+    if (readLine(lines[k], static_cast<int>(k) + 1, ints, reals, msg, iv, rv)) {
+      add(iv, rv);
+      ++rows;
+    }
   }
 }
 
 }  // namespace
 
 void readGeom(std::string_view text, const std::string& fileName, Model& model) {
-  readDataLines(text, fileName, model, "VANO, SECCION, AREA, INERCIA, VSUP, VINF", 2, 4, [&](auto& iv, auto& rv) {
+  readDataLines(text, fileName, model, "VANO, SECCION, AREA, INERCIA, VSUP, VINF", 2, 4, kSectionRows, [&](auto& iv, auto& rv) {
     model.tables.geom.push_back({iv[0], iv[1], rv[0], rv[1], rv[2], rv[3]});
   });
 }
 
 void readMomentac(std::string_view text, const std::string& fileName, Model& model) {
   Messages msg(model.messages, fileName);
-  const auto lines = splitLines(text);
+  const std::string decoded = cp1252ToUtf8(text);  // the texts quoted in messages
+  const auto lines = splitLines(decoded);
   Momentac& m = model.tables.momentac;
   size_t k = 0;
   auto next = [&]() -> std::string_view {
@@ -104,7 +125,7 @@ void readMomentac(std::string_view text, const std::string& fileName, Model& mod
   if (!label("PSI1") || !number(m.PSI1) || !label("PSI2") || !number(m.PSI2) || !label("VANOS") ||
       !integer(m.NVANOS))
     return;
-  if (m.NVANOS < 0 || m.NVANOS > 1000) {
+  if (m.NVANOS < 0 || m.NVANOS > MAXVANOS) {
     msg.add(static_cast<int>(k), "número de vanos fuera de rango: " + std::to_string(m.NVANOS));
     return;
   }
@@ -123,6 +144,7 @@ void readMomentac(std::string_view text, const std::string& fileName, Model& mod
   std::vector<Number> rv;
   for (; k < lines.size(); ++k) {
     if (trim(lines[k]).empty()) continue;
+    if (!roomFor(m.rows.size(), kSectionRows, static_cast<int>(k) + 1, msg)) break;
     if (!readLine(lines[k], static_cast<int>(k) + 1, 2, 7, msg, iv, rv)) continue;
     model.tables.momentac.rows.push_back({iv[0], iv[1], rv[0], rv[1], rv[2], rv[3], rv[4], rv[5], rv[6]});
   }
@@ -132,29 +154,31 @@ void readTrazado(std::string_view text, const std::string& fileName, Model& mode
   // The file repeats one block per hypothesis; a block starts again at span 1,
   // section 1.
   int block = 0;
-  readDataLines(text, fileName, model, "VANO   SECCION   TRAZADO", 2, 1, [&](auto& iv, auto& rv) {
+  readDataLines(text, fileName, model, "VANO   SECCION   TRAZADO", 2, 1, MAXHIP * kSectionRows, [&](auto& iv, auto& rv) {
     if (block == 0 || (iv[0] == 1 && iv[1] == 1)) ++block;
     model.tables.trazado.push_back({block, iv[0], iv[1], rv[0]});
   });
 }
 
 void readHipret(std::string_view text, const std::string& fileName, Model& model) {
-  readDataLines(text, fileName, model, "VANO   SECCION   MOMHIPINI", 2, 1,
+  readDataLines(text, fileName, model, "VANO   SECCION   MOMHIPINI", 2, 1, kSectionRows,
                 [&](auto& iv, auto& rv) { model.tables.hipret.push_back({iv[0], iv[1], rv[0]}); });
 }
 
 void readPerdidas(std::string_view text, const std::string& fileName, Model& model) {
-  readDataLines(text, fileName, model, "VANO SECCION ABCISA PANC PINI PINF", 2, 4, [&](auto& iv, auto& rv) {
+  readDataLines(text, fileName, model, "VANO SECCION ABCISA PANC PINI PINF", 2, 4, MAXGRUPOS * kSectionRows, [&](auto& iv, auto& rv) {
     model.tables.perdidas.push_back({iv[0], iv[1], rv[0], rv[1], rv[2], rv[3]});
   });
 }
 
 void readFallo(std::string_view text, const std::string& fileName, Model& model) {
   Messages msg(model.messages, fileName);
-  const auto lines = splitLines(text);
+  const std::string decoded = cp1252ToUtf8(text);  // the texts quoted in messages
+  const auto lines = splitLines(decoded);
   for (size_t k = 0; k < lines.size(); ++k) {
     const std::string_view t = trim(lines[k]);
     if (t.empty()) continue;
+    if (!roomFor(model.tables.fallo.size(), 2 * MAXSLOTS, static_cast<int>(k) + 1, msg)) break;
     int v = 0;
     if (!parseInt(t, v) || (v != 0 && v != -1)) {
       msg.add(static_cast<int>(k) + 1, "se esperaba 0 o -1 y se encontró «" + std::string(t) + "»");

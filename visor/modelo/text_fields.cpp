@@ -1,6 +1,7 @@
 #include "visor/modelo/text_fields.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kavor::modelo {
 
@@ -55,6 +56,12 @@ Number parseNumber(std::string_view field, bool* bad) {
       if (bad) *bad = true;
       return n;
     }
+  }
+  // "inf", "nan", "Infinity" and the like are words, not values a run prints: a field
+  // that holds one is taken as no number, and its text stays for the message.
+  if (!std::isfinite(v)) {
+    if (bad) *bad = true;
+    return n;
   }
   n.value = v;
   return n;

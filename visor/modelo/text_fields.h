@@ -21,8 +21,9 @@ bool startsWith(std::string_view s, std::string_view prefix);
 inline std::string_view from(std::string_view s, size_t n) { return n < s.size() ? s.substr(n) : std::string_view(); }
 
 // A number field: blanks around it removed. An empty field gives an empty Number;
-// a field of asterisks keeps its text without a value; a field that is no number gives
-// ok() false and `bad` true.
+// a field of asterisks keeps its text without a value; a field that is no number, or a
+// word such as "inf" or "nan" that denotes no finite value, gives ok() false and `bad`
+// true (its text kept).
 Number parseNumber(std::string_view field, bool* bad = nullptr);
 // An integer field; false when it is empty, overflowed or no integer.
 bool parseInt(std::string_view field, int& out);
