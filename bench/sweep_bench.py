@@ -22,6 +22,7 @@ Usage: bench/sweep_bench.py [BUILD_DIR] [--rondas N] [--sin-grande]
 import argparse
 import os
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -108,6 +109,13 @@ def preparar_corridas(batch, motor, trabajo):
     return corridas, n
 
 
+def cpu():
+    """User + system seconds of this process and of every child it has waited for."""
+    yo = resource.getrusage(resource.RUSAGE_SELF)
+    hijos = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return yo.ru_utime + yo.ru_stime + hijos.ru_utime + hijos.ru_stime
+
+
 def correr_a_la_vez(motor, carpetas, hilos):
     """Runs the engine once in each folder, from `hilos` threads side by side."""
     siguiente = iter(carpetas)
@@ -163,8 +171,10 @@ def main():
         if not o.sin_grande:
             tiempos["grande"] = []
         grande_visto = None
+        cpus = {k: [] for k in tiempos}
         for ronda in range(o.rondas):
             for clave in tiempos:
+                antes = cpu()
                 if clave == "solo":
                     inicio = time.perf_counter()
                     subprocess.run(["bash", "-c", solo], check=True)
@@ -186,10 +196,13 @@ def main():
                     if estado != 0:
                         sys.exit(f"the sweep {clave} ended with status {estado}")
                     tiempos[clave].append(s)
+                cpus[clave].append(cpu() - antes)
         m = {k: statistics.median(v) for k, v in tiempos.items()}
         print(f"{pasos} steps, {2 * pasos} engine runs, {o.rondas} interleaved rounds, {n} processors")
+        c = {k: statistics.median(v) for k, v in cpus.items()}
         for k, v in tiempos.items():
-            print(f"  {k:7s} median {m[k]:.3f} s   (min {min(v):.3f}, max {max(v):.3f})")
+            print(f"  {k:7s} median {m[k]:.3f} s   (min {min(v):.3f}, max {max(v):.3f}; "
+                  f"user + system {c[k]:.3f} s)")
 
         def linea(texto, r, objetivo):
             print(f"  {texto:38s} = {r:.3f}   (target <= {objetivo}) {'ok' if r <= objetivo else 'MISSED'}")
@@ -202,6 +215,11 @@ def main():
             print(f"  10 000 steps in {m['grande']:.2f} s (target <= 2.5 s on a quiet 15-processor machine); "
                   f"{corridas_grande} bare runs at solo-N's rate: {desnudas:.2f} s")
         linea(f"--jobs {n} / --jobs 1", m["jobs=N"] / m["jobs=1"], 0.3)
+        print(f"  (user + system time, which a busy machine touches less: --jobs {n} / solo-N "
+              f"{c['jobs=N'] / c['solo-N']:.3f}, --jobs 1 / solo {c['jobs=1'] / c['solo']:.3f}"
+              + (f", 10 000 steps / {corridas_grande} runs at solo-N's rate "
+                 f"{c['grande'] / (c['solo-N'] * corridas_grande / (2 * pasos)):.3f}" if "grande" in c else "")
+              + ")")
         if grande_visto is not None:
             pico, entre, filas = grande_visto
             print(f"  10 000-step sweep: {filas} rows, peak memory {pico:.0f} MB (target <= 200) "

@@ -14,7 +14,7 @@
 #include <QValueAxis>
 
 #include "graficos/rotulos.h"
-#include "sequencer/util/unidades.h"
+#include "graficos/unidades.h"
 
 namespace graficos {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "sequencer/util/unidades.h"
+#include "graficos/unidades.h"
 #include "visor/diagramas.h"
 
 class QSettings;

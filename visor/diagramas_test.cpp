@@ -431,7 +431,8 @@ void DiagramasTest::momentosDelLadoTraccionado() {
   }
   // The moment diagrams of a deck take the choice; the others keep their axis.
   const Resultados r = leerResultados(ejemplos_->carpeta(QStringLiteral("ps-two-span")));
-  for (const Diagrama& d : aplicar(r.etapas, Convenciones{}).back().diagramas)
+  const std::vector<DiagramasEtapa> dibujadas = aplicar(r.etapas, Convenciones{});
+  for (const Diagrama& d : dibujadas.back().diagramas)
     QCOMPARE(d.grafico.y.invertido, d.grafico.y.unidad == QStringLiteral("T·m"));
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sequencer/util/unidades.h"
+#include "graficos/unidades.h"
 #include "visor/modelo/model.h"
 
 namespace kavor::modelo {

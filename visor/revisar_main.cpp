@@ -2,10 +2,13 @@
 // of a kavor.dat before any run (visor/revisar).
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/format/system_reason.h"
 #include "visor/revisar/revision.h"
 #include "visor/tablero/dibujo_revisado.h"
 #ifdef KAVOR_REVISAR_PNG
@@ -14,10 +17,22 @@
 
 namespace {
 
+// Set when a line of the review could not be written out (a full disk, a closed pipe):
+// the review is then not complete where the user reads it, and the program says so.
+int fallidoEn = -1;
+int errnoDeFallo = 0;
+
 void escribir(int fd, std::string_view texto) {
   while (!texto.empty()) {
     const ssize_t n = ::write(fd, texto.data(), texto.size());
-    if (n <= 0) return;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (fallidoEn < 0) {
+        fallidoEn = fd;
+        errnoDeFallo = n < 0 ? errno : EIO;
+      }
+      return;
+    }
     texto.remove_prefix(static_cast<std::size_t>(n));
   }
 }
@@ -36,5 +51,10 @@ int main(int argc, char** argv) {
     return kavor::tablero::guardarDibujo(lectura, archivo, error);
 #endif
   };
-  return revisar::revisarMain(args, salidas, dibujante);
+  const int estado = revisar::revisarMain(args, salidas, dibujante);
+  if (fallidoEn == 1) {
+    escribir(2, "kavor-revisar: no se pudo escribir la salida: " + kavor::systemReason(errnoDeFallo) + "\n");
+    return estado == 0 ? 1 : estado;
+  }
+  return estado;
 }

@@ -335,10 +335,14 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   std::size_t neededAtLine = 0;
   bool holdsReals = false;
   for (const Field& f : fields) holdsReals = holdsReals || f.kind == Field::Kind::Real;
-  const auto decimalComma = [&](std::size_t values, std::string_view why) {
-    raise(where(fileName_, line_) + ", " + recordText() + ": se encontró " + shownText(line) + ", " +
-          std::to_string(values) + (values == 1 ? " valor" : " valores") + " donde el registro necesita " +
-          std::to_string(neededAtLine) + std::string(why) + "; " + pointHint(line));
+  // `readOn`: the record ends on this line all the same, so that a reading that keeps
+  // its errors can go on with the next record.
+  const auto decimalComma = [&](std::size_t values, std::string_view why, bool readOn = false) {
+    std::string text = where(fileName_, line_) + ", " + recordText() + ": se encontró " + shownText(line) + ", " +
+                       std::to_string(values) + (values == 1 ? " valor" : " valores") + " donde el registro necesita " +
+                       std::to_string(neededAtLine) + std::string(why) + "; " + pointHint(line);
+    if (!readOn || kept_ == nullptr) raise(std::move(text));
+    kept_->push_back(InputProblem{line_, std::string(recordName), std::move(text)});
   };
   // The record ends on the current line: a comma between digits there is a separator,
   // which the engineer is told of when the record holds reals.
@@ -416,8 +420,11 @@ void FreeFormatReader::readRecord(std::string_view recordName,
   // values ("13.5,16.0 ! tramo") is ignored as on any other line, up to its end.
   if (comma != std::string_view::npos) {
     while (p < line.size() && isSeparator(line[p])) ++p;
-    if (repeatLeft > 0 || (p < line.size() && line[p] != '/' && isNumber(tokenAt(line, p))))
-      decimalComma(valuesOnLine(line), "");
+    if (repeatLeft > 0 || (p < line.size() && line[p] != '/' && isNumber(tokenAt(line, p)))) {
+      decimalComma(valuesOnLine(line), "", true);
+      if (observer_) endTrace(true);
+      return;
+    }
   }
   endsHere();
   if (observer_) endTrace(true);

@@ -250,7 +250,8 @@ std::string canonicalValues(const DeckModel& m) {
   if (!m.titleRead) return out.text();
   std::string title = m.title;
   title.resize(80, ' ');
-  out.text() += title + '\n';
+  // A CR just before the line end would be taken for part of a CR LF line end.
+  out.text() += title + (title.back() == '\r' ? " \n" : "\n");
   if (!m.generalRead) return out.text();
   const GeneralData& g = m.general;
   out.add({intText(g.OPCION), intText(g.CLASE), intText(g.TIPOPUENTE), intText(g.NVANOS), intText(g.NTIPOS),

@@ -200,6 +200,16 @@ TEST(DeckModel, LayoutEndedBySlashKeepsTheEarlierStagesValues) {
   expectRoundTrip("slash", deck, runEngine(deck));
 }
 
+// A title whose 80th character is a CR (a damaged line end in the middle of the line):
+// written back, the CR must not become part of the line end.
+TEST(DeckModel, TitleEndingInACarriageReturnRoundTrips) {
+  std::string deck = exampleDecks().at("ps-one-span/kavor.dat");
+  deck.replace(0, deck.find('\n'), std::string(79, 'T') + "\r" + "RESTO");
+  const DeckReading reading = readDeck("kavor.dat", deck);
+  ASSERT_EQ(reading.model.title, std::string(79, 'T') + "\r");
+  expectRoundTrip("CR in the title", deck, runEngine(deck));
+}
+
 // A two-span prestressed deck in option 4, one record a line, for the broken decks.
 std::vector<std::string> baseDeck() {
   return {
@@ -288,6 +298,13 @@ TEST(DeckModel, BrokenDecksListEveryErrorInOrderAsTheEngineWords) {
         "línea 22: fin del archivo en el registro \"trazado del grupo 1, vano 2 (etapa 1)\", campo XINIC: "
         "se esperaba un número real"},
        true},
+      {"a decimal comma, read on past as the record ends on its line",
+       {{3, "20,5 20.0"}, {14, "0 4000 300 -0.00025 2.0 1.5"}},
+       0,
+       {"línea 3, registro \"luces de los vanos\": se encontró \"20,5 20.0\", 3 valores donde el registro "
+        "necesita 2; el separador decimal es el punto: escriba 20.5, no 20,5",
+        "línea 14, registro \"hormigón\": EMOD ha de ser positivo, se encontró 0"},
+       false},
       {"a count out of range stops at once",
        {{2, "4 2 1 2 2 11 12"}, {3, "20.0 -1"}},
        0,

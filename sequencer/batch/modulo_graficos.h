@@ -1,8 +1,12 @@
 // The sweep charts of sorvane-batch come in a module of their own (graficos.so, in
 // lib/sorvane beside the programs' bin folder), loaded only when charts are asked for:
-// a plain sweep never loads the window libraries, whose loading took a tenth of a
-// default sweep. The module is looked for at that one place only, next to the program
-// that runs, never through the environment.
+// a plain sweep never loads the window libraries. Measured again after the sweep's work
+// moved to threads of its own (fifteen interleaved rounds, on a busy machine): loading
+// Qt Widgets, Gui, Charts, Svg and OpenGL at the start, as linking them would, took
+// `sorvane-batch --version` from 7.9 to 21.2 ms (6.5 to 15.6 ms of processor time), some
+// 13 ms of every sweep, a tenth of the default sweep at --jobs 15 on an idle machine
+// (0.10 s); so the module stays. It is looked for at that one place only, next to the
+// program that runs, never through the environment.
 #pragma once
 
 #include <QCoreApplication>

@@ -57,7 +57,12 @@ constexpr const char* kEntrada = "KAVOR.DAT";
 // is marked with a time that no write gives a file; the engine writes its files over in
 // place, and every write gives a file the time of the write. After the run a marked file
 // is one the run did not write, and counts as absent: nothing of an earlier run passes
-// for its results, and no file is deleted or made anew at every step.
+// for its results, and no file is deleted or made anew at every step. Measured again
+// once the run folders' work moved to the crew's threads (default one-span sweep, nine
+// interleaved rounds, on a busy machine): deleting the files instead of marking them
+// took 0.65 -> 0.70 s of processor time at --jobs 15 and 0.54 -> 0.65 s at --jobs 1 (about
+// 0.35 ms a run, 7 s of processor time over the 20 000 runs of a 10 000-step sweep), so
+// the marks stay.
 constexpr std::time_t kMarca = 946684800;  // 2000-01-01 00:00:00 UTC, to the nanosecond
 
 // The engine's report and tables. An option-3 run writes them all, an option-4 run all

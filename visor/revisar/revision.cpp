@@ -12,7 +12,7 @@
 
 #include "engine/format/system_reason.h"
 #include "engine/prestress/tendon_profile.h"
-#include "sequencer/util/unidades.h"
+#include "graficos/unidades.h"
 
 namespace revisar {
 namespace {
@@ -581,6 +581,21 @@ int revisarMain(const std::vector<std::string>& args, const Salidas& salidas, co
   if (!hayArchivo) archivo = "kavor.dat";
   if (!dibujo.empty() && !dibujante) {
     return usoMal("--dibujo no está disponible en esta compilación de kavor-revisar");
+  }
+  // The drawing's kind goes by its ending: a wrong one is a usage error, found before the
+  // review, so that nothing is read or written.
+  if (!dibujo.empty()) {
+    auto terminaEn = [&dibujo](std::string_view fin) {
+      if (dibujo.size() < fin.size()) return false;
+      for (std::size_t k = 0; k < fin.size(); ++k) {
+        const char c = dibujo[dibujo.size() - fin.size() + k];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != fin[k]) return false;
+      }
+      return true;
+    };
+    if (!terminaEn(".svg") && !terminaEn(".png")) {
+      return usoMal("--dibujo " + dibujo + ": el dibujo se guarda como .svg o .png");
+    }
   }
 
   std::string contenido, error;

@@ -252,6 +252,18 @@ TEST_F(Program, ExitStatusesAndTheDefaultFile) {
   EXPECT_EQ(run(".", &out, &err), 1);
 }
 
+// A review that cannot be written out where the user reads it is not a success.
+TEST_F(Program, AReviewThatCannotBeWrittenOutFails) {
+  write("kavor.dat", deckWith({}));
+  const std::string command = "cd '" + dir_.string() + "' && '" KAVOR_REVISAR_PATH "' --listado >/dev/full 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(contents(dir_ / "err.txt").find("no se pudo escribir la salida: no queda espacio en el dispositivo"),
+            std::string::npos)
+      << contents(dir_ / "err.txt");
+}
+
 // The annotated deck: the values as typed, a comment on every record line, the same
 // outputs of the engine; never the file under review, never through a link.
 TEST_F(Program, AnnotatedDeckIsWrittenSafely) {

@@ -70,10 +70,13 @@ TEST_F(DibujoRevisado, TheProgramDrawsAWholeDeckAndOneThatStops) {
   EXPECT_NE(svg.find("data-grupo=\"2\""), std::string::npos);
   EXPECT_EQ(svg.find("data-grupo=\"3\""), std::string::npos);
 
-  EXPECT_EQ(revisar("--dibujo tablero.pdf"), 1);
-  EXPECT_NE(leer(dir_ / "errores").find("kavor-revisar: tablero.pdf: el dibujo se guarda como .svg o .png"),
+  // A drawing of another kind is a usage error, refused before the deck is read.
+  EXPECT_EQ(revisar("--dibujo tablero.pdf"), 2);
+  EXPECT_NE(leer(dir_ / "errores").find("kavor-revisar: --dibujo tablero.pdf: el dibujo se guarda como .svg o .png"),
             std::string::npos)
       << leer(dir_ / "errores");
+  EXPECT_FALSE(fs::exists(dir_ / "tablero.pdf"));
+  EXPECT_EQ(revisar("--dibujo TABLERO.SVG"), 0) << leer(dir_ / "errores");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sequencer/util/unidades.h"
+#include "graficos/unidades.h"
 
 #include <cmath>
 #include <cstdio>
