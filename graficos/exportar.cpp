@@ -14,6 +14,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include "sequencer/util/safe_file.h"
+
 namespace graficos {
 
 namespace {
@@ -83,18 +85,17 @@ bool codificar(const Pintura& pintar, Formato formato, QSize tamano, const QStri
   return false;
 }
 
+// The file is made anew beside the name and renamed into place: a link at the name the
+// user chose is replaced, never written through, and a file there stays whole until the
+// new one is.
 bool escribir(const Pintura& pintar, const QString& archivo, QSize tamano, const QString& titulo,
               QString* error) {
   QByteArray bytes;
   if (!codificar(pintar, formatoDeArchivo(archivo), tamano, titulo, archivo, bytes, error)) return false;
-  QFile salida(archivo);
-  if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate) || salida.write(bytes) != bytes.size() ||
-      !salida.flush()) {
-    mensaje(QStringLiteral("no se puede escribir %1: %2").arg(archivo, salida.errorString()), error);
-    return false;
-  }
-  salida.close();
-  return true;
+  const Util::Status escrito = Util::replaceFile(QFile::encodeName(archivo).toStdString(),
+                                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!escrito.ok) mensaje(QString::fromStdString(escrito.error), error);
+  return escrito.ok;
 }
 
 }  // namespace

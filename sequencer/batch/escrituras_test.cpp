@@ -386,6 +386,42 @@ TEST(Menudencias, EmptyOrMissingTmpdirIsTmp) {
 }
 #endif  // REAL_ENGINE
 
+#ifdef REAL_ENGINE
+// A sweep killed while it wrote leaves a new file under the name it was about to take
+// ("KAVOR.RES.nuevo-<process>-<count>"). The next sweep deletes those of the names a
+// sweep writes in the working folder, and says so; a link or a folder under such a
+// name, and every other file, stay.
+TEST(Menudencias, HalfWrittenFilesOfAKilledSweepAreRemovedByTheNextOne) {
+  Carpetas c;
+  const fs::path& t = c.trabajo.path();
+  c.fuera.write("v", kVictima);
+  const std::vector<std::string> borrados = {"KAVOR.RES.nuevo-999999-3", "geom.txt.nuevo-12-0"};
+  const std::vector<std::string> quedan = {"KAVOR.DAT.nuevo-12-3", "hoja.ods.nuevo-12-4", "KAVOR.RES.nuevo-12",
+                                           "KAVOR.RES.nuevo-12-4.bak", "FALLO.TXT.nuevo-x-1"};
+  for (const std::string& n : borrados) c.trabajo.write(n, "a medio escribir");
+  for (const std::string& n : quedan) c.trabajo.write(n, "del ingeniero\n");
+  fs::create_symlink(c.fuera.path() / "v", t / "TEMPORAL.TMP.nuevo-12-1");
+  fs::create_directories(t / "temp.dat.nuevo-12-2");
+  c.trabajo.write("temp.dat.nuevo-12-2/dentro", "del ingeniero\n");
+
+  const Salida s = batch(t, con({"--engine", REAL_ENGINE}, {"--luz", "20", "20", "1", "--h", "1", "1", "1"}),
+                         {c.tmpdir()});
+  EXPECT_EQ(s.estado, 0) << s.err;
+  for (const std::string& n : borrados) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(t / n))) << n;
+    EXPECT_NE(s.err.find("Borrado " + (t / n).string() + ", un archivo a medio escribir de un barrido que no terminó"),
+              std::string::npos)
+        << s.err;
+  }
+  for (const std::string& n : quedan) EXPECT_EQ(c.trabajo.read(n), "del ingeniero\n") << n;
+  EXPECT_TRUE(esEnlace(t / "TEMPORAL.TMP.nuevo-12-1"));
+  EXPECT_EQ(c.fuera.read("v"), kVictima);
+  EXPECT_EQ(c.trabajo.read("temp.dat.nuevo-12-2/dentro"), "del ingeniero\n");
+  EXPECT_EQ(s.err.find("nuevo-12-1"), std::string::npos) << s.err;
+  c.conservada();
+}
+#endif  // REAL_ENGINE
+
 // The step folders of a sweep killed outright stay behind; the next sweep removes
 // those whose sweep is gone and says so, and leaves the folder of a sweep still
 // running, a folder it cannot tell as one of its own, and a link.
