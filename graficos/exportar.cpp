@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <QBuffer>
 #include <QChart>
@@ -14,7 +16,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include "sequencer/util/safe_file.h"
+#include "engine/format/whole_file.h"
 
 namespace graficos {
 
@@ -92,10 +94,12 @@ bool escribir(const Pintura& pintar, const QString& archivo, QSize tamano, const
               QString* error) {
   QByteArray bytes;
   if (!codificar(pintar, formatoDeArchivo(archivo), tamano, titulo, archivo, bytes, error)) return false;
-  const Util::Status escrito = Util::replaceFile(QFile::encodeName(archivo).toStdString(),
-                                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (!escrito.ok) mensaje(QString::fromStdString(escrito.error), error);
-  return escrito.ok;
+  std::string motivo;
+  if (kavor::writeWholeFile(QFile::encodeName(archivo).toStdString(),
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), motivo))
+    return true;
+  mensaje(QString::fromStdString(motivo), error);
+  return false;
 }
 
 }  // namespace
