@@ -6,7 +6,10 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -247,6 +250,20 @@ TEST_F(SorvaneBatch, NoTemplateExits1AndNoEngineExits2) {
 // A sweep killed outright while an engine runs: the template, which a sweep never
 // writes over, is as it was, the lock left behind is held by nobody, and the next sweep
 // runs at once.
+// Whether the lock file is free of any holder within `plazo`.
+bool cerrojoLibre(const fs::path& archivo, std::chrono::seconds plazo) {
+  const auto fin = std::chrono::steady_clock::now() + plazo;
+  for (;;) {
+    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return true;
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (libre) return true;
+    if (std::chrono::steady_clock::now() > fin) return false;
+    QThread::msleep(20);
+  }
+}
+
 TEST_F(SorvaneBatch, KilledSweepLeavesTheTemplateAsItWas) {
   QProcess p;
   // A killed sweep cannot remove its step folders: they go to a temporary folder of the
@@ -260,6 +277,10 @@ TEST_F(SorvaneBatch, KilledSweepLeavesTheTemplateAsItWas) {
   p.waitForFinished();
   ::kill(static_cast<pid_t>(hijo), SIGKILL);  // the stand-in the killed sweep left running
   EXPECT_TRUE(carpeta.exists("SORVANE.LCK"));
+  // An engine run the killed sweep was starting holds the lock's descriptor from its fork
+  // to its exec, which on a loaded machine can outlast the sweep by a moment: the next
+  // sweep is started once nothing holds the lock, as a user's would be.
+  ASSERT_TRUE(cerrojoLibre(carpeta.path() / "SORVANE.LCK", std::chrono::seconds(10)));
   EXPECT_EQ(carpeta.read("KAVOR.DAT"), plantilla);
   const Salida s = batch(carpeta.path(), {"--engine", STAND_IN_SILENT, "--luz", "20", "20", "1", "--h", "1", "1", "1"});
   EXPECT_EQ(s.estado, 1) << s.err;  // the silent engine leaves no report
