@@ -20,30 +20,13 @@
 namespace kavor {
 namespace {
 
-// The whole file into `content`, read straight into the string: it is made as long as
-// the file and one byte more, so that the read that finds the end needs no other room.
-bool readWholeFile(const std::string& path, std::string& content) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  struct stat info {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  content.resize(regular ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
-  std::size_t used = 0;
-  bool ok = true;
-  for (;;) {
-    if (used == content.size()) content.resize(2 * content.size());  // the file grew
-    const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    used += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  content.resize(used);
-  return ok;
-}
+// The most of kavor.dat that is read. The largest deck the store can hold has about
+// 18 600 values (10 spans of 50 segments, 9 stages of 10 phases, 50 section types, and
+// for each of the 10 stage slots 20 tendon groups over 10 spans with their anchorage
+// forces): 16 MB leave some 900 bytes for each, notes and blank lines included, and keep
+// a file that never ends (a link to /dev/zero, a log grown by mistake) from growing the
+// engine.
+constexpr std::size_t kMaxDeckBytes = std::size_t{16} << 20;
 
 void reportError(TextWriter* res, MessageOut& err, const std::string& message) {
   err.put("kavor2: " + message + "\n");
@@ -134,18 +117,20 @@ int runInFolder(const std::string& dir, MessageOut& err, bool everySection) {
   bool reportFailureTold = false;
   try {
     const auto datPath = folder.find("kavor.dat");
-    std::string content;
     if (!datPath) {
       throw FolderError("kavor.dat: no existe en " + dir);
     }
-    if (!readWholeFile(*datPath, content)) {
-      throw FolderError("kavor.dat: no se puede leer " + *datPath);
-    }
-    dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(content));
+    InputFile input = DiskFolder::readInput(*datPath, kMaxDeckBytes);
+    dat = std::make_unique<FreeFormatReader>("kavor.dat", std::move(input.content), input.size);
     dat->setWarningSink([&err](const std::string& aviso) { err.put("kavor2: aviso: " + aviso + '\n'); });
     run.emplace(Run{*store, *res, *dat, folder, nullptr, nullptr,
                     everySection ? std::make_shared<AllSectionsTable>() : nullptr});
     runSequence(*run);
+    // A data check (option 1) reads the first records only, by design: the rest of a
+    // whole deck is no surprise there.
+    if (store->OPCION != 1) {
+      if (const auto note = dat->trailingData()) err.put("kavor2: aviso: " + *note + '\n');
+    }
   } catch (const InputError& e) {
     reportError(res.get(), err, e.what());
     status = 1;

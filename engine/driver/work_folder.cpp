@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -136,6 +137,41 @@ int DiskFolder::openOutput(const std::string& file, bool create, std::string& fa
     return -1;
   }
   return fd;
+}
+
+InputFile DiskFolder::readInput(const std::string& file, std::size_t limit) {
+  // Without waiting: a FIFO opens at once (and is refused below) instead of holding the
+  // run until something writes to it.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw FolderError("no se puede leer " + file + ": " + systemReason(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = errno;
+    ::close(fd);
+    throw FolderError("no se puede leer " + file + ": " +
+                      (S_ISREG(info.st_mode) ? systemReason(error) : std::string(notAFile(info.st_mode))));
+  }
+  // Read straight into the string, made as long as the part to read and one byte more
+  // (below the limit), so that the read that finds the end needs no other room.
+  InputFile input;
+  input.size = static_cast<std::uint64_t>(info.st_size);
+  const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(input.size + 1, limit));
+  input.content.resize(room);
+  std::size_t used = 0;
+  int error = 0;
+  while (used < room) {
+    const ssize_t n = ::read(fd, input.content.data() + used, room - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (error != 0) throw FolderError("no se puede leer " + file + ": " + systemReason(error));
+  input.content.resize(used);
+  // The file may have grown since it was looked at: what is past the limit is not read.
+  input.size = std::max<std::uint64_t>(input.size, used);
+  return input;
 }
 
 std::unique_ptr<TextWriter> DiskFolder::createOnDisk(std::string_view name) {

@@ -3,6 +3,7 @@
 // differs only in case instead of standing beside it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,8 +21,20 @@ class FolderError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An input file as read: its start, at most as long as the reader's limit, and the
+// whole file's size.
+struct InputFile {
+  std::string content;
+  std::uint64_t size = 0;
+};
+
 class DiskFolder : public OutputFolder {
  public:
+  // Reads at most the first `limit` bytes of the input `file` (a path), without waiting
+  // on a FIFO or a device. Anything but a regular file is refused (a FIFO would hold the
+  // run, a device such as /dev/zero never ends), with a message that says what it is.
+  static InputFile readInput(const std::string& file, std::size_t limit);
+
   explicit DiskFolder(std::string dir) : dir_(std::move(dir)) {}
 
   // The path of the file of the folder whose name matches `name` without regard to

@@ -1,9 +1,11 @@
 #include "engine/format/free_reader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -194,23 +196,27 @@ bool isNumber(std::string_view token) {
 
 }  // namespace
 
-FreeFormatReader::FreeFormatReader(std::string fileName, std::string content)
-    : fileName_(std::move(fileName)), content_(std::move(content)) {}
+FreeFormatReader::FreeFormatReader(std::string fileName, std::string content, std::uint64_t wholeSize)
+    : fileName_(std::move(fileName)),
+      content_(std::move(content)),
+      wholeSize_(wholeSize),
+      crLineEnds_(endsLinesWithCr(content_)) {
+  if (const void* nul = std::memchr(content_.data(), '\0', content_.size()))
+    nul_ = static_cast<std::size_t>(static_cast<const char*>(nul) - content_.data());
+}
 
-std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next) {
-  std::size_t end = content.find('\n', pos);
-  next = end == std::string_view::npos ? content.size() : end + 1;
+bool endsLinesWithCr(std::string_view content) {
+  return content.find('\n') == std::string_view::npos && content.find('\r') != std::string_view::npos;
+}
+
+std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next, bool crLineEnds) {
+  std::size_t end = content.find(crLineEnds ? '\r' : '\n', pos);
   if (end == std::string_view::npos) end = content.size();
+  next = end == content.size() ? end : end + 1;
+  if (crLineEnds) return content.substr(pos, end - pos);
   std::string_view line = content.substr(pos, end - pos);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
-}
-
-bool FreeFormatReader::nextLine(std::string_view& out) {
-  if (pos_ >= content_.size()) return false;
-  out = lineFrom(content_, pos_, pos_);
-  ++line_;
-  return true;
 }
 
 namespace {
@@ -220,6 +226,56 @@ std::string where(const std::string& fileName, int line) {
 }
 
 }  // namespace
+
+bool FreeFormatReader::nextLine(std::string_view& out) {
+  if (pos_ >= content_.size()) {
+    if (wholeSize_ > content_.size()) tooLarge();
+    return false;
+  }
+  std::size_t next = 0;
+  const std::string_view line = lineFrom(content_, pos_, next, crLineEnds_);
+  const char last = content_[next - 1];
+  if (last != '\n' && last != '\r' && wholeSize_ > content_.size()) tooLarge();  // it goes on past what was read
+  if (nul_ < next) {
+    stopReading(where(fileName_, line_ + 1) + ", registro \"" + std::string(reading_) +
+                "\": se encontró un byte nulo (NUL) en la columna " + std::to_string(nul_ - pos_ + 1) +
+                ", donde se esperaba texto; kavor.dat ha de ser un archivo de texto");
+  }
+  out = line;
+  pos_ = next;
+  ++line_;
+  return true;
+}
+
+void FreeFormatReader::tooLarge() {
+  stopReading(where(fileName_, line_ + 1) + ", registro \"" + std::string(reading_) + "\": el archivo tiene " +
+              std::to_string(wholeSize_) + " bytes y se leen solo los " + std::to_string(content_.size()) +
+              " primeros, que bastan para el mayor tablero posible; el registro no está en ellos");
+}
+
+void FreeFormatReader::stopReading(std::string text) {
+  if (observer_) endTrace(false);
+  throw InputError(std::move(text));
+}
+
+std::optional<std::string> FreeFormatReader::trailingData() const {
+  std::size_t at = pos_;
+  while (at < content_.size() && (content_[at] == ' ' || content_[at] == '\t' || content_[at] == '\n' ||
+                                  content_[at] == '\r'))
+    ++at;
+  const bool more = at < content_.size() || wholeSize_ > content_.size();
+  if (!more) return std::nullopt;
+  const std::uint64_t size = std::max<std::uint64_t>(wholeSize_, content_.size());
+  if (at == content_.size()) {  // blanks up to the end of what was read, then the part not read
+    return fileName_ + ": el archivo sigue después del último registro que el cálculo lee: " +
+           std::to_string(size - content_.size()) + " bytes más que no se han leído";
+  }
+  const int line = line_ + 1 + static_cast<int>(std::count(content_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                                           content_.begin() + static_cast<std::ptrdiff_t>(at),
+                                                           crLineEnds_ ? '\r' : '\n'));
+  return where(fileName_, line) + ": el archivo sigue después del último registro que el cálculo lee (" +
+         std::to_string(size - at) + " bytes desde aquí, que no se han leído)";
+}
 
 void FreeFormatReader::startTrace(std::string_view recordName, const std::vector<Field>* fields) {
   const std::size_t n = fields != nullptr ? fields->size() : 1;
@@ -241,6 +297,7 @@ void FreeFormatReader::endTrace(bool complete) {
 }
 
 std::string FreeFormatReader::readTitle(std::string_view recordName, int width) {
+  reading_ = recordName;
   if (observer_) startTrace(recordName, nullptr);
   std::string_view text;
   if (!nextLine(text)) {
@@ -263,6 +320,7 @@ std::string FreeFormatReader::readTitle(std::string_view recordName, int width) 
 void FreeFormatReader::readRecord(std::string_view recordName,
                                   const std::vector<Field>& fields) {
   const auto recordText = [&] { return "registro \"" + std::string(recordName) + "\""; };
+  reading_ = recordName;
   if (!refused_.empty()) refused_.clear();
   if (observer_) startTrace(recordName, &fields);
   // Every error that stops the reading goes out through here, so that an observer

@@ -24,7 +24,9 @@
 // line, the record, the field and what was expected and found.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,9 +60,15 @@ inline Field realField(std::string name, float& target) {
 }
 
 // The line of `content` that starts at `pos` (pos < content.size()), without its line
-// end (LF, or CR LF), and in `next` where the following line starts: the lines as the
-// reader takes them, for whoever has to find them again.
-std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next);
+// end (LF or CR LF; a CR alone in a file of CR line ends), and in `next` where the
+// following line starts: the lines as the reader takes them, for whoever has to find
+// them again.
+std::string_view lineFrom(std::string_view content, std::size_t pos, std::size_t& next, bool crLineEnds = false);
+
+// Whether the lines of `content` end with a CR alone, as files of old Mac editors have
+// them: no LF anywhere, and a CR. In a file with LF line ends a CR alone is no line end
+// (a stray byte of a damaged title stays in the title).
+bool endsLinesWithCr(std::string_view content);
 
 // An error that a checking reading kept and read on past.
 struct InputProblem {
@@ -93,8 +101,12 @@ class RecordObserver {
 
 class FreeFormatReader {
  public:
-  // `fileName` is used in messages only; `content` is the whole file (LF or CRLF).
-  FreeFormatReader(std::string fileName, std::string content);
+  // `fileName` is used in messages only; `content` is the file, its lines ended by LF,
+  // CR LF, or a CR alone in a file without LF (endsLinesWithCr). When it is only the start of a longer file, `wholeSize` is the
+  // file's size: a read that needs a line past `content` (or the part of one that it
+  // cuts) is then an error that says the file is larger than a deck can need. A NUL
+  // byte stops the read of its line with an error: a deck is text.
+  FreeFormatReader(std::string fileName, std::string content, std::uint64_t wholeSize = 0);
 
   // Reads the next line as a title: its first `width` bytes, padded with blanks.
   // An end of file is an error naming `recordName`.
@@ -106,6 +118,10 @@ class FreeFormatReader {
   // Where the warnings go (a decimal comma read as a separator): each in the form of
   // the reader's errors, without a line end. Without a sink they are dropped.
   void setWarningSink(std::function<void(const std::string&)> sink) { warn_ = std::move(sink); }
+
+  // When the file holds more than blanks after the last line consumed (or goes on past
+  // the part that was read), a warning that says so and where it starts.
+  std::optional<std::string> trailingData() const;
 
   // Number (from 1) of the last line consumed; 0 before the first read.
   int lineNumber() const { return line_; }
@@ -144,11 +160,18 @@ class FreeFormatReader {
 
  private:
   bool nextLine(std::string_view& out);
+  [[noreturn]] void tooLarge();
+  // Stops the reading with an InputError, the observer told of the record first.
+  [[noreturn]] void stopReading(std::string text);
   std::string message(std::string_view recordName, std::string_view what) const;
   void startTrace(std::string_view recordName, const std::vector<Field>* fields);
   void endTrace(bool complete);
   std::string fileName_;
   std::string content_;
+  std::uint64_t wholeSize_ = 0;
+  bool crLineEnds_ = false;
+  std::size_t nul_ = static_cast<std::size_t>(-1);  // where the first NUL byte is
+  std::string_view reading_;  // the record being read, for the errors of its lines
   std::size_t pos_ = 0;
   int line_ = 0;
   std::function<void(const std::string&)> warn_;

@@ -356,11 +356,11 @@ TEST(FreeReader, LongLines) {
 }
 
 TEST(FreeReader, BinaryBytesAreShownEscaped) {
-  FreeFormatReader reader("kavor.dat", std::string("1\0\xFF\"\\2\n", 7));
+  FreeFormatReader reader("kavor.dat", std::string("1\x01\xFF\"\\2\n", 7));
   int n = 0;
   EXPECT_EQ(errorOf([&] { reader.readRecord("binary", {intField("N", n)}); }),
             "kavor.dat, línea 1, registro \"binary\", campo N: se esperaba un número entero, se encontró "
-            "\"1\\x00\\xFF\\x22\\x5C2\"");
+            "\"1\\x01\\xFF\\x22\\x5C2\"");
 }
 
 // Pseudo-random bytes drawn mostly from the characters the reader gives a meaning to:
@@ -497,6 +497,83 @@ TEST(FreeReader, CommaBetweenDigitsMustEndItsRecordExactly) {
   reader.readRecord("luces", {realField("L1", l1), realField("L2", l2)});
   EXPECT_EQ(l1, 25.0f);
   EXPECT_EQ(l2, 30.0f);
+}
+
+}  // namespace
+}  // namespace kavor
+
+namespace kavor {
+namespace {
+
+// Line ends of every kind, NUL bytes, and a file of which only the start was read: each
+// case reads a title and two records of one integer each ("R" then "S"), as far as it
+// can; what it read, where, and what trailingData() says afterwards.
+struct LinesCase {
+  const char* what;
+  std::string content;
+  std::uint64_t wholeSize;  // 0: the content is the whole file
+  const char* error;        // a part of the message; empty: both records read
+  const char* trailing;     // a part of trailingData(); empty: nothing after the records
+};
+
+TEST(FreeReader, LineEndsNulBytesAndTheUnreadRestOfAFile) {
+  const LinesCase casos[] = {
+      {"LF", "TITULO\n1\n2\n", 0, "", ""},
+      {"CR LF", "TITULO\r\n1\r\n2\r\n", 0, "", ""},
+      {"CR alone (old Mac editors)", "TITULO\r1\r2\r", 0, "", ""},
+      {"CR alone without a last line end", "TITULO\r1\r2", 0, "", ""},
+      {"CR alone, blank lines between", "TITULO\r\r1\r \r2\r", 0, "", ""},
+      {"a CR alone in a file of LF line ends is no line end", "TITULO\n1\r2\n", 0,
+       "kavor.dat, línea 2, registro \"R\", campo R: se esperaba un número entero, se encontró \"1\\x0D2\"", ""},
+      {"blank lines and blanks after the last record", "TITULO\n1\n2\n\n   \t\n\r\n", 0, "", ""},
+      {"a NUL in the title", std::string("TIT\0ULO\n1\n2\n", 12), 0,
+       "kavor.dat, línea 1, registro \"título\": se encontró un byte nulo (NUL) en la columna 4, donde se esperaba "
+       "texto; kavor.dat ha de ser un archivo de texto", ""},
+      {"a NUL on the line of a record", std::string("TITULO\n1\n 2\0\n", 13), 0,
+       "kavor.dat, línea 3, registro \"S\": se encontró un byte nulo (NUL) en la columna 3", ""},
+      {"a NUL on a blank line passed over", std::string("TITULO\n1\n\0\n2\n", 13), 0,
+       "kavor.dat, línea 3, registro \"S\": se encontró un byte nulo (NUL) en la columna 1", ""},
+      {"a NUL after the last record", std::string("TITULO\n1\n2\n\0\n", 13), 0, "",
+       "kavor.dat, línea 4: el archivo sigue después del último registro que el cálculo lee (2 bytes desde aquí"},
+      {"the deck again after it", "TITULO\n1\n2\nTITULO\n1\n2\n", 0, "",
+       "kavor.dat, línea 4: el archivo sigue después del último registro que el cálculo lee (11 bytes desde aquí"},
+      {"more after blank lines, CR alone", "TITULO\r1\r2\r\r\r7 7\r", 0, "", "kavor.dat, línea 6: el archivo sigue"},
+      {"only the start read, the records in it", "TITULO\n1\n2\n3 4", 1000, "",
+       "kavor.dat, línea 4: el archivo sigue después del último registro que el cálculo lee (989 bytes desde aquí"},
+      {"only the start read, blanks after the records", "TITULO\n1\n2\n \n", 1000, "",
+       "kavor.dat: el archivo sigue después del último registro que el cálculo lee: 987 bytes más que no se han leído"},
+      {"only the start read, cutting the last record's line", "TITULO\n1\n2", 1000,
+       "kavor.dat, línea 3, registro \"S\": el archivo tiene 1000 bytes y se leen solo los 10 primeros, que bastan "
+       "para el mayor tablero posible; el registro no está en ellos", ""},
+      {"only the start read, ending before the last record", "TITULO\n1\n", 1000,
+       "kavor.dat, línea 3, registro \"S\": el archivo tiene 1000 bytes", ""},
+  };
+  for (const LinesCase& c : casos) {
+    SCOPED_TRACE(c.what);
+    FreeFormatReader reader("kavor.dat", c.content, c.wholeSize);
+    int r = -1, s = -1;
+    std::string title;
+    const std::string error = errorOf([&] {
+      title = reader.readTitle("título", 6);
+      reader.readRecord("R", {intField("R", r)});
+      reader.readRecord("S", {intField("S", s)});
+    });
+    if (*c.error != '\0') {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(error, "<no error>");
+    EXPECT_EQ(title, "TITULO");
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(s, 2);
+    const auto trailing = reader.trailingData();
+    if (*c.trailing == '\0') {
+      EXPECT_FALSE(trailing.has_value()) << *trailing;
+    } else {
+      ASSERT_TRUE(trailing.has_value());
+      EXPECT_NE(trailing->find(c.trailing), std::string::npos) << *trailing;
+    }
+  }
 }
 
 }  // namespace

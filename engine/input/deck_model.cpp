@@ -187,7 +187,8 @@ std::vector<int> completionStages(const DeckModel& m) {
 
 std::vector<std::string_view> deckLines(std::string_view content) {
   std::vector<std::string_view> lines;
-  for (std::size_t pos = 0; pos < content.size();) lines.push_back(lineFrom(content, pos, pos));
+  const bool crLineEnds = endsLinesWithCr(content);
+  for (std::size_t pos = 0; pos < content.size();) lines.push_back(lineFrom(content, pos, pos, crLineEnds));
   return lines;
 }
 
@@ -336,10 +337,11 @@ std::string annotateDeck(const DeckReading& reading, std::string_view content) {
   out.reserve(content.size() + content.size() / 2);
   std::size_t pos = 0;
   int line = 0;
+  const bool crLineEnds = endsLinesWithCr(content);
   while (pos < content.size()) {
     ++line;
     std::size_t next = 0;
-    std::string text(lineFrom(content, pos, next));
+    std::string text(lineFrom(content, pos, next, crLineEnds));
     const std::size_t textEnd = pos + text.size();  // the line end follows, as it was
     const auto found = commentAt.find(line);
     if (found != commentAt.end() && (found->second->kind == RecordKind::Title || !commaBetweenDigits(text))) {

@@ -20,6 +20,20 @@
 
 namespace kavor::testing {
 
+// Whether the programs of this build run under AddressSanitizer, which reserves far more
+// address space than any limit on it would allow.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 struct EngineLimits {
   long long fileSize = -1;   // RLIMIT_FSIZE in bytes, SIGXFSZ ignored (writes then fail with EFBIG)
   long long memory = -1;     // RLIMIT_AS: a run that grows without bound stops early (not with ASan)
