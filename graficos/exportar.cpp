@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <QBuffer>
 #include <QChart>
@@ -13,6 +15,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+
+#include "engine/format/whole_file.h"
 
 namespace graficos {
 
@@ -83,18 +87,19 @@ bool codificar(const Pintura& pintar, Formato formato, QSize tamano, const QStri
   return false;
 }
 
+// The file is made anew beside the name and renamed into place: a link at the name the
+// user chose is replaced, never written through, and a file there stays whole until the
+// new one is.
 bool escribir(const Pintura& pintar, const QString& archivo, QSize tamano, const QString& titulo,
               QString* error) {
   QByteArray bytes;
   if (!codificar(pintar, formatoDeArchivo(archivo), tamano, titulo, archivo, bytes, error)) return false;
-  QFile salida(archivo);
-  if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate) || salida.write(bytes) != bytes.size() ||
-      !salida.flush()) {
-    mensaje(QStringLiteral("no se puede escribir %1: %2").arg(archivo, salida.errorString()), error);
-    return false;
-  }
-  salida.close();
-  return true;
+  std::string motivo;
+  if (kavor::writeWholeFile(QFile::encodeName(archivo).toStdString(),
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), motivo))
+    return true;
+  mensaje(QString::fromStdString(motivo), error);
+  return false;
 }
 
 }  // namespace

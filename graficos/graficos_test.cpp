@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QMouseEvent>
@@ -80,6 +82,7 @@ class GraficosTest : public QObject {
   void exportaPngConElDibujo();
   void exportaSvgYPdfPorExtension();
   void rechazaExtensionDesconocidaYCarpetaInexistente();
+  void unEnlaceEnElNombreSeReemplazaSinEscribirAtraves();
   void valorBajoElPuntero();
   void etiquetasDeLosEjes();
   void mapaDeCeldas();
@@ -197,6 +200,50 @@ void GraficosTest::rechazaExtensionDesconocidaYCarpetaInexistente() {
     QVERIFY(!exportar(momentos(), dir.filePath(QString::fromLatin1(nombre)), kTamanoExportacion, &error));
     QVERIFY2(error.startsWith(QStringLiteral("no se puede escribir")), qPrintable(error));
   }
+}
+
+// The name the user picks may be a link (to a file or to nothing) or a folder: a link
+// is replaced by the exported file and what it points to is neither written nor made;
+// a folder stays, and the error names the file and the reason in Spanish.
+void GraficosTest::unEnlaceEnElNombreSeReemplazaSinEscribirAtraves() {
+  QTemporaryDir dir;
+  const auto ruta = [&](const char* n) { return dir.filePath(QString::fromLatin1(n)); };
+  const auto leer = [](const QString& archivo) {
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  {
+    QFile ajeno(ruta("ajeno.txt"));
+    QVERIFY(ajeno.open(QIODevice::WriteOnly) && ajeno.write("del ingeniero\n") == 14);
+  }
+  MapaCeldas mapa;
+  mapa.titulo = QStringLiteral("Mapa");
+  mapa.columnas = {QStringLiteral("10")};
+  mapa.filas = {QStringLiteral("0,5")};
+  mapa.celdas = {0};
+  mapa.categorias = {{QStringLiteral("cumple"), Qt::green}};
+  for (const char* nombre : {"a.png", "b.svg", "c.pdf", "d.png"}) {
+    const QString archivo = ruta(nombre);
+    const bool colgante = QByteArray(nombre) == "b.svg";
+    QVERIFY(QFile::link(colgante ? ruta("no-existe.svg") : ruta("ajeno.txt"), archivo));
+    QString error;
+    const bool ok = QByteArray(nombre) == "d.png" ? exportar(mapa, archivo, QSize(300, 200), &error)
+                                                   : exportar(momentos(), archivo, QSize(300, 200), &error);
+    QVERIFY2(ok, qPrintable(error));
+    QVERIFY2(!QFileInfo(archivo).isSymLink() && QFileInfo(archivo).isFile(), nombre);
+    QVERIFY2(QFileInfo(archivo).size() > 100, nombre);
+  }
+  QCOMPARE(leer(ruta("ajeno.txt")), QByteArray("del ingeniero\n"));
+  QVERIFY(!QFileInfo::exists(ruta("no-existe.svg")));
+  QCOMPARE(QImage(ruta("a.png")).size(), QSize(300, 200));
+
+  QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("carpeta.png/dentro")));
+  QString error;
+  QVERIFY(!exportar(momentos(), ruta("carpeta.png"), QSize(300, 200), &error));
+  QVERIFY2(error.contains(ruta("carpeta.png")) && error.contains(QStringLiteral("es una carpeta")), qPrintable(error));
+  QVERIFY(QFileInfo(ruta("carpeta.png/dentro")).isDir());
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".nuevo-")),
+           QStringList());
 }
 
 void GraficosTest::valorBajoElPuntero() {

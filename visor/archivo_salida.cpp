@@ -5,13 +5,13 @@
 
 #include <QFile>
 
-#include "visor/tablero/archivo_entero.h"
+#include "engine/format/whole_file.h"
 
 namespace visor {
 
 bool escribirEntero(const QString& archivo, const QByteArray& datos, QString& error) {
   std::string motivo;
-  if (kavor::tablero::escribirArchivoEntero(QFile::encodeName(archivo).toStdString(),
+  if (kavor::writeWholeFile(QFile::encodeName(archivo).toStdString(),
                                             std::string_view(datos.constData(), std::size_t(datos.size())), motivo))
     return true;
   error = QString::fromStdString(motivo);

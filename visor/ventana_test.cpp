@@ -144,6 +144,17 @@ void VentanaTest::abreEnLosDatosDelTablero() {
   QVERIFY(!ventana.abrir(sinCalcular.path()));
   QCOMPARE(ventana.pestanas()->currentIndex(), 0);
   QVERIFY(ventana.dibujoSvg().find("Vano 2: 20,00 m") != std::string::npos);
+
+  // A kavor.dat far larger than any deck is not read, and the reason is said in Spanish.
+  QTemporaryDir enorme;
+  QFile grande(enorme.filePath(QStringLiteral("kavor.dat")));
+  QVERIFY(grande.open(QIODevice::WriteOnly));
+  QVERIFY(grande.resize(qint64(65) * 1024 * 1024));
+  grande.close();
+  QVERIFY(!ventana.abrir(enorme.path()));
+  QVERIFY(ventana.dibujoSvg().empty());
+  QVERIFY2(ventana.dibujo()->text().contains(QStringLiteral("no se puede leer: es demasiado grande")),
+           qPrintable(ventana.dibujo()->text()));
 }
 
 // A report cut at any point shows what was read: the stages it reached, each with the

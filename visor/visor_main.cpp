@@ -20,7 +20,7 @@
 #include "visor/modelo/json.h"
 #include "visor/modelo/reader.h"
 #include "visor/modelo/standard_output.h"
-#include "visor/tablero/archivo_entero.h"
+#include "engine/format/whole_file.h"
 #include "visor/ventana.h"
 #include "sequencer/sweep/traduccion_qt.h"
 
@@ -87,7 +87,7 @@ int escribirJson(const visor::Orden& orden) {
     std::fprintf(stderr, "kavor-visor: no se puede escribir la salida estándar: %s\n", motivo.c_str());
     return 1;
   }
-  if (kavor::tablero::escribirArchivoEntero(orden.archivo, texto.str(), motivo)) return 0;
+  if (kavor::writeWholeFile(orden.archivo, texto.str(), motivo)) return 0;
   std::fprintf(stderr, "kavor-visor: %s\n", motivo.c_str());
   return 1;
 }

@@ -100,7 +100,8 @@ Lectura LeerOrden(const QStringList& argumentos) {
                                   QStringLiteral("Programa de cálculo (si no: kavor2 o KAVOR2.EXE en la "
                                                  "carpeta de trabajo, junto a este programa o en el PATH)."),
                                   QStringLiteral("PATH"));
-  const QCommandLineOption vanos(QStringLiteral("vanos"), QStringLiteral("Número de vanos: 1, 2 o 3 (1)."),
+  const QCommandLineOption vanos(QStringLiteral("vanos"), QStringLiteral("Número de vanos: 1, 2 o 3 (si no se da, el de la plantilla KAVOR.DAT; una "
+                                                "plantilla de otro número se rechaza)."),
                                  QStringLiteral("N"));
   const QCommandLineOption lambda(QStringLiteral("lambda"),
                                   QStringLiteral("Barrido lambda de dos vanos (Lambda.txt)."));

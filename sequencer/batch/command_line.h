@@ -25,7 +25,7 @@ namespace Batch {
 struct Orden {
   std::filesystem::path carpeta;  // empty: the current folder
   std::filesystem::path motor;    // empty: looked for
-  int NumVanos = 1;
+  int NumVanos = 0;  // --vanos; 0: the spans of the template in the working folder
   bool ModoLambda = false;
   int trabajos = 0;  // engine runs side by side; 0: one per processor
   std::map<Secuenciador::Campo, std::string> textos;  // every field of the sweep

@@ -22,7 +22,7 @@ TEST(LineaDeOrdenes, EveryFieldKeepsTheWindowsDefaultUnlessGiven) {
       {Campo::TxtDt, "0,5"},    {Campo::TxtB, "12"},      {Campo::TxtBcort, "8"},
       {Campo::TxtBv, "3"},      {Campo::Txthh, "0.2"}};
   for (const auto& [campo, texto] : esperados) EXPECT_EQ(r.orden.textos.at(campo), texto);
-  EXPECT_EQ(r.orden.NumVanos, 1);
+  EXPECT_EQ(r.orden.NumVanos, 0);  // the template's own count
   EXPECT_FALSE(r.orden.ModoLambda);
   EXPECT_FALSE(r.orden.comprobarH);
   EXPECT_TRUE(r.orden.carpeta.empty());

@@ -27,8 +27,14 @@ void VentanaConsola::mostrarSeccion(const Secciones::SectionTexts&) {}
 
 void VentanaConsola::mostrarProgreso(int, int) {}
 
+// A message box titled with the program's name is the message alone, after this
+// program's name as every console message; another title (an engine error, a wait too
+// short) says what the message is about and keeps its line.
 void VentanaConsola::avisar(const Secuenciador::Aviso& aviso) {
-  std::fprintf(stderr, "%s\n%s\n", aviso.titulo.c_str(), aviso.texto.c_str());
+  if (aviso.titulo == Secuenciador::kTituloPrograma)
+    std::fprintf(stderr, "sorvane-batch: %s\n", aviso.texto.c_str());
+  else
+    std::fprintf(stderr, "%s\n%s\n", aviso.titulo.c_str(), aviso.texto.c_str());
 }
 
 void VentanaConsola::anotar(const std::string& texto) { std::fprintf(stderr, "%s\n", texto.c_str()); }

@@ -18,6 +18,8 @@ class VentanaConsola : public Secuenciador::Ventana {
   std::string texto(Secuenciador::Campo campo) const override;
   // The option that sets the field ("--luz FIN"), as the console's messages name it.
   std::string nombreCampo(Secuenciador::Campo campo) const override;
+  // A section value out of its range is told with the value and the range.
+  bool limitesEnMensajes() const override { return true; }
   void mostrarPaso(const Secuenciador::PasoActual& paso) override;
   void mostrarSeccion(const Secciones::SectionTexts& textos) override;
   void mostrarProgreso(int hechos, int total) override;

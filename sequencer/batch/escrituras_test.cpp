@@ -323,9 +323,9 @@ TEST(Menudencias, EngineFolderAndDepthValuesThatAllowNoSweepExit2) {
       {{"--engine", "/no-existe/kavor2"}, "--engine: no existe el programa de cálculo /no-existe/kavor2"},
       {{"--engine", ""}, "--engine necesita un programa"},
       {{"--engine", c.fuera.path().string()}, "no es un programa"},
-      {{"--comprobar", "0"}, "--comprobar: H no puede ser <= 0"},
-      {{"--comprobar", "-1"}, "--comprobar: H no puede ser <= 0"},
-      {{"--comprobar", "0,1"}, "--comprobar: h no puede ser <= 0 y ha de ser < H"},
+      {{"--comprobar", "0"}, "--comprobar: H ha de ser mayor que 0; se dio 0 m"},
+      {{"--comprobar", "-1"}, "--comprobar: H ha de ser mayor que 0; se dio -1 m"},
+      {{"--comprobar", "0,1"}, "--comprobar: h ha de ser mayor que 0 y menor que H (0,1 m); se dio 0,2 m"},
       {{"--dir", (c.fuera.path() / "no-esta").string()}, "no existe la carpeta de trabajo"},
       {{"--dir", componenteLargo}, "es demasiado larga"},
       {{"--dir", rutaLarga}, "es demasiado larga"},
@@ -383,6 +383,42 @@ TEST(Menudencias, EmptyOrMissingTmpdirIsTmp) {
     EXPECT_EQ(s.err.find("  ("), std::string::npos) << s.err;
     EXPECT_EQ(filasEnteras(c.trabajo.path() / "Secuencia" / "Secuencia.txt", 15, ' '), 1);
   }
+}
+#endif  // REAL_ENGINE
+
+#ifdef REAL_ENGINE
+// A sweep killed while it wrote leaves a new file under the name it was about to take
+// ("KAVOR.RES.nuevo-<process>-<count>"). The next sweep deletes those of the names a
+// sweep writes in the working folder, and says so; a link or a folder under such a
+// name, and every other file, stay.
+TEST(Menudencias, HalfWrittenFilesOfAKilledSweepAreRemovedByTheNextOne) {
+  Carpetas c;
+  const fs::path& t = c.trabajo.path();
+  c.fuera.write("v", kVictima);
+  const std::vector<std::string> borrados = {"KAVOR.RES.nuevo-999999-3", "geom.txt.nuevo-12-0"};
+  const std::vector<std::string> quedan = {"KAVOR.DAT.nuevo-12-3", "hoja.ods.nuevo-12-4", "KAVOR.RES.nuevo-12",
+                                           "KAVOR.RES.nuevo-12-4.bak", "FALLO.TXT.nuevo-x-1"};
+  for (const std::string& n : borrados) c.trabajo.write(n, "a medio escribir");
+  for (const std::string& n : quedan) c.trabajo.write(n, "del ingeniero\n");
+  fs::create_symlink(c.fuera.path() / "v", t / "TEMPORAL.TMP.nuevo-12-1");
+  fs::create_directories(t / "temp.dat.nuevo-12-2");
+  c.trabajo.write("temp.dat.nuevo-12-2/dentro", "del ingeniero\n");
+
+  const Salida s = batch(t, con({"--engine", REAL_ENGINE}, {"--luz", "20", "20", "1", "--h", "1", "1", "1"}),
+                         {c.tmpdir()});
+  EXPECT_EQ(s.estado, 0) << s.err;
+  for (const std::string& n : borrados) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(t / n))) << n;
+    EXPECT_NE(s.err.find("Borrado " + (t / n).string() + ", un archivo a medio escribir de un barrido que no terminó"),
+              std::string::npos)
+        << s.err;
+  }
+  for (const std::string& n : quedan) EXPECT_EQ(c.trabajo.read(n), "del ingeniero\n") << n;
+  EXPECT_TRUE(esEnlace(t / "TEMPORAL.TMP.nuevo-12-1"));
+  EXPECT_EQ(c.fuera.read("v"), kVictima);
+  EXPECT_EQ(c.trabajo.read("temp.dat.nuevo-12-2/dentro"), "del ingeniero\n");
+  EXPECT_EQ(s.err.find("nuevo-12-1"), std::string::npos) << s.err;
+  c.conservada();
 }
 #endif  // REAL_ENGINE
 

@@ -47,7 +47,7 @@ int comprobarSeccion(const Batch::Orden& orden, Batch::VentanaConsola& ventana) 
       {"TxtH", "--comprobar"},
       {"Txthh", "--comprobar"}};
   for (const auto& [campo, opcion] : campos)
-    if (const auto fallo = Secuenciador::FalloCampoSeccion(campo, valores)) return uso(opcion + ": " + *fallo);
+    if (const auto fallo = Secuenciador::FalloCampoSeccionConLimites(campo, valores)) return uso(opcion + ": " + *fallo);
   const Secciones::SectionResult s = Secciones::CalcularSeccion(*d, *H);
   if (!s.ok) {
     std::fprintf(stderr, "sorvane-batch: la sección no existe: %s\n", s.error.c_str());

@@ -64,8 +64,8 @@ TEST_F(SorvaneBatch, UsageErrorsAndFieldsThatAllowNoSweepExit2BeforeTouchingAnyt
       {{"--comprobar", "alto"}, "--comprobar"},
       {{"--luz", "-5", "10", "5"}, "--luz INI"},
       {{"--luz", "0", "0", "1"}, "--luz INI"},
-      {{"--seccion", "12", "14", "5", "0,2"}, "Bcort no puede ser <= 0 ni mayor que B"},
-      {{"--seccion", "12", "8", "5", "0,2"}, "--seccion BV: Bv no puede ser <= 0"},
+      {{"--seccion", "12", "14", "5", "0,2"}, "Bcort ha de ser mayor que 0 y no mayor que B"},
+      {{"--seccion", "12", "8", "5", "0,2"}, "--seccion BV: Bv, el vuelo de cada lado"},
       {{"--seccion", "12", "8", "3", "0,9"}, "--seccion HH: h ha de ser menor que el canto más pequeño del barrido (--h INI = 0,8)"},
       {{"--h", "0,8", "8", "0,1"}, "--h FIN: la sección de canto"},
       {{"--luz", "20", "19,9", "1"}, "--luz FIN: el valor final no puede ser menor que el inicial (--luz INI)"},
@@ -84,6 +84,104 @@ TEST_F(SorvaneBatch, UsageErrorsAndFieldsThatAllowNoSweepExit2BeforeTouchingAnyt
   }
 }
 
+// Every file of a folder and its bytes, to tell a folder left as it was.
+std::map<std::string, std::string> contenido(const fs::path& carpeta) {
+  std::map<std::string, std::string> r;
+  for (const auto& e : fs::recursive_directory_iterator(carpeta))
+    if (e.is_regular_file()) r[fs::relative(e.path(), carpeta).string()] = prueba::leer(e.path());
+  return r;
+}
+
+// The section checks of --seccion and --comprobar with the value given and the range it
+// must lie in; the limits are the window's (0 < Bv <= 4, 0 < Bcort <= B, 0 < h < H), a
+// value on a limit is accepted and nothing out of range is clamped: it allows no sweep.
+// The message is all of stderr, after the program's name.
+TEST_F(SorvaneBatch, SectionChecksSayTheValueAndTheRangeAndRefuse) {
+  const std::string barrido = "--luz 20 20 1 --h 1 1 1";
+  struct Caso {
+    std::string args;
+    int estado;
+    const char* err;  // the first line of stderr; nullptr: the step ran
+  };
+  const Caso casos[] = {
+      {"--seccion 12 8 5 0.2", 2, "sorvane-batch: --seccion BV: Bv, el vuelo de cada lado, ha de ser mayor que 0 y como "
+                                   "mucho 4 m; se dio 5 m"},
+      {"--seccion 12 8 4,5 0.2", 2, "sorvane-batch: --seccion BV: Bv, el vuelo de cada lado, ha de ser mayor que 0 y "
+                                     "como mucho 4 m; se dio 4,5 m"},
+      {"--seccion 12 8 0 0.2", 2, "sorvane-batch: --seccion BV: Bv, el vuelo de cada lado, ha de ser mayor que 0 y como "
+                                   "mucho 4 m; se dio 0 m"},
+      {"--seccion 12 8 4 0.2", 1, nullptr},  // on the limit: the step runs (the silent engine stops it)
+      {"--seccion 0 8 3 0.2", 2, "sorvane-batch: --seccion B: B ha de ser mayor que 0; se dio 0 m"},
+      {"--seccion 12 14 3 0.2", 2, "sorvane-batch: --seccion BCORT: Bcort ha de ser mayor que 0 y no mayor que B (12 "
+                                    "m); se dio 14 m"},
+      {"--seccion 12 12 3 0.2", 1, nullptr},
+      {"--seccion 12 8 3 -0,1", 2, "sorvane-batch: --seccion HH: h ha de ser mayor que 0 y menor que H; se dio -0,1 m"},
+      {"--seccion 12 8 3 1", 2, "sorvane-batch: --seccion HH: h ha de ser menor que el canto más pequeño del barrido "
+                                 "(--h INI = 1)"},
+      {"--comprobar 1,2 --seccion 12 8 3 1,2", 2, "sorvane-batch: --comprobar: h ha de ser mayor que 0 y menor que H "
+                                                   "(1,2 m); se dio 1,2 m"},
+      {"--comprobar 1,2 --seccion 12 8 6 0,2", 2, "sorvane-batch: --seccion BV: Bv, el vuelo de cada lado, ha de ser "
+                                                   "mayor que 0 y como mucho 4 m; se dio 6 m"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.args);
+    std::vector<std::string> a = {"--engine", STAND_IN_SILENT};
+    std::istringstream palabras(c.args + (c.args.rfind("--comprobar", 0) == 0 ? "" : " " + barrido));
+    for (std::string w; palabras >> w;) a.push_back(w);
+    const Salida s = batch(carpeta.path(), a);
+    EXPECT_EQ(s.estado, c.estado) << s.err;
+    if (c.err == nullptr) {
+      EXPECT_NE(s.err.find("no dejó kavor.res"), std::string::npos) << s.err;
+      SetUp();  // the sweep that ran left its backup and took the earlier files away
+      fs::remove(carpeta.path() / "KAVOR.BAK");
+      continue;
+    }
+    EXPECT_EQ(s.err.substr(0, s.err.find('\n')), c.err);
+    EXPECT_EQ(s.err.find("Sorvane\n"), std::string::npos) << s.err;
+    intacta();
+  }
+}
+
+// A template whose spans (NVANOS, line 3) are not those of the sweep asked for is
+// refused before anything is written: exit 2, the folder byte for byte as it was, and
+// the message alone on stderr.
+TEST_F(SorvaneBatch, ATemplateOfOtherSpansThanTheModeAskedForIsRefused) {
+  struct Caso {
+    int vanos;  // of the template
+    std::vector<std::string> modo;
+    const char* err;
+  };
+  const Caso casos[] = {
+      {2, {"--vanos", "1"}, "La plantilla KAVOR.DAT es de 2 vanos (cuarto valor de la línea 3) y el barrido pedido es de 1 vano."},
+      {1, {"--vanos", "3"}, "La plantilla KAVOR.DAT es de 1 vano (cuarto valor de la línea 3) y el barrido pedido es de 3 vanos."},
+      {3, {"--vanos", "2"}, "La plantilla KAVOR.DAT es de 3 vanos (cuarto valor de la línea 3) y el barrido pedido es de 2 vanos."},
+      {1, {"--lambda"}, "La plantilla KAVOR.DAT es de 1 vano (cuarto valor de la línea 3) y el barrido lambda es de 2 vanos."},
+      {3, {"--lambda"}, "La plantilla KAVOR.DAT es de 3 vanos (cuarto valor de la línea 3) y el barrido lambda es de 2 vanos."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(qt(c.modo).join(' ').toStdString() + " con " + std::to_string(c.vanos));
+    carpeta.write("KAVOR.DAT", prueba::plantilla(c.vanos));
+    const auto antes = contenido(carpeta.path());
+    std::vector<std::string> a = {"--engine", STAND_IN_SILENT, "--luz", "20", "20", "1", "--h", "1", "1", "1"};
+    a.insert(a.end(), c.modo.begin(), c.modo.end());
+    const Salida s = batch(carpeta.path(), a);
+    EXPECT_EQ(s.estado, 2);
+    EXPECT_EQ(s.err, std::string("sorvane-batch: ") + c.err + "\n");
+    EXPECT_EQ(contenido(carpeta.path()), antes);
+  }
+  // A template that does not say its spans (line 3 short of the seven general data)
+  // leaves the count to --vanos.
+  std::string corta = prueba::plantilla(1);
+  corta.replace(corta.find("3 2 1 1 1 51 1"), 14, "3 2 1 1");
+  carpeta.write("KAVOR.DAT", corta);
+  const auto antes = contenido(carpeta.path());
+  const Salida s = batch(carpeta.path(), {"--engine", STAND_IN_SILENT});
+  EXPECT_EQ(s.estado, 2);
+  EXPECT_EQ(s.err, "sorvane-batch: La línea 3 de la plantilla KAVOR.DAT no trae los siete datos generales y no dice "
+                   "el número de vanos (cuarto valor): indique el número de vanos del barrido.\n");
+  EXPECT_EQ(contenido(carpeta.path()), antes);
+}
+
 // --help and --version print and end well; the parser's own texts come in Spanish
 // through the toolkit's translation, whatever the language of the session.
 TEST_F(SorvaneBatch, HelpVersionAndTheParsersOwnMessagesInSpanish) {
@@ -97,6 +195,7 @@ TEST_F(SorvaneBatch, HelpVersionAndTheParsersOwnMessagesInSpanish) {
                              "--comprobar", "--version", "Opciones:"})
     EXPECT_NE(s.out.find(opcion), std::string::npos) << opcion;
   EXPECT_EQ(s.out.find("Usage"), std::string::npos) << s.out;
+  EXPECT_NE(s.out.find("(si no se da, el de la"), std::string::npos) << s.out;  // --vanos
   s = batch(carpeta.path(), {"--desconocida"});
   EXPECT_EQ(s.estado, 2);
   EXPECT_NE(s.err.find("Opción desconocida"), std::string::npos) << s.err;
@@ -436,6 +535,32 @@ TEST_F(SorvaneBatch, TwoSweepsInOneFolderOneRunsTheOtherIsRefused) {
     for (const char* copia : {"KVR_1x1.DAT", "KVR_1x1.RES", "KVR_1x2.DAT", "KVR_1x2.RES"})
       EXPECT_TRUE(carpeta.exists(std::string("Secuencia/") + copia)) << copia;
     EXPECT_FALSE(carpeta.exists("SORVANE.LCK"));
+  }
+}
+
+// Without --vanos the sweep has the spans of the template: each bundled template runs
+// its step with as many span lengths in the step file (line 5) as it has spans, and the
+// second pass (option 4) keeps the template's NVANOS.
+TEST_F(SorvaneBatch, WithoutVanosEachBundledTemplateSweepsItsOwnSpans) {
+  for (int vanos = 1; vanos <= 3; ++vanos) {
+    SCOPED_TRACE(vanos);
+    carpeta.write("KAVOR.DAT", prueba::plantilla(vanos));
+    const Salida s =
+        batch(carpeta.path(), {"--engine", REAL_ENGINE, "--luz", "20", "20", "1", "--h", "1", "1", "1", "--dt", "0"});
+    ASSERT_EQ(s.estado, 0) << s.err;
+    EXPECT_EQ(s.err, "luz 20, canto 1: paso 1 de 1\nbarrido completo: 1 pasos\n");
+    const std::vector<std::string> paso = prueba::lineas(carpeta.path() / "Secuencia" / "KVR_1x1.DAT");
+    ASSERT_GE(paso.size(), 5u);
+    std::istringstream general(paso[2]);
+    int opcion = 0, clase = 0, tipo = 0, nvanos = 0;
+    general >> opcion >> clase >> tipo >> nvanos;
+    EXPECT_EQ(opcion, 4);
+    EXPECT_EQ(nvanos, vanos);
+    std::istringstream luces(paso[4]);
+    std::vector<double> l;
+    for (double x; luces >> x;) l.push_back(x);
+    EXPECT_EQ(l, std::vector<double>(static_cast<std::size_t>(vanos), 20.0)) << paso[4];
+    EXPECT_EQ(carpeta.read("KAVOR.DAT"), prueba::plantilla(vanos));
   }
 }
 

@@ -46,15 +46,29 @@ bool EsArchivoDeBarrido(std::string_view nombre) {
 
 namespace {
 
-// A new file of a sweep that was stopped before it took its name: the name, then
-// ".nuevo-<process>-<count>" (safe_file.h).
-bool esNuevoDeBarrido(std::string_view nombre) {
+// A new file that was stopped before it took its name: the name, then
+// ".nuevo-<process>-<count>" (safe_file.h), for a name that `esDelBarrido` accepts.
+template <typename Nombres>
+bool esNuevo(std::string_view nombre, Nombres esDelBarrido) {
   const std::size_t nuevo = nombre.rfind(".nuevo-");
-  if (nuevo == std::string_view::npos || !EsArchivoDeBarrido(nombre.substr(0, nuevo))) return false;
+  if (nuevo == std::string_view::npos || !esDelBarrido(nombre.substr(0, nuevo))) return false;
   std::size_t k = nuevo + 7;
   if (!digitos(nombre, k) || k >= nombre.size() || nombre[k] != '-') return false;
   ++k;
   return digitos(nombre, k) && k == nombre.size();
+}
+
+bool esNuevoDeBarrido(std::string_view nombre) { return esNuevo(nombre, EsArchivoDeBarrido); }
+
+// The names a sweep writes in the working folder: the template's copy, the engine's
+// report and tables, and the scratch files.
+bool esDeTrabajo(std::string_view nombre) {
+  static const char* const kDeTrabajo[] = {"KAVOR.BAK",    "KAVOR.RES",  "GEOM.TXT",     "MOMENTAC.TXT",
+                                           "TRAZADO.TXT",  "HIPRET.TXT", "PERDIDAS.TXT", "FALLO.TXT",
+                                           "temp.dat",     "TEMPORAL.TMP"};
+  for (const char* n : kDeTrabajo)
+    if (igualSinCaso(nombre, n)) return true;
+  return false;
 }
 
 // The files of `carpeta` that sweeps write, and those a stopped sweep left half made.
@@ -105,16 +119,11 @@ bool ApartarArchivosDeBarrido(const fs::path& carpeta, const fs::path& aparte, s
 }
 
 std::vector<std::string> EnlacesDondeEscribe(const fs::path& carpeta, const fs::path& secuencia) {
-  static const char* const kDeTrabajo[] = {"KAVOR.BAK",    "KAVOR.RES",  "GEOM.TXT",     "MOMENTAC.TXT",
-                                           "TRAZADO.TXT",  "HIPRET.TXT", "PERDIDAS.TXT", "FALLO.TXT",
-                                           "temp.dat",     "TEMPORAL.TMP"};
   std::vector<fs::path> enlaces;
   std::error_code ec;
   const auto esEnlace = [&](const fs::path& p) { return fs::is_symlink(fs::symlink_status(p, ec)); };
   for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
-    for (const char* nombre : kDeTrabajo)
-      if (Util::sameNameIgnoringCase(n, nombre) && esEnlace(it->path())) enlaces.push_back(it->path());
+    if (esDeTrabajo(it->path().filename().string()) && esEnlace(it->path())) enlaces.push_back(it->path());
   }
   for (fs::directory_iterator it(secuencia, ec), fin; !ec && it != fin; it.increment(ec))
     if (EsArchivoDeBarrido(it->path().filename().string()) && esEnlace(it->path())) enlaces.push_back(it->path());
@@ -122,6 +131,21 @@ std::vector<std::string> EnlacesDondeEscribe(const fs::path& carpeta, const fs::
   for (const fs::path& e : enlaces)
     notas.push_back(e.string() + " es un enlace simbólico (a " + fs::read_symlink(e, ec).string() +
                     "): el barrido pone en su lugar un archivo propio y no escribe en el archivo al que apunta");
+  return notas;
+}
+
+std::vector<std::string> BorrarNuevosDejados(const fs::path& carpeta) {
+  std::vector<fs::path> dejados;
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec))
+    if (esNuevo(it->path().filename().string(), esDeTrabajo) && it->is_regular_file(ec) && !it->is_symlink(ec))
+      dejados.push_back(it->path());
+  std::vector<std::string> notas;
+  for (const fs::path& f : dejados) {
+    const Util::Status borrado = Util::removeFile(f);
+    notas.push_back(borrado.ok ? "Borrado " + f.string() + ", un archivo a medio escribir de un barrido que no terminó"
+                               : borrado.error);
+  }
   return notas;
 }
 

@@ -34,4 +34,11 @@ bool ApartarArchivosDeBarrido(const std::filesystem::path& carpeta, const std::f
 std::vector<std::string> EnlacesDondeEscribe(const std::filesystem::path& carpeta,
                                              const std::filesystem::path& secuencia);
 
+// Deletes the new files that a sweep stopped by force (killed, or the machine's power
+// cut) left half written in the working folder `carpeta`: a regular file named
+// "<name>.nuevo-<process>-<count>" for one of the names a sweep writes there (safe_file.h).
+// A link or a folder under such a name is left, and so is every other file. Only under
+// the folder's lock: no other sweep is writing there then. One note per file.
+std::vector<std::string> BorrarNuevosDejados(const std::filesystem::path& carpeta);
+
 }  // namespace Secuenciador

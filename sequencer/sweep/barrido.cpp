@@ -43,7 +43,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTituloPrograma = "Sorvane";
 constexpr const char* kTituloError = "ERROR!!";
 constexpr const char* kTituloEspera = "Error, Delta t pequeño!!!";
 constexpr const char* kTextoEspera =
@@ -777,6 +776,7 @@ Resultado Barrido::ejecutar() {
     if (ec) return noSePuede(ConMayuscula(Util::cannot("crear la carpeta", secuencia_, ec.value())));
   }
   for (const std::string& nota : EnlacesDondeEscribe(p_.carpeta, secuencia_)) ventana_.anotar(nota);
+  for (const std::string& nota : BorrarNuevosDejados(p_.carpeta)) ventana_.anotar(nota);
   // The files of an earlier sweep leave Secuencia at once, into the sweep's temporary
   // folder, which goes with them when the sweep ends. None of them is opened again:
   // a file found there may be a link, or a file that someone else holds open.

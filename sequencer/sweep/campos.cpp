@@ -162,6 +162,18 @@ std::optional<std::string> FalloCampoSeccion(std::string_view campo, const Valor
   return std::nullopt;
 }
 
+std::optional<std::string> FalloCampoSeccionConLimites(std::string_view campo, const ValoresSeccion& v) {
+  if (!FalloCampoSeccion(campo, v)) return std::nullopt;
+  const auto m = [](float x) { return Util::shortestText(x, ',') + " m"; };
+  const auto dado = [&m](const std::optional<float>& x) { return x ? "; se dio " + m(*x) : std::string(); };
+  if (campo == "TxtB") return "B ha de ser mayor que 0" + dado(v.B);
+  if (campo == "TxtBcort")
+    return "Bcort ha de ser mayor que 0 y no mayor que B" + (v.B ? " (" + m(*v.B) + ")" : std::string()) + dado(v.Bcort);
+  if (campo == "TxtBv") return "Bv, el vuelo de cada lado, ha de ser mayor que 0 y como mucho 4 m" + dado(v.Bv);
+  if (campo == "TxtH") return "H ha de ser mayor que 0" + dado(v.H);
+  return "h ha de ser mayor que 0 y menor que H" + (v.H ? " (" + m(*v.H) + ")" : std::string()) + dado(v.hh);
+}
+
 std::optional<CampoErroneo> ComprobarBarrido(const Ventana& ventana, const CamposSweep& campos,
                                              const Secciones::Dimensions& d) {
   const auto error = [&ventana](Campo campo, const std::string& texto) {
@@ -170,7 +182,9 @@ std::optional<CampoErroneo> ComprobarBarrido(const Ventana& ventana, const Campo
   // h is checked against the depths of the range below, not against the field H.
   const ValoresSeccion valores{d.B, d.Bcort, d.Bv, std::nullopt, d.hh};
   for (Campo campo : {Campo::TxtB, Campo::TxtBcort, Campo::TxtBv, Campo::Txthh})
-    if (const auto fallo = FalloCampoSeccion(NombreCampo(campo), valores)) return error(campo, *fallo);
+    if (const auto fallo = ventana.limitesEnMensajes() ? FalloCampoSeccionConLimites(NombreCampo(campo), valores)
+                                                       : FalloCampoSeccion(NombreCampo(campo), valores))
+      return error(campo, *fallo);
   const SweepParameters& p = campos.parametros;
   if (!(d.hh < CantoPaso(p, 1)))
     return error(Campo::Txthh, "h ha de ser menor que el canto más pequeño del barrido (" + ventana.nombreCampo(Campo::TxtHini) + " = " +

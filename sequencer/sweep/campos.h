@@ -46,6 +46,11 @@ struct ValoresSeccion {
 // field that holds none is left to that field's own check.
 std::optional<std::string> FalloCampoSeccion(std::string_view campo, const ValoresSeccion& valores);
 
+// The same check told with the value given and the range it must lie in, m (a decimal
+// comma): the console's message, where no field keeps the value to look at. Nothing is
+// clamped: a value out of its range allows no sweep.
+std::optional<std::string> FalloCampoSeccionConLimites(std::string_view campo, const ValoresSeccion& valores);
+
 // What a sweep checks of its section before anything is touched: the checks of B,
 // Bcort, Bv and h, h below the smallest depth of the range, and a section that exists
 // (a positive bottom width b) at every depth of the range.

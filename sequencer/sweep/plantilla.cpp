@@ -69,4 +69,31 @@ Util::Status ComprobarPlantilla(const std::vector<std::string>& lineas, int numV
   return Status{};
 }
 
+std::optional<int> VanosDePlantilla(const std::vector<std::string>& lineas) {
+  if (lineas.size() < 3) return std::nullopt;
+  const std::vector<long> generales = enteros(lineas[2]);
+  if (generales.size() < 7) return std::nullopt;
+  return static_cast<int>(generales[3]);
+}
+
+std::optional<std::string> PlantillaNoSirve(const std::vector<std::string>& lineas, int numVanos, bool lambda) {
+  const std::optional<int> vanos = VanosDePlantilla(lineas);
+  const auto texto = [](long n) { return std::to_string(n) + (n == 1 ? " vano" : " vanos"); };
+  const std::string deLaPlantilla =
+      vanos ? "La plantilla KAVOR.DAT es de " + texto(*vanos) + " (cuarto valor de la línea 3)" : "";
+  if (lambda) {
+    if (vanos && *vanos != 2) return deLaPlantilla + " y el barrido lambda es de 2 vanos.";
+    return std::nullopt;
+  }
+  if (numVanos == 0) {
+    if (!vanos)
+      return "La línea 3 de la plantilla KAVOR.DAT no trae los siete datos generales y no dice el número de "
+             "vanos (cuarto valor): indique el número de vanos del barrido.";
+    if (*vanos < 1 || *vanos > 3) return deLaPlantilla + " y el barrido es de 1, 2 o 3 vanos.";
+    return std::nullopt;
+  }
+  if (vanos && *vanos != numVanos) return deLaPlantilla + " y el barrido pedido es de " + texto(numVanos) + ".";
+  return std::nullopt;
+}
+
 }  // namespace Secuenciador

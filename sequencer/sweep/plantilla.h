@@ -4,6 +4,7 @@
 // option and reports the template's own prestress as the design.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,13 @@ namespace Secuenciador {
 // a 4 in its place); and, when line 3 holds the whole general-data record, the number
 // of spans of the sweep, one section type and one construction stage.
 Util::Status ComprobarPlantilla(const std::vector<std::string>& lineas, int numVanos);
+
+// The spans the template describes (NVANOS, the fourth value of line 3), when line 3
+// holds the whole general-data record.
+std::optional<int> VanosDePlantilla(const std::vector<std::string>& lineas);
+
+// Nothing when a sweep of `numVanos` spans (0: the template's own count), lambda or not,
+// can use a template of these lines; else why not, in the engineer's words.
+std::optional<std::string> PlantillaNoSirve(const std::vector<std::string>& lineas, int numVanos, bool lambda);
 
 }  // namespace Secuenciador

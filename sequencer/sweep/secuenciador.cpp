@@ -23,7 +23,6 @@ namespace {
 
 float gPanc = 0;  // kN, kept while the program runs
 
-constexpr const char* kTituloPrograma = "Sorvane";
 
 
 }  // namespace
@@ -58,8 +57,8 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   if (const auto fallo = ComprobarBarrido(ventana, campos, *dimensiones)) return noValido(*fallo);
   r.pasosTotal = (campos.nL + 1) * (campos.nH + 1);
 
-  const int numVanos = opciones.ModoLambda ? 2 : opciones.NumVanos;
-  if (numVanos < 1 || numVanos > 3) return error("El número de vanos ha de ser 1, 2 o 3");
+  int numVanos = opciones.ModoLambda ? 2 : opciones.NumVanos;
+  if (numVanos < 0 || numVanos > 3) return error("El número de vanos ha de ser 1, 2 o 3");
   std::string problema;
   const std::optional<fs::path> absoluta = CarpetaAbsoluta(opciones.carpeta, problema);
   if (!absoluta) return error(ConMayuscula(problema));
@@ -107,11 +106,22 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   const fs::path plantilla = Util::findFile(carpeta, "KAVOR.DAT");
   const std::optional<Util::TextLines> lineas = Util::readLines(plantilla);
   if (!lineas) return error("No se puede leer la plantilla " + plantilla.string());
+  // A template of other spans than the sweep's is refused as a usage error: the lock
+  // goes with its file, and the folder is left as it was.
+  if (const auto otra = PlantillaNoSirve(lineas->lines, numVanos, opciones.ModoLambda)) {
+    r.estado = Estado::Rechazado;
+    r.aviso = {kTituloPrograma, *otra, false};
+    ventana.avisar(r.aviso);
+    return r;
+  }
+  if (numVanos == 0) numVanos = *VanosDePlantilla(lineas->lines);
   const Util::Status forma = ComprobarPlantilla(lineas->lines, numVanos);
   if (!forma.ok) return error(forma.error);
 
+  Opciones delBarrido = opciones;
+  delBarrido.NumVanos = numVanos;
   SweepPreparado preparado{campos, carpeta, motor, numVanos, *lineas, *dt};
-  return Barrer(ventana, opciones, preparado);
+  return Barrer(ventana, delBarrido, preparado);
 }
 
 }  // namespace Secuenciador

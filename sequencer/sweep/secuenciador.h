@@ -47,6 +47,10 @@ struct Aviso {
 };
 
 // What the sweep needs of a window.
+// The title of the sweep's own messages: the program's name, on a message box; the
+// console puts its own name before them instead.
+inline constexpr const char* kTituloPrograma = "Sorvane";
+
 class Ventana {
  public:
   virtual ~Ventana() = default;
@@ -56,6 +60,9 @@ class Ventana {
   // How a message names the field: by its label in the window; the console names the
   // option that sets it.
   virtual std::string nombreCampo(Campo campo) const { return EtiquetaCampo(campo); }
+  // Whether a section field that fails its check is told with its value and the
+  // range it must lie in (the console), or with the window's own message.
+  virtual bool limitesEnMensajes() const { return false; }
 
   // A step starts: show its span and depth (TxtLuzAct, TxtCantoAct).
   virtual void mostrarPaso(const PasoActual& paso) = 0;
@@ -85,7 +92,9 @@ class Ventana {
 
 // How the sweep runs.
 struct Opciones {
-  int NumVanos = 1;         // 1, 2 or 3; lambda mode is always 2
+  // 1, 2 or 3, which the template must describe; 0: the template's own count. Lambda
+  // mode is always 2.
+  int NumVanos = 1;
   bool ModoLambda = false;  // one run per step, Lambda.txt
   std::filesystem::path carpeta;  // working folder (template, engine tables, Secuencia)
   // The engine program; empty: kavor2 or KAVOR2.EXE in the working folder (any case),
@@ -106,8 +115,9 @@ enum class Estado {
   CampoNoValido,       // a field does not allow a sweep; nothing was deleted or run
   DetenidoPorError,    // a step failed (or the template/engine is unusable); rows kept
   DetenidoPorUsuario,  // stopped on request; rows of the finished steps kept
-  Rechazado,           // another sweep holds the folder, or a sweep of many steps was not
-                       // confirmed; nothing was touched
+  Rechazado,           // another sweep holds the folder, a sweep of many steps was not
+                       // confirmed, or the template's spans are not the sweep's; nothing
+                       // was touched
 };
 
 struct Resultado {

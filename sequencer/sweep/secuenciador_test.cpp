@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "sequencer/sweep/cerrojo_carpeta.h"
 #include "sequencer/sweep/test_window.h"
@@ -269,9 +270,9 @@ TEST_F(Barrido, TemplateThatDoesNotFitTheLayoutStopsBeforeTheFirstStep) {
   };
   const Caso casos[] = {
       {"one line short", 1, 1, [](auto& l) { l.pop_back(); }, "necesita al menos 20"},
-      {"two-span template, one-span sweep", 2, 1, [](auto&) {}, "es de 2 vano(s)"},
+      {"two-span template, one-span sweep", 2, 1, [](auto&) {}, "es de 2 vanos (cuarto valor de la línea 3) y el barrido pedido es de 1 vano"},
       {"one-span template, two-span sweep", 1, 2,
-       [](auto& l) { l.insert(l.end(), 2, l.back()); }, "es de 1 vano(s)"},
+       [](auto& l) { l.insert(l.end(), 2, l.back()); }, "es de 1 vano (cuarto valor de la línea 3) y el barrido pedido es de 2 vanos"},
       {"option after a blank", 1, 1, [](auto& l) { l[2] = " " + l[2]; }, "opción de cálculo 3"},
       {"two-digit first value", 1, 1, [](auto& l) { l[2] = "13 2 1 1 1 51 1"; }, "opción de cálculo 3"},
       {"option 2", 1, 1, [](auto& l) { l[2][0] = '2'; }, "opción de cálculo 3"},
@@ -293,7 +294,10 @@ TEST_F(Barrido, TemplateThatDoesNotFitTheLayoutStopsBeforeTheFirstStep) {
     opciones.NumVanos = c.vanosBarrido;
     ventana.rango(1, 1);
     const auto r = secuenciar(STAND_IN_SILENT);
-    EXPECT_EQ(r.estado, Estado::DetenidoPorError);
+    // A template of other spans is refused, as a folder held by another sweep is; one
+    // laid out otherwise is an error in the data.
+    const bool otrosVanos = std::string_view(c.mensaje).find("cuarto valor") != std::string_view::npos;
+    EXPECT_EQ(r.estado, otrosVanos ? Estado::Rechazado : Estado::DetenidoPorError);
     ASSERT_EQ(ventana.avisos.size(), 1u);
     EXPECT_NE(ventana.avisos[0].texto.find(c.mensaje), std::string::npos) << ventana.avisos[0].texto;
     EXPECT_TRUE(fs::exists(secuencia("anterior.txt")));

@@ -38,7 +38,7 @@ QString CarpetaInicial(const QString& actual, QSettings& ajustes) {
   return {};
 }
 
-void RecordarCarpeta(QSettings& ajustes, const QString& carpeta) {
+QString RecordarCarpeta(QSettings& ajustes, const QString& carpeta) {
   const QString c = limpia(carpeta);
   QStringList recientes = ajustes.value(kRecientes).toStringList();
   recientes.removeAll(c);
@@ -47,6 +47,19 @@ void RecordarCarpeta(QSettings& ajustes, const QString& carpeta) {
   ajustes.setValue(kUltima, c);
   ajustes.setValue(kRecientes, recientes);
   ajustes.sync();
+  switch (ajustes.status()) {
+    case QSettings::NoError:
+      return {};
+    case QSettings::FormatError:
+      return QStringLiteral("No se pueden guardar los ajustes en %1: el archivo no tiene el formato de unos ajustes. "
+                            "La carpeta de trabajo no se recordará al volver a abrir Sorvane.")
+          .arg(QDir::toNativeSeparators(ajustes.fileName()));
+    case QSettings::AccessError:
+      break;
+  }
+  return QStringLiteral("No se pueden guardar los ajustes en %1: no se puede escribir ahí. "
+                        "La carpeta de trabajo no se recordará al volver a abrir Sorvane.")
+      .arg(QDir::toNativeSeparators(ajustes.fileName()));
 }
 
 QStringList CarpetasRecientes(QSettings& ajustes) { return ajustes.value(kRecientes).toStringList(); }

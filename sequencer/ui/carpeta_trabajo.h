@@ -20,8 +20,10 @@ bool TienePlantilla(const QString& carpeta);
 // used when it still holds one, otherwise none (an empty text).
 QString CarpetaInicial(const QString& actual, QSettings& ajustes);
 
-// Remembers `carpeta` as the last one used and at the head of the recent folders.
-void RecordarCarpeta(QSettings& ajustes, const QString& carpeta);
+// Remembers `carpeta` as the last one used and at the head of the recent folders, and
+// writes the settings out. Empty when they were kept; otherwise a Spanish sentence that
+// names the settings file (the folder is still open, only not remembered).
+QString RecordarCarpeta(QSettings& ajustes, const QString& carpeta);
 QStringList CarpetasRecientes(QSettings& ajustes);
 constexpr int kMaxRecientes = 8;
 

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -300,6 +301,27 @@ class CarpetaTrabajoTest : public QObject {
     selector_->carpeta.clear();
     accion("AccAbrirCarpeta")->trigger();
     QCOMPARE(principal_->carpeta(), en("tercera"));
+    QVERIFY(avisador_->avisos.isEmpty());
+  }
+
+  // Settings that cannot be written (here a file where their folder should be) are
+  // told in the status bar; the folder opens all the same and nothing else is touched.
+  void ajustesQueNoSePuedenGuardarSeDicen() {
+    escribir(en("obra/KAVOR.DAT"), "plantilla\n");
+    const QString carpetaAjustes = configuracion_.filePath("kavor2");
+    QVERIFY(QDir(carpetaAjustes).removeRecursively());
+    escribir(carpetaAjustes, "del ingeniero\n");
+    arrancar(en("obra"));
+    QVERIFY(QTest::qWaitForWindowExposed(principal_.get()));
+    const QString mensaje = principal_->statusBar()->currentMessage();
+    const QByteArray dejado = leer(carpetaAjustes);
+    QFile::remove(carpetaAjustes);  // the next tests' settings
+    QCOMPARE(dejado, QByteArray("del ingeniero\n"));
+    QVERIFY2(mensaje.contains(QStringLiteral("No se pueden guardar los ajustes en ")) &&
+                 mensaje.contains(QStringLiteral("kavor2/Sorvane.conf")),
+             qPrintable(mensaje));
+    QCOMPARE(principal_->carpeta(), en("obra"));
+    QVERIFY(enMenu());
     QVERIFY(avisador_->avisos.isEmpty());
   }
 

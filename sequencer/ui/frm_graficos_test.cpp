@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -136,6 +138,27 @@ class FrmGraficosTest : public QObject {
     QVERIFY(!v.exportarActual(dir.filePath("t.png"), &error));
     pestanas->setCurrentIndex(1);
     QVERIFY(v.findChild<QPushButton*>("CmdExportar")->isEnabled());
+
+    // A link at the chosen name is replaced by the chart, and the file it points to is
+    // left as it was; a folder there is an error that names the file and the reason.
+    for (int k : {0, 2}) {
+      pestanas->setCurrentIndex(k);
+      QFile ajeno(dir.filePath("ajeno.txt"));
+      QVERIFY(ajeno.open(QIODevice::WriteOnly | QIODevice::Truncate) && ajeno.write("mio\n") == 4);
+      ajeno.close();
+      const QString enlace = dir.filePath(QStringLiteral("enlace%1.png").arg(k));
+      QVERIFY(QFile::link(ajeno.fileName(), enlace));
+      QVERIFY2(v.exportarActual(enlace, &error), qPrintable(error));
+      QVERIFY(!QFileInfo(enlace).isSymLink());
+      QVERIFY(!QImage(enlace).isNull());
+      QVERIFY(ajeno.open(QIODevice::ReadOnly));
+      QCOMPARE(ajeno.readAll(), QByteArray("mio\n"));
+      ajeno.close();
+    }
+    QVERIFY(QDir(dir.path()).mkdir("carpeta.svg"));
+    QVERIFY(!v.exportarActual(dir.filePath("carpeta.svg"), &error));
+    QVERIFY2(error.contains(dir.filePath("carpeta.svg")) && error.contains(QStringLiteral("es una carpeta")),
+             qPrintable(error));
   }
 
   // "Gráficos" in the sweep window: without a table in Secuencia it says so; with one it

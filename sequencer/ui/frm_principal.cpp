@@ -176,9 +176,12 @@ bool FrmPrincipal::abrirCarpeta(const QString& carpeta) {
   }
   carpeta_ = QDir::cleanPath(QDir(carpeta).absolutePath());
   barrido_->fijarCarpeta(carpeta_.toStdString());
-  RecordarCarpeta(*ajustes_, carpeta_);
+  const QString sinAjustes = RecordarCarpeta(*ajustes_, carpeta_);
   actualizarRecientes();
   lblCarpeta_->setText(QStringLiteral("Carpeta de trabajo: %1").arg(QDir::toNativeSeparators(carpeta_)));
+  // Settings that could not be kept cost only the memory of the folder: told in the
+  // status bar, and the folder opens all the same.
+  if (!sinAjustes.isEmpty()) statusBar()->showMessage(sinAjustes, 60000);
   if (!ventanaEleccion_->isHidden()) mostrarMenu();
   return true;
 }

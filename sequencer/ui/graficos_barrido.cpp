@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include "graficos/exportar.h"
-#include "sequencer/util/safe_file.h"
 #include "sequencer/sweep/resumen.h"
 
 namespace graficos {
@@ -87,19 +86,12 @@ bool exportarBarrido(const Secuenciador::TablaResultados& tabla, const QString& 
     for (const char* extension : {".png", ".svg"}) {
       const QString nombre = base + QLatin1String(extension);
       const QString archivo = dir.filePath(nombre);
-      QByteArray bytes;
+      // exportar() gives the chart's name a new file: a link there is replaced, not
+      // written through, and a dangling one does not make its target.
       const bool ok = cual == GraficoBarrido::Mapa
-                          ? codificar(mapaBarrido(tabla), archivo, bytes, kTamanoExportacion, error)
-                          : codificar(graficoBarrido(tabla, cual), archivo, bytes, kTamanoExportacion, error);
+                          ? exportar(mapaBarrido(tabla), archivo, kTamanoExportacion, error)
+                          : exportar(graficoBarrido(tabla, cual), archivo, kTamanoExportacion, error);
       if (!ok) return false;
-      // A new file that takes the chart's name: a link there is replaced, not written
-      // through, and a dangling one does not make its target.
-      const Util::Status escrito =
-          Util::replaceFile(archivo.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-      if (!escrito.ok) {
-        if (error) *error = QString::fromStdString(escrito.error);
-        return false;
-      }
       if (escritos) escritos->push_back(nombre);
     }
   }

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "engine/input/deck_model.h"
-#include "visor/tablero/archivo_entero.h"
+#include "engine/format/whole_file.h"
 #include "visor/tablero/tablero_de_datos.h"
 
 namespace kavor::tablero {
@@ -29,7 +29,7 @@ bool guardarDibujo(const DeckReading& lectura, const std::string& archivo, std::
     return false;
   }
   const std::string svg = dibujarTablero(tableroDe(lectura));
-  return esSvg ? escribirArchivoEntero(archivo, svg, error) : png(svg, archivo, error);
+  return esSvg ? writeWholeFile(archivo, svg, error) : png(svg, archivo, error);
 }
 
 }  // namespace kavor::tablero

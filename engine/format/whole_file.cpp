@@ -1,4 +1,4 @@
-#include "visor/tablero/archivo_entero.h"
+#include "engine/format/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 
 #include "engine/format/system_reason.h"
 
-namespace kavor::tablero {
+namespace kavor {
 
-bool escribirArchivoEntero(const std::string& ruta, std::string_view datos, std::string& error) {
+bool writeWholeFile(const std::string& ruta, std::string_view datos, std::string& error) {
   const std::filesystem::path destino(ruta);
   const std::filesystem::path carpeta = destino.has_parent_path() ? destino.parent_path() : ".";
   std::string temporal = (carpeta / ("." + destino.filename().string() + ".XXXXXX")).string();
@@ -26,7 +26,7 @@ bool escribirArchivoEntero(const std::string& ruta, std::string_view datos, std:
     ::unlink(temporal.c_str());
     return false;
   };
-  // mkstemp makes the file for its owner alone; a drawing is for anyone to read, as
+  // mkstemp makes the file for its owner alone; an output is for anyone to read, as
   // the umask allows.
   const mode_t mascara = ::umask(0);
   ::umask(mascara);
@@ -55,4 +55,4 @@ bool escribirArchivoEntero(const std::string& ruta, std::string_view datos, std:
   return true;
 }
 
-}  // namespace kavor::tablero
+}  // namespace kavor

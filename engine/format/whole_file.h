@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace kavor::tablero {
+namespace kavor {
 
 // False, with the reason in Spanish in `error`, when the file cannot be written.
-bool escribirArchivoEntero(const std::string& ruta, std::string_view datos, std::string& error);
+bool writeWholeFile(const std::string& path, std::string_view data, std::string& error);
 
-}  // namespace kavor::tablero
+}  // namespace kavor
