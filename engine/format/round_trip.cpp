@@ -80,43 +80,50 @@ char* putRoundTrip(char* p, float value) {
   } else if (digits < 100000000u) {  // not reached: scaled >= 1e8
     return putByLibrary(p, value);
   }
-  char nine[10];
+  // The text is put together in a scratch line with copies of a constant size (longer
+  // than the digits they carry: what goes past the end is written over or left out),
+  // then goes to p in one copy of kRoundTripChars bytes.
+  char nine[16] = {};
   detail::digitsOf(nine + 9, digits);
   int kept = 9;
   while (nine[kept - 1] == '0') --kept;
-  if (negative) *p++ = '-';
+  char line[32];
+  char* q = line;
+  if (negative) *q++ = '-';
   if (e >= -4 && e <= 8) {
     if (e >= 0) {
       // Integer part, then the point and the rest of the digits, if any.
       const int whole = e + 1;
-      std::memcpy(p, nine, static_cast<std::size_t>(whole));
-      p += whole;
+      std::memcpy(q, nine, 9);
+      q += whole;
       if (kept > whole) {
-        *p++ = '.';
-        std::memcpy(p, nine + whole, static_cast<std::size_t>(kept - whole));
-        p += kept - whole;
+        *q = '.';
+        std::memcpy(q + 1, nine + whole, 8);
+        q += 1 + (kept - whole);
       }
     } else {
-      *p++ = '0';
-      *p++ = '.';
-      for (int z = 1; z < -e; ++z) *p++ = '0';
-      std::memcpy(p, nine, static_cast<std::size_t>(kept));
-      p += kept;
+      std::memcpy(q, "0.000", 5);
+      q += 1 - e;  // "0." and the zeros after the point
+      std::memcpy(q, nine, 9);
+      q += kept;
     }
-    return p;
+  } else {
+    *q = nine[0];
+    if (kept > 1) {
+      q[1] = '.';
+      std::memcpy(q + 2, nine + 1, 8);
+      q += 1 + kept;
+    } else {
+      q += 1;
+    }
+    *q++ = 'e';
+    *q++ = e < 0 ? '-' : '+';
+    const int magnitude = e < 0 ? -e : e;
+    *q++ = static_cast<char>('0' + magnitude / 10);
+    *q++ = static_cast<char>('0' + magnitude % 10);
   }
-  *p++ = nine[0];
-  if (kept > 1) {
-    *p++ = '.';
-    std::memcpy(p, nine + 1, static_cast<std::size_t>(kept - 1));
-    p += kept - 1;
-  }
-  *p++ = 'e';
-  *p++ = e < 0 ? '-' : '+';
-  const int magnitude = e < 0 ? -e : e;
-  *p++ = static_cast<char>('0' + magnitude / 10);
-  *p++ = static_cast<char>('0' + magnitude % 10);
-  return p;
+  std::memcpy(p, line, kRoundTripChars);
+  return p + (q - line);
 }
 
 }  // namespace kavor::fmt

@@ -210,8 +210,25 @@ void AllSectionsTable::write(const Store& st, TextWriter& file) const {
   file.line(header);
   const std::size_t columns = places.empty() ? 0 : places[0].size();
   std::string text(32 + columns * (fmt::kRoundTripChars + 1), ' ');
+  // A column the slot does not have is " -" in every line of it: the columns in a row
+  // that a slot lacks (the hypotheses a construction stage does not form, the groups it
+  // does not list) go out as one copy of as many of them, written out once here.
+  std::string dashes;
+  for (std::size_t c = 0; c < columns; ++c) dashes += " -";
   for (std::size_t k = 0; k < slots_.size(); ++k) {
     const Slot& slot = slots_[k];
+    // The slot's columns: a place in its line, or minus the count of columns in a row
+    // that it does not have.
+    std::vector<int> runs;
+    for (const int place : places[k]) {
+      if (place >= 0) {
+        runs.push_back(place);
+      } else if (!runs.empty() && runs.back() < 0) {
+        --runs.back();
+      } else {
+        runs.push_back(-1);
+      }
+    }
     const float* v = values_.data() + slot.first;
     for (int j = 1; j <= st.NVANOS; ++j)
       for (int n = 1; n <= st.NSECC(j); ++n, v += slot.width) {
@@ -224,9 +241,15 @@ void AllSectionsTable::write(const Store& st, TextWriter& file) const {
         p = fmt::putRoundTrip(p, v[0]);
         *p++ = ' ';
         p = fmt::putRoundTrip(p, v[1]);
-        for (const int place : places[k]) {
+        for (const int place : runs) {
+          if (place < 0) {
+            const auto bytes = static_cast<std::size_t>(-2 * place);
+            std::memcpy(p, dashes.data(), bytes);
+            p += bytes;
+            continue;
+          }
           *p++ = ' ';
-          if (place < 0 || isNone(v[place])) {
+          if (isNone(v[place])) {
             *p++ = '-';
           } else {
             p = fmt::putRoundTrip(p, v[place]);
