@@ -368,6 +368,19 @@ TEST(Menudencias, AFifoAsTheTemplateIsNotWaitedOn) {
   EXPECT_FALSE(c.trabajo.exists("SORVANE.LCK"));
 }
 
+// A template far larger than any deck (here a sparse file of 2 GB) is not read into
+// memory: the sweep stops at once, says why, and leaves it as it was.
+TEST(Menudencias, ATemplateLargerThanAnyDeckIsNotRead) {
+  Carpetas c;
+  const fs::path plantilla = c.trabajo.path() / "KAVOR.DAT";
+  fs::resize_file(plantilla, std::uintmax_t(2) * 1024 * 1024 * 1024);
+  const Salida s = batch(c.trabajo.path(), {"--engine", STAND_IN_SILENT}, {c.tmpdir()});
+  EXPECT_EQ(s.estado, 1) << s.err;
+  EXPECT_NE(s.err.find("ocupa 2147483648 bytes, y un kavor.dat no necesita más de 16 MB"), std::string::npos) << s.err;
+  EXPECT_EQ(fs::file_size(plantilla), std::uintmax_t(2) * 1024 * 1024 * 1024);
+  EXPECT_FALSE(c.trabajo.exists("SORVANE.LCK"));
+}
+
 #ifdef REAL_ENGINE
 // An empty or missing TMPDIR is the system's temporary folder, /tmp: the sweep runs,
 // and no message shows an empty path.

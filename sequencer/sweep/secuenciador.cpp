@@ -104,6 +104,12 @@ Resultado Secuenciar(Ventana& ventana, const Opciones& opciones) {
   }
 
   const fs::path plantilla = Util::findFile(carpeta, "KAVOR.DAT");
+  std::error_code medida;
+  const std::uintmax_t bytes = fs::file_size(plantilla, medida);
+  if (!medida && bytes > Util::kMaxTextBytes) {
+    return error("No se lee la plantilla " + plantilla.string() + ": ocupa " + std::to_string(bytes) +
+                 " bytes, y un kavor.dat no necesita más de 16 MB");
+  }
   const std::optional<Util::TextLines> lineas = Util::readLines(plantilla);
   if (!lineas) return error("No se puede leer la plantilla " + plantilla.string());
   // A template of other spans than the sweep's is refused as a usage error: the lock

@@ -41,11 +41,14 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
   if (fd < 0) return std::nullopt;
   struct stat st {};
   std::optional<std::string> content;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= kMaxTextBytes) {
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t leidos = 0;
     for (;;) {
-      if (leidos == text.size()) text.resize(text.size() + 4096);  // it has grown since
+      if (leidos == text.size()) {  // it has grown since
+        if (text.size() >= kMaxTextBytes) break;
+        text.resize(text.size() + 4096);
+      }
       const ssize_t n = ::read(fd, text.data() + leidos, text.size() - leidos);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) break;
